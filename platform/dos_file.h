@@ -1,0 +1,37 @@
+// A file of bytes opened by a DOS name: open an existing file for reading and writing,
+// seek to a 32-bit offset, read and write blocks with the count transferred, flush, close.
+// Failures come back as false with the host error number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace pc {
+
+struct DosFile {
+  int descriptor = -1;
+};
+
+// Maps a DOS name onto the host's files: "\" and "/" both separate directories, a drive
+// prefix such as "C:" is dropped, and each component that does not exist as typed is looked
+// up case-insensitively in its directory, so "QUORVEL.EXE" finds quorvel.exe.
+std::string HostPathFor(const std::string& dosName);
+
+// Opens an existing file for reading and writing; never creates one.
+bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError);
+bool Seek(DosFile& file, uint32_t offset, int* hostError);
+// Reads or writes up to count bytes at the current position; *transferred says how many.
+// End of file is not an error: it is a short count.
+bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* transferred,
+               int* hostError);
+bool WriteBlock(DosFile& file, const void* buffer, std::size_t count,
+                std::size_t* transferred, int* hostError);
+// Pushes what was written to the disk.
+bool Flush(DosFile& file, int* hostError);
+void Close(DosFile& file);
+
+// The host's text for an error number.
+std::string HostErrorText(int hostError);
+
+}  // namespace pc

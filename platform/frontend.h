@@ -1,0 +1,35 @@
+// What the virtual PC needs from whatever shows it: a place to gather host input, a
+// clock, the speaker, and the end of the program. The terminal frontend (terminal/) and
+// the headless frontend (headless.h) implement it.
+#pragma once
+
+#include <cstdint>
+
+namespace pc {
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+
+  // The program has reached a poll point (a key read or test, a shift-flag read, a delay)
+  // with no hardware event queued. Gather host input and queue it with PostScanCode /
+  // PostCharacter. timeoutMs > 0 means the program is waiting: show the screen now and
+  // block up to that long for input. timeoutMs == 0 means it is busy: show the screen only
+  // if a frame is due (at most about 60 a second) and do not block.
+  virtual void Poll(int timeoutMs) = 0;
+
+  // Milliseconds since the program started (virtual under the headless frontend).
+  virtual uint64_t Millis() = 0;
+  // Lets time pass while the program delays; input keeps arriving.
+  virtual void Sleep(int milliseconds) = 0;
+
+  // The speaker: a tone of hz, or silence for 0.
+  virtual void Tone(int hz) = 0;
+
+  // Called once when the program starts (after the machine is in its power-on state) and
+  // once when it ends, with its exit code, after its exit procedures ran.
+  virtual void Start() = 0;
+  virtual void Stop(int exitCode) = 0;
+};
+
+}  // namespace pc
