@@ -1,0 +1,21 @@
+// Key input and prompts shared by the screens: one upper-cased key into lastKey, the
+// yes/no question, and numbers as decimal text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace cfg {
+
+// The key last delivered by GetKey: upper case; 0 for an extended key (whose scan code the
+// next GetKey delivers as a character) and for an Esc with another key right behind it.
+extern uint8_t lastKey;
+
+void GetKey();
+// Writes question + "? (Y/N) ", takes only Y or N, answers "Yes" or "No" (no line end);
+// true for Y. lastKey is left at "Y" or "N".
+bool AskYesNo(std::string_view question);
+std::string IntToText(int16_t n);
+
+}  // namespace cfg

@@ -1,0 +1,55 @@
+// Pop-up menus over fixed-stride tables of length-prefixed entries: a framed window sized
+// to the entries, a highlight bar moved by Up and Down, hot letters, Enter and Esc. The
+// menu's state lives in its window's record.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace cfg {
+
+namespace menu_detail {
+// Not defined: reaching it while building a table in a constant expression stops the
+// compile, so an entry too long for its stride never makes it into a table.
+void EntryTooLongForStride();
+
+constexpr std::size_t TextLength(const char* text) {
+  std::size_t n = 0;
+  while (text[n] != '\0') ++n;
+  return n;
+}
+}  // namespace menu_detail
+
+// A menu table: entries of Stride bytes, each a length byte and up to Stride - 1 characters;
+// a first character "?" marks a selectable entry whose hot key is its first non-blank
+// character after the "?". Ends with an entry of length 0 followed by a zero byte.
+// Build tables as constant data: constexpr auto kTable = MakeMenuTable<30>({"Title", ...});
+template <std::size_t Stride, std::size_t N>
+constexpr std::array<uint8_t, Stride * (N + 1)> MakeMenuTable(
+    const char* const (&entries)[N]) {
+  static_assert(Stride >= 2, "an entry needs its length byte and the zero behind the end");
+  std::array<uint8_t, Stride * (N + 1)> table{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::size_t length = menu_detail::TextLength(entries[i]);
+    if (length > Stride - 1 || length > 255) menu_detail::EntryTooLongForStride();
+    table[i * Stride] = static_cast<uint8_t>(length);
+    for (std::size_t k = 0; k < length; ++k)
+      table[i * Stride + 1 + k] = static_cast<uint8_t>(entries[i][k]);
+  }
+  return table;
+}
+
+// Shows the menu with its interior's top-left at column, row (drawing it unless the top
+// window already shows this very table) and runs it: the entry number picked, or -1 for Esc.
+// The window stays open; the caller closes it.
+int16_t PopupMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
+                  int16_t stride);
+// Opens the menu's window and draws its entries; the first entry becomes current.
+void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
+              int16_t stride);
+// Runs the menu of topWindow until Enter, Esc or a hot key. With no window open it writes
+// "N_W" and ends the program; with no selectable entry, "N_O".
+int16_t RunMenu();
+
+}  // namespace cfg
