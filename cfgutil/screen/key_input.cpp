@@ -1,0 +1,47 @@
+// Key input shared by the screens: GetKey's upper-cased key in lastKey, the yes/no
+// question, and decimal text of numbers.
+#include "cfgutil/screen/key_input.h"
+
+#include "cfgutil/screen/screen.h"
+#include "platform/console.h"
+#include "platform/timer.h"
+
+namespace cfg {
+
+uint8_t lastKey = 0;
+
+namespace {
+constexpr char kEsc = 0x1B;
+}
+
+void GetKey() {
+  const char key = pc::ReadKey();
+  lastKey = static_cast<uint8_t>(key);
+  if (key == kEsc && pc::KeyPressed()) {
+    // An Esc with another key right behind it counts as no key. The whole key behind it
+    // is dropped: for an extended key that is its 00h and its scan code, so no stray
+    // letter is left for the next read.
+    if (pc::ReadKey() == 0) pc::ReadKey();
+    lastKey = 0;
+    return;
+  }
+  lastKey = static_cast<uint8_t>(pc::UpCase(key));
+}
+
+bool AskYesNo(std::string_view question) {
+  std::string prompt(question);
+  prompt += "? (Y/N) ";
+  WriteTilde(prompt);
+  ShowCursor();
+  do {
+    GetKey();
+  } while (lastKey != 'Y' && lastKey != 'N');
+  const bool yes = lastKey == 'Y';
+  pc::Write(yes ? "Yes" : "No");
+  pc::Delay(30);
+  return yes;
+}
+
+std::string IntToText(int16_t n) { return std::to_string(n); }
+
+}  // namespace cfg

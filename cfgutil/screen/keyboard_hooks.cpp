@@ -1,0 +1,69 @@
+// The keyboard interrupt hooks: CtrlArrowHook for the menu phase, ScanCodeHook while the
+// keyboard screen captures codes; both look at port 60h and pass every key on.
+#include "cfgutil/screen/keyboard_hooks.h"
+
+#include "cfgutil/core/config_area.h"
+#include "platform/program.h"
+
+namespace cfg {
+
+volatile uint8_t keyEvent = 0;
+
+namespace {
+pc::InterruptHandler savedVector = nullptr;  // interrupt 9 before the first hook
+
+// Bit 7 of port 61h is the keyboard acknowledge line; the hooks drop it before reading.
+uint8_t ReadScanCode() {
+  pc::OutPort(pc::kSystemControlPort,
+              static_cast<uint8_t>(pc::InPort(pc::kSystemControlPort) & 0x7F));
+  return pc::InPort(pc::kKeyboardDataPort);
+}
+
+// The previous handler does the keyboard's real work. A hook selected before any vector was
+// saved passes the key to the BIOS, so it is never lost or sent round in a circle.
+void ChainToPrevious() {
+  if (savedVector != nullptr)
+    savedVector();
+  else
+    pc::BiosKeyboardHandler();
+}
+}  // namespace
+
+void CtrlArrowHook() {
+  if ((pc::BiosShiftFlags() & pc::kCtrlHeld) != 0) {
+    const uint8_t scan = ReadScanCode();
+    if (scan == configArea.ctrlUpScan)
+      keyEvent = kCtrlUpEvent;
+    else if (scan == configArea.ctrlDownScan)
+      keyEvent = kCtrlDownEvent;
+  }
+  ChainToPrevious();
+}
+
+void ScanCodeHook() {
+  const uint8_t scan = ReadScanCode();
+  if (scan < pc::kBreakBit) keyEvent = scan;
+  ChainToPrevious();
+}
+
+void InstallKeyboardHooks() {
+  // Installing again while a vector is saved keeps the first one: saving one of our own
+  // hooks would make it chain to itself.
+  if (savedVector == nullptr) {
+    savedVector = pc::GetIntVec(pc::kKeyboardInterrupt);
+    pc::AddExitProc(RemoveKeyboardHooks);
+  }
+  pc::SetIntVec(pc::kKeyboardInterrupt, CtrlArrowHook);
+}
+
+void SelectHook(pc::InterruptHandler hook) { pc::SetIntVec(pc::kKeyboardInterrupt, hook); }
+
+void RemoveKeyboardHooks() {
+  if (savedVector == nullptr) return;
+  pc::SetIntVec(pc::kKeyboardInterrupt, savedVector);
+  savedVector = nullptr;
+}
+
+void ForgetKeyboardHooks() { savedVector = nullptr; }
+
+}  // namespace cfg

@@ -1,0 +1,134 @@
+// Pop-up menus: drawing a menu table into a new window, and the key loop that moves the
+// highlight bar over the selectable entries and picks one.
+#include "cfgutil/screen/menu.h"
+
+#include "cfgutil/screen/screen.h"
+#include "cfgutil/screen/windows.h"
+#include "platform/console.h"
+#include "platform/program.h"
+
+namespace cfg {
+
+namespace {
+constexpr char kSelectableMark = '?';
+constexpr char kEnter = 0x0D;
+constexpr char kEsc = 0x1B;
+constexpr char kUpScan = 0x48;
+constexpr char kDownScan = 0x50;
+constexpr uint8_t kIntensityBit = 0x08;
+
+const uint8_t* Entry(const uint8_t* table, int stride, int number) {
+  return table + (number - 1) * stride;
+}
+
+bool IsSelectable(const uint8_t* entry) { return entry[0] > 0 && entry[1] == kSelectableMark; }
+
+// The first character after the "?" that is not a blank; 0 when there is none.
+char HotKey(const uint8_t* entry) {
+  for (int i = 2; i <= entry[0]; ++i)
+    if (entry[i] != ' ') return static_cast<char>(entry[i]);
+  return 0;
+}
+
+bool IsCapital(uint8_t c) { return c >= 'A' && c <= 'Z'; }
+
+void Halt(std::string_view message) {
+  pc::Write(message);
+  pc::Halt(0);
+}
+}  // namespace
+
+void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
+              int16_t stride) {
+  int entries = 0;
+  int widest = 0;
+  for (const uint8_t* e = table; e[0] != 0; e += stride) {
+    ++entries;
+    const int shown = IsSelectable(e) ? e[0] - 1 : e[0];
+    if (shown > widest) widest = shown;
+  }
+
+  PopupWindow* below = topWindow;
+  OpenWindow(column, row, static_cast<int16_t>(column + widest + 1),
+             static_cast<int16_t>(row + entries), attribute);
+  if (topWindow == below) return;  // no window opened: nothing to draw the menu into
+
+  // One column and one row beyond the interior, so that the line end after the last row
+  // neither wraps nor scrolls the menu.
+  pc::Window(column, row, column + widest + 2, row + entries + 1);
+  topWindow->menuTable = table;
+  topWindow->menuItem = 1;
+  topWindow->menuStride = stride;
+
+  // The N entries, then the terminating one, which shows as an empty row.
+  for (int n = 1; n <= entries + 1; ++n) {
+    const uint8_t* e = Entry(table, stride, n);
+    const int length = e[0];
+    int next = 1;
+    pc::TextAttr = attribute;
+    pc::Write(' ');
+    pc::TextAttr = static_cast<uint8_t>(attribute | kIntensityBit);
+    if (IsSelectable(e)) {
+      // The leading blanks and the hot letter are bright, the rest plain.
+      for (next = 2; next <= length;) {
+        const uint8_t c = e[next++];
+        pc::Write(static_cast<char>(c));
+        if (IsCapital(c)) break;
+      }
+      pc::TextAttr = attribute;
+    }
+    for (; next <= length; ++next) pc::Write(static_cast<char>(e[next]));
+    pc::WriteLn();
+  }
+}
+
+int16_t RunMenu() {
+  if (topWindow == nullptr) Halt("N_W");
+  PopupWindow& w = *topWindow;
+  const int entries = w.height - 1;
+  auto selectable = [&w, entries](int n) {
+    return n >= 1 && n <= entries && IsSelectable(Entry(w.menuTable, w.menuStride, n));
+  };
+
+  for (;;) {
+    for (int attempts = 1; !selectable(w.menuItem);) {
+      if (++w.menuItem > entries) w.menuItem = 1;
+      if (++attempts > w.height) Halt("N_O");
+    }
+
+    uint8_t* bar = CellAddress(windowScreen, w.left, w.top + w.menuItem - 1);
+    SwapColors(bar, w.width, 1);
+    const char key = pc::UpCase(pc::ReadKey());
+    SwapColors(bar, w.width, 1);
+
+    if (key == kEnter) return w.menuItem;
+    if (key == kEsc) return -1;
+    if (key == 0) {
+      const char scan = pc::ReadKey();
+      if (scan == kUpScan) {
+        do {
+          if (--w.menuItem < 1) w.menuItem = static_cast<int16_t>(entries);
+        } while (!selectable(w.menuItem));
+      } else if (scan == kDownScan) {
+        ++w.menuItem;
+      }
+      continue;
+    }
+    for (int n = 1; n <= entries; ++n)
+      if (selectable(n) && pc::UpCase(HotKey(Entry(w.menuTable, w.menuStride, n))) == key)
+        return static_cast<int16_t>(n);
+  }
+}
+
+int16_t PopupMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
+                  int16_t stride) {
+  HideCursor();
+  if (topWindow == nullptr || topWindow->menuTable != table)
+    DrawMenu(column, row, attribute, table, stride);
+  // A menu that could not be opened (no screen address, or too big for the screen) is
+  // answered like Esc instead of running another window's menu.
+  if (topWindow == nullptr || topWindow->menuTable != table) return -1;
+  return RunMenu();
+}
+
+}  // namespace cfg
