@@ -1,0 +1,117 @@
+// Start-up, the checks of the editor file, the hand-over to the menu phase and the end
+// sequence. Start-up failures leave their message on the screen and end with exit code 0.
+#include "cfgutil/core/cfgutil_main.h"
+
+#include <string>
+#include <string_view>
+
+#include "cfgutil/core/config_area.h"
+#include "cfgutil/core/main_menu.h"
+#include "cfgutil/core/target_file.h"
+#include "cfgutil/core/target_name.h"
+#include "cfgutil/screen/key_input.h"
+#include "cfgutil/screen/screen.h"
+#include "cfgutil/screen/windows.h"
+#include "platform/console.h"
+#include "platform/program.h"
+#include "platform/video.h"
+
+namespace cfg {
+namespace {
+
+constexpr uint8_t kPlainAttr = 0x07;
+constexpr std::size_t kMaxTargetName = 255;
+
+// The text modes the utility runs in as it finds them: 40- and 80-column (0-3) and
+// monochrome (7). Any graphics mode is switched to 80-column colour text.
+constexpr uint8_t kTextModes[] = {0, 1, 2, 3, pc::kMonoTextMode};
+
+// The version the utility is for, as the banner and the version message name it: the
+// characters of the built-in version tag, behind its length byte.
+std::string ExpectedVersionText() {
+  const uint8_t* tag = kBuiltInImage.versionTag;
+  return std::string(reinterpret_cast<const char*>(tag + 1), tag[0]);
+}
+
+void EnsureTextMode() {
+  const uint8_t mode = pc::VideoMode();
+  for (uint8_t textMode : kTextModes)
+    if (mode == textMode) return;
+  pc::SetVideoMode(pc::kColorTextMode);
+}
+
+void ResetEverything() {
+  ResetScreenLibrary();
+  // No key has been read yet; anything but 0, so that the save prompt's first pass is silent.
+  lastKey = '\r';
+  ResetConfigArea();
+  ResetTargetFile();
+  ResetMainMenu();
+  pc::SetBreakHandler(nullptr);
+}
+
+// Writes a start-up failure below one empty line; the message stays on the screen.
+int StartupFailure(std::string_view message) {
+  CloseTargetFile();
+  pc::WriteLn();
+  pc::WriteLn(message);
+  return 0;
+}
+
+std::string VersionMessage(const std::string& version) {
+  return "File specified is not version " + version + " of Quorvel.";
+}
+
+}  // namespace
+
+int CfgutilMain() {
+  ResetEverything();
+  pc::AddExitProc(CloseTargetFile);
+
+  EnsureTextMode();
+  // Running text goes through the video BIOS; the screen library writes screen memory.
+  pc::DirectVideo = false;
+  const std::string version = ExpectedVersionText();
+  SelectVideoBuffer();
+  windowScreen = VideoBuffer;
+
+  pc::TextAttr = kPlainAttr;
+  pc::ClrScr();
+  pc::WriteLn("Quorvel Configuration Utility.");
+  pc::WriteLn("Copyright (C) the makers of Quorvel. All rights reserved.");
+  WriteTilde("For use with Quorvel version ~" + version + "~ only.");
+  pc::WriteLn();
+  pc::WriteLn();
+
+  WriteTilde("Modify file [~" + std::string(kDefaultTargetName) + "~]: ");
+  const TargetName target = ApplyTargetNameRules(pc::ReadLine(kMaxTargetName));
+  if (!target.isExe) return StartupFailure("Must be a .EXE program file.");
+
+  int hostError = 0;
+  if (!pc::OpenExisting(target.name, &targetFile, &hostError))
+    return StartupFailure("File not found.");
+
+  if (!LocateConfigArea()) {
+    pc::WriteLn();
+    return StartupFailure(VersionMessage(version));
+  }
+  switch (LoadConfigArea()) {
+    case LoadResult::Loaded:
+      break;
+    case LoadResult::ShortRead:
+      pc::WriteLn();
+      return StartupFailure("Could not load configuration data.");
+    case LoadResult::WrongMarker:
+      pc::WriteLn();
+      return StartupFailure(VersionMessage(version));
+  }
+
+  RunMenuPhase();
+
+  CloseTargetFile();
+  pc::ClrScr();
+  ShowCursor();
+  return 0;
+}
+
+}  // namespace cfg

@@ -1,0 +1,127 @@
+// Locating, verifying, loading and saving the configuration area inside the editor file.
+// Only the area's own bytes are ever written; the file keeps its length.
+#include "cfgutil/core/target_file.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/program.h"
+#include "platform/timer.h"
+
+namespace cfg {
+
+pc::DosFile targetFile;
+uint32_t signatureOffset = kShortSignatureOffset;
+AreaLayout areaLayout = AreaLayout::ShortLayout;
+bool probeFailed = false;
+
+namespace {
+
+// The area stands right behind the signature and the version tag.
+constexpr uint32_t kAreaDistance = kSignatureSize + kVersionTagSize;  // 105
+
+// Compares the bytes at the file's position with the signature; a failed seek counts as a
+// mismatch, and the sticky flag ends the probe at the first differing byte.
+void ProbeAt(uint32_t offset) {
+  signatureOffset = offset;
+  int hostError = 0;
+  probeFailed = !pc::Seek(targetFile, offset, &hostError);
+  for (uint8_t expected : kBuiltInImage.areaSignature)
+    if (ReadAreaByte() != expected) probeFailed = true;
+}
+
+}  // namespace
+
+int AreaSize() { return areaLayout == AreaLayout::LongLayout ? kLongAreaSize : kShortAreaSize; }
+
+uint8_t ReadAreaByte() {
+  uint8_t byte = 0;
+  if (probeFailed) return byte;
+  std::size_t got = 0;
+  int hostError = 0;
+  if (!pc::ReadBlock(targetFile, &byte, 1, &got, &hostError) || got != 1) probeFailed = true;
+  return byte;
+}
+
+bool LocateConfigArea() {
+  pc::ClrScr();
+  pc::GotoXY(1, 1);
+  pc::Write("Locating configuration area...");
+
+  areaLayout = AreaLayout::ShortLayout;
+  ProbeAt(kShortSignatureOffset);
+  if (probeFailed) {
+    ProbeAt(kLongSignatureOffset);
+    areaLayout = AreaLayout::LongLayout;
+  }
+
+  // The tag is compared with its length byte, so "3.0" behind a length of 03h fails too.
+  bool tagMatches = true;
+  for (uint8_t expected : kBuiltInImage.versionTag)
+    if (ReadAreaByte() != expected) tagMatches = false;
+  return !probeFailed && tagMatches;
+}
+
+LoadResult LoadConfigArea() {
+  pc::WriteLn();
+  pc::Write("Loading configuration data...");
+  pc::Delay(50);
+
+  std::size_t got = 0;
+  int hostError = 0;
+  const auto size = static_cast<std::size_t>(AreaSize());
+  if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, &hostError))
+    FatalHostError(hostError);
+  if (got < size) return LoadResult::ShortRead;
+
+  if (areaLayout == AreaLayout::LongLayout &&
+      std::memcmp(configArea.layoutMarker, kBuiltInImage.area.layoutMarker,
+                  sizeof configArea.layoutMarker) != 0)
+    return LoadResult::WrongMarker;
+  return LoadResult::Loaded;
+}
+
+void SaveConfigArea() {
+  int hostError = 0;
+  if (!pc::Seek(targetFile, signatureOffset + kAreaDistance, &hostError))
+    FatalHostError(hostError);
+
+  std::size_t written = 0;
+  const auto size = static_cast<std::size_t>(AreaSize());
+  if (!pc::WriteBlock(targetFile, AreaBytes(), size, &written, &hostError))
+    FatalHostError(hostError);
+  // A save that the disk has not taken is no save: a failing flush is reported like a
+  // failing write.
+  if (!pc::Flush(targetFile, &hostError)) FatalHostError(hostError);
+
+  if (written < size) {
+    pc::WriteLn();
+    pc::WriteLn();
+    pc::WriteLn("Error saving configuration data.");
+  }
+}
+
+void FatalHostError(int hostError) {
+  pc::WriteLn();
+  pc::WriteLn();
+  pc::Write("Fatal error ");
+  pc::WriteNumber(hostError);
+  pc::Write(": ");
+  pc::WriteLn(pc::HostErrorText(hostError));
+  pc::Halt(hostError);
+}
+
+void CloseTargetFile() {
+  if (targetFile.descriptor >= 0) pc::Close(targetFile);
+  targetFile = pc::DosFile{};
+}
+
+void ResetTargetFile() {
+  CloseTargetFile();
+  signatureOffset = kShortSignatureOffset;
+  areaLayout = AreaLayout::ShortLayout;
+  probeFailed = false;
+}
+
+}  // namespace cfg

@@ -1,0 +1,49 @@
+// The editor file: finding the configuration area at its two places, checking its version,
+// loading it into the in-memory area and writing it back, and the fatal host-error report.
+#pragma once
+
+#include <cstdint>
+
+#include "cfgutil/core/config_area.h"
+#include "platform/dos_file.h"
+
+namespace cfg {
+
+// The editor file, open for reading and writing from the start-up to the end sequence.
+extern pc::DosFile targetFile;
+// Where the signature matched, and which layout that place holds.
+extern uint32_t signatureOffset;
+extern AreaLayout areaLayout;
+// Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
+extern bool probeFailed;
+
+// The area's size in the layout found: 174 or 705 bytes.
+int AreaSize();
+
+// One byte at the file's position; sets probeFailed when nothing can be read. Returns an
+// arbitrary value once probeFailed is set.
+uint8_t ReadAreaByte();
+
+// Probes the first place, then the second, and checks the version tag behind the signature.
+// Writes "Locating configuration area..." first. False: not this editor's version.
+bool LocateConfigArea();
+
+enum class LoadResult { Loaded, ShortRead, WrongMarker };
+// Reads the area from the file's position (behind the version tag) into configArea.
+// Writes "Loading configuration data..." first. A host error during the read is fatal.
+LoadResult LoadConfigArea();
+
+// Writes the area back where it was found and flushes it to disk; a short write reports
+// "Error saving configuration data.". A host error is fatal.
+void SaveConfigArea();
+
+// Reports a host error by its number and text and ends the program with that number.
+[[noreturn]] void FatalHostError(int hostError);
+
+// Closes the editor file if it is open.
+void CloseTargetFile();
+
+// Puts the globals above back to their start values (closing a file left open).
+void ResetTargetFile();
+
+}  // namespace cfg
