@@ -1,0 +1,52 @@
+// The captured screen file and its text: the length check, the load that ends at the first
+// 1Ah, the caret conversion and the save.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/text_file.h"
+
+namespace torvane {
+
+// The whole text is held in memory, at most this many bytes.
+constexpr int64_t kMaxFileBytes = 32766;
+// The DOS end-of-text byte (Ctrl-Z): a text file ends at it.
+constexpr char kEndOfTextByte = 0x1A;
+
+// The file being converted: opened for sequential reading by the caller.
+struct CaptureFile {
+  std::string name;
+  pc::TextFile input;
+  // The text before the first 1Ah, read by the first load and asked again by each repeated
+  // load, since a repeated load reads the same bytes from the first one on.
+  bool textRead = false;
+  std::string textBeforeEnd;
+
+  CaptureFile() = default;
+  CaptureFile(const CaptureFile&) = delete;
+  CaptureFile& operator=(const CaptureFile&) = delete;
+  ~CaptureFile() { pc::CloseTextFile(input); }
+};
+
+// Refuses a file longer than kMaxFileBytes (with the bell) or shorter than one byte, with
+// its message; the caller then closes the file and ends. True when the conversion goes on.
+// The cursor stands at the start of a line.
+bool CheckLength(int64_t fileLength);
+
+// Loads fileLength bytes of text into captureText. 0 on success; kInputPastEnd when the
+// text ends (at a 1Ah byte or at the end of the file) before that many bytes; the code of a
+// read failure otherwise. Nothing is delivered by a failed load.
+int LoadText(CaptureFile& file, int64_t fileLength, std::string* captureText);
+
+// Turns each caret "^" followed by a byte from "@" (40h) to "[" (5Bh) into the control
+// byte 40h below it (00h to 1Bh), left to right. A caret followed by any other byte, or at
+// the very end, stays as it is and the search goes on after it.
+void ConvertCarets(std::string& captureText);
+
+// Closes the input file and replaces the file's content by captureText, exactly as it
+// stands. 0 on success, else the FailureCode of the step that failed; the old content is
+// then whole.
+int SaveText(CaptureFile& file, const std::string& captureText);
+
+}  // namespace torvane

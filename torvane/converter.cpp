@@ -1,0 +1,166 @@
+// The converter's main flow: banner, prompt, the name test, the file steps with their
+// progress words, and the FailureHandler that sends the flow back to a prompt, repeats the
+// load with a shorter count, or ends with the general message.
+#include "torvane/converter.h"
+
+#include <string>
+
+#include "platform/stdio_console.h"
+#include "platform/text_file.h"
+#include "torvane/capture_text.h"
+#include "torvane/console.h"
+#include "torvane/failure_codes.h"
+#include "torvane/file_name.h"
+
+namespace torvane {
+namespace {
+
+// The places of the main flow that the FailureHandler and the prompts send the flow to.
+enum class Step { kBanner, kAsk, kCheck, kRetryLoad, kEnd };
+
+struct Run {
+  std::string commandTail;  // never changes during the run
+  std::string fileName;
+};
+
+Step Banner() {
+  LineBreak();
+  if (!Text("TORVANE.EXE - version 1.00")) return Step::kEnd;
+  LineBreak();
+  LineBreak();
+  if (!Text("Enter path and filename to convert: ")) return Step::kEnd;
+  return Step::kAsk;
+}
+
+// The notice after a bad or missing name; the new name is typed on its last line.
+Step NameRetryNotice() {
+  LineBreak();
+  if (!Bell() || !Text("That was not a valid filename or that file doesn't exist.")) {
+    return Step::kEnd;
+  }
+  LineBreak();
+  if (!Text("     Press [CTRL-BREAK] at the prompt below to stop.")) return Step::kEnd;
+  LineBreak();
+  LineBreak();
+  if (!Text("Please re-enter the filename: ")) return Step::kEnd;
+  return Step::kAsk;
+}
+
+void GeneralFailureMessage(int failureCode) {
+  if (!Text("I just ran into error") || !Number(failureCode) ||
+      !Text(",which I am not programmed")) {
+    return;
+  }
+  LineBreak();
+  if (!Text("to handle. I suggest that you check that you are using a valid DOS filename,")) {
+    return;
+  }
+  LineBreak();
+  if (!Text("and that the filename you entered exists. I am ending the program. ")) return;
+  LineBreak();
+  LineBreak();
+}
+
+// Every failure of a file step comes here with its FailureCode; the step has stopped and
+// what it wrote stays. No file is open after a not-found or empty name: those arise only
+// from the open and from the save, which closed the input first.
+Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
+  bool notFound = failureCode == kFileNotFound || failureCode == kBadFileName;
+  if (notFound && !run.commandTail.empty()) {
+    run.fileName.clear();
+    return Step::kBanner;
+  }
+  if (notFound) return NameRetryNotice();
+  if (failureCode == kInputPastEnd) {
+    --*fileLength;
+    return Step::kRetryLoad;
+  }
+  GeneralFailureMessage(failureCode);
+  return Step::kEnd;
+}
+
+// From the name test to the end of a conversion, or to the place the FailureHandler
+// names.
+Step ConvertFile(Run& run) {
+  if (EndsInDirectoryMark(run.fileName)) return NameRetryNotice();
+  int64_t fileLength = 0;
+  if (run.fileName.empty()) return FailureHandler(kBadFileName, run, &fileLength);
+
+  CaptureFile file;
+  file.name = run.fileName;
+  int hostError = 0;
+  if (!pc::OpenForReading(file.name, &file.input, &hostError) ||
+      !pc::FileLength(file.input, &fileLength, &hostError)) {
+    pc::CloseTextFile(file.input);
+    return FailureHandler(FailureCodeFor(hostError, file.name), run, &fileLength);
+  }
+  if (!CheckLength(fileLength)) return Step::kEnd;
+
+  if (!run.commandTail.empty() && run.fileName == run.commandTail) {
+    LineBreak();
+    if (!Text("Converting file: ") || !Text(run.fileName)) return Step::kEnd;
+    LineBreak();
+  }
+  LineBreak();
+  if (!Text("Loading, ")) return Step::kEnd;
+  std::string captureText;
+  for (;;) {
+    int failureCode = LoadText(file, fileLength, &captureText);
+    if (failureCode == 0) break;
+    Step next = FailureHandler(failureCode, run, &fileLength);
+    if (next != Step::kRetryLoad) return next;
+  }
+
+  if (!Text("Changing, ")) return Step::kEnd;
+  ConvertCarets(captureText);
+
+  if (!Text("Saving, ")) return Step::kEnd;
+  if (int failureCode = SaveText(file, captureText); failureCode != 0) {
+    return FailureHandler(failureCode, run, &fileLength);
+  }
+  if (!Text("Done.")) return Step::kEnd;
+  LineBreak();
+  LineBreak();
+  if (!Text("Conversion is complete!")) return Step::kEnd;
+  LineBreak();
+  return Step::kEnd;
+}
+
+}  // namespace
+
+int TorvaneMain(int argc, char** argv) {
+  pc::InstallBreakSignal();
+  Run run;
+  run.commandTail = CommandTailFrom(argc, argv);
+  run.fileName = run.commandTail;
+  Step step = run.commandTail.empty() ? Step::kBanner : Step::kCheck;
+  while (step != Step::kEnd) {
+    switch (step) {
+      case Step::kBanner:
+        step = Banner();
+        break;
+      case Step::kAsk: {
+        std::optional<std::string> line = ReadLine();
+        if (!line) {
+          step = Step::kEnd;  // standard input is closed: no name will ever come
+          break;
+        }
+        run.fileName = FirstField(*line);
+        step = Step::kCheck;
+        break;
+      }
+      case Step::kCheck:
+      case Step::kRetryLoad:
+        step = ConvertFile(run);
+        break;
+      case Step::kEnd:
+        break;
+    }
+  }
+  // The shell's prompt should not start after ours (end of input at a prompt, or a break
+  // in the middle of the progress line).
+  if (CursorColumn() != 0) LineBreak();
+  return 0;
+}
+
+}  // namespace torvane

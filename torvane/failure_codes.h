@@ -1,0 +1,28 @@
+// The converter's failure codes, and the one place where a host error becomes one of them.
+#pragma once
+
+#include <string>
+
+namespace torvane {
+
+// FailureCode values, by the condition that gives each.
+constexpr int kOutOfMemory = 7;
+constexpr int kOutOfStringSpace = 14;
+constexpr int kOtherFailure = 51;      // anything the file system reports that is not below
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceError = 57;
+constexpr int kDiskFull = 61;          // a write stored fewer bytes than asked
+constexpr int kInputPastEnd = 62;      // a load met the end of the text before its count
+constexpr int kBadFileName = 64;       // the name is empty when the file is opened
+constexpr int kTooManyFiles = 67;
+constexpr int kWriteProtected = 70;
+constexpr int kDriveNotReady = 71;
+constexpr int kMediaError = 72;
+constexpr int kAccessRefused = 75;
+constexpr int kPathNotFound = 76;
+
+// The FailureCode for a host errno met while working on the file at path. A missing file
+// whose directory is missing too is a missing path (76), not a missing file (53).
+int FailureCodeFor(int hostError, const std::string& path);
+
+}  // namespace torvane

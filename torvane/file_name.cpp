@@ -1,0 +1,33 @@
+// The converter's file name rules.
+#include "torvane/file_name.h"
+
+namespace torvane {
+
+std::string CommandTailFrom(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  std::size_t first = tail.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : tail.substr(first);
+}
+
+std::string FirstField(std::string_view line) {
+  std::size_t start = line.find_first_not_of(" \t\n");
+  if (start == std::string_view::npos) return {};
+  line.remove_prefix(start);
+  if (line.front() == '"') {
+    line.remove_prefix(1);
+    return std::string(line.substr(0, line.find('"')));
+  }
+  return std::string(line.substr(0, line.find(',')));
+}
+
+bool EndsInDirectoryMark(std::string_view name) {
+  if (name.empty()) return false;
+  char last = name.back();
+  return last == ':' || last == '\\' || last == '/';
+}
+
+}  // namespace torvane
