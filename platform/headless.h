@@ -28,6 +28,7 @@ struct ToneRecord {
 class HeadlessSession : public Frontend {
  public:
   HeadlessSession();
+  ~HeadlessSession() override;
 
   // The script, consumed in order as the program polls.
   // Types text as a person would on a US keyboard: each character becomes its key's make and
@@ -80,6 +81,11 @@ class HeadlessSession : public Frontend {
   std::vector<ToneRecord> tones_;
   std::vector<CursorShape> cursorShapes_;
   std::vector<uint8_t> finalScreen_;
+  bool running_ = false;
+
+  friend void NoteCursorShapeCall(uint8_t startLine, uint8_t endLine);
+  const uint8_t* ShownScreen() const;
+  void Advance(int milliseconds);
 };
 
 }  // namespace pc

@@ -1,0 +1,273 @@
+// The console unit: the text window, writing in TextAttr with wrap and scroll, clearing,
+// line insert and delete, key reading with the two-step extended keys, line input, and the
+// Ctrl-Break test. Its cursor is the hardware cursor, so the video BIOS and the console agree.
+#include <algorithm>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/program.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
+namespace pc {
+
+uint8_t TextAttr = 0x07;
+bool DirectVideo = true;
+bool CheckSnow = false;
+volatile bool breakPending = false;
+
+namespace {
+
+// The BIOS beep that BEL sounds: a short tone near 800 Hz.
+constexpr int kBellHz = 800;
+constexpr int kBellMs = 100;
+constexpr int kExitCodeBreak = 255;
+
+TextWindow window{1, 1, kScreenColumns, kScreenRows};
+BreakHandler breakHandler = nullptr;
+int pendingScan = -1;  // the extended code that the next ReadKey returns
+
+void DefaultBreakHandler() {
+  Write("^C");
+  WriteLn();
+  Halt(kExitCodeBreak);
+}
+
+// Runs the break handler once per Ctrl-Break. The Ctrl-C keystroke that raised the flag is
+// taken out of the key buffer, as DOS consumes it when it sees the break.
+void TestBreak() {
+  if (!breakPending) return;
+  breakPending = false;
+  RemoveKeystroke(0x03);
+  (breakHandler != nullptr ? breakHandler : DefaultBreakHandler)();
+}
+
+uint8_t* Cell(int column, int row) {  // 1-based screen coordinates
+  return DisplayedScreen() + (row - 1) * kRowBytes + (column - 1) * 2;
+}
+
+void BlankCells(int row, int fromColumn, int toColumn) {
+  for (int column = fromColumn; column <= toColumn; ++column) {
+    uint8_t* cell = Cell(column, row);
+    cell[0] = ' ';
+    cell[1] = TextAttr;
+  }
+}
+
+void CopyRow(int fromRow, int toRow) {
+  int width = (window.right - window.left + 1) * 2;
+  std::copy_n(Cell(window.left, fromRow), width, Cell(window.left, toRow));
+}
+
+// Moves the window's rows from `row` down by one (insert) or up by one (delete).
+void ShiftRowsDown(int row) {
+  for (int r = window.bottom; r > row; --r) CopyRow(r - 1, r);
+  BlankCells(row, window.left, window.right);
+}
+void ShiftRowsUp(int row) {
+  for (int r = row; r < window.bottom; ++r) CopyRow(r + 1, r);
+  BlankCells(window.bottom, window.left, window.right);
+}
+
+int Column() { return CursorColumn() + 1; }  // screen coordinates from 1
+int Row() { return CursorRow() + 1; }
+void MoveTo(int column, int row) { SetCursorPosition(column - 1, row - 1); }
+
+// Keeps the cursor inside the window, as a program that moved the hardware cursor
+// elsewhere would find the console doing.
+void ClampCursor() {
+  int column = std::clamp(Column(), window.left, window.right);
+  int row = std::clamp(Row(), window.top, window.bottom);
+  MoveTo(column, row);
+}
+
+void LineFeed() {
+  if (Row() < window.bottom) {
+    MoveTo(Column(), Row() + 1);
+  } else {
+    ShiftRowsUp(window.top);
+  }
+}
+
+void Bell() {
+  Sound(kBellHz);
+  Frontend* frontend = CurrentFrontend();
+  if (frontend != nullptr) frontend->Sleep(kBellMs);
+  NoSound();
+}
+
+void Put(char c) {
+  ClampCursor();
+  auto byte = static_cast<uint8_t>(c);
+  switch (byte) {
+    case 0x07: Bell(); return;
+    case 0x08:
+      if (Column() > window.left) MoveTo(Column() - 1, Row());
+      return;
+    case 0x0A: LineFeed(); return;
+    case 0x0D: MoveTo(window.left, Row()); return;
+    default: break;
+  }
+  uint8_t* cell = Cell(Column(), Row());
+  cell[0] = byte;
+  cell[1] = TextAttr;
+  if (Column() < window.right) {
+    MoveTo(Column() + 1, Row());
+  } else {
+    MoveTo(window.left, Row());
+    LineFeed();
+  }
+}
+
+// Takes back the last echoed character of a line, also across a wrapped line's start.
+void EraseBack() {
+  TestBreak();
+  ClampCursor();
+  if (Column() > window.left) {
+    MoveTo(Column() - 1, Row());
+  } else if (Row() > window.top) {
+    MoveTo(window.right, Row() - 1);
+  } else {
+    return;
+  }
+  uint8_t* cell = Cell(Column(), Row());
+  cell[0] = ' ';
+  cell[1] = TextAttr;
+}
+
+}  // namespace
+
+void ResetConsole() {
+  TextAttr = 0x07;
+  DirectVideo = true;
+  CheckSnow = false;
+  breakPending = false;
+  window = {1, 1, kScreenColumns, kScreenRows};
+  breakHandler = nullptr;
+  pendingScan = -1;
+}
+
+void Window(int left, int top, int right, int bottom) {
+  if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||
+      top > bottom) {
+    return;
+  }
+  window = {left, top, right, bottom};
+  MoveTo(left, top);
+}
+
+TextWindow CurrentWindow() { return window; }
+
+void GotoXY(int column, int row) {
+  int x = window.left + column - 1;
+  int y = window.top + row - 1;
+  if (column < 1 || row < 1 || x > window.right || y > window.bottom) return;
+  MoveTo(x, y);
+}
+
+int WhereX() { return std::clamp(Column(), window.left, window.right) - window.left + 1; }
+int WhereY() { return std::clamp(Row(), window.top, window.bottom) - window.top + 1; }
+
+void Write(char c) {
+  TestBreak();
+  Put(c);
+}
+
+void Write(std::string_view text) {
+  TestBreak();
+  for (char c : text) Put(c);
+}
+
+void WriteNumber(long value) { Write(std::to_string(value)); }
+
+void WriteLn() {
+  TestBreak();
+  Put('\r');
+  Put('\n');
+}
+
+void WriteLn(std::string_view text) {
+  Write(text);
+  Put('\r');
+  Put('\n');
+}
+
+void ClrScr() {
+  for (int row = window.top; row <= window.bottom; ++row) BlankCells(row, window.left, window.right);
+  MoveTo(window.left, window.top);
+}
+
+void ClrEol() {
+  ClampCursor();
+  BlankCells(Row(), Column(), window.right);
+}
+
+void InsLine() {
+  ClampCursor();
+  ShiftRowsDown(Row());
+}
+
+void DelLine() {
+  ClampCursor();
+  ShiftRowsUp(Row());
+}
+
+bool KeyPressed() {
+  TestBreak();
+  if (pendingScan >= 0) return true;
+  bool waiting = BiosKeyWaiting();
+  TestBreak();
+  return waiting;
+}
+
+char ReadKey() {
+  TestBreak();
+  if (pendingScan >= 0) {
+    auto scan = static_cast<char>(pendingScan);
+    pendingScan = -1;
+    return scan;
+  }
+  // Read through the BIOS one poll point at a time, so that a Ctrl-C arriving while the
+  // program waits is seen before its keystroke.
+  PollPoint(KeyBufferEmpty() ? kBlockingWaitMs : 0);
+  TestBreak();
+  while (KeyBufferEmpty()) {
+    PollPoint(kBlockingWaitMs);
+    TestBreak();
+  }
+  Keystroke key = TakeKeystroke();
+  if (key.character == 0) pendingScan = key.scan;
+  return static_cast<char>(key.character);
+}
+
+std::string ReadLine(std::size_t maxLength) {
+  std::string line;
+  for (;;) {
+    auto c = static_cast<uint8_t>(ReadKey());
+    if (c == 0) {  // an extended key has no place in a line
+      ReadKey();
+      continue;
+    }
+    if (c == 0x0D) break;
+    if (c == 0x08) {
+      if (!line.empty()) {
+        line.pop_back();
+        EraseBack();
+      }
+    } else if (c == 0x1B) {
+      for (std::size_t i = 0; i < line.size(); ++i) EraseBack();
+      line.clear();
+    } else if (c >= 0x20 && line.size() < maxLength) {
+      line.push_back(static_cast<char>(c));
+      Write(static_cast<char>(c));
+    }
+  }
+  WriteLn();
+  return line;
+}
+
+void SetBreakHandler(BreakHandler handler) { breakHandler = handler; }
+
+}  // namespace pc

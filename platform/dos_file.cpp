@@ -1,0 +1,164 @@
+// Files opened by DOS names on the host: the name mapping (drive prefix dropped, both
+// slashes, case-insensitive components) and the block operations over POSIX descriptors.
+#include "platform/dos_file.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace pc {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool Exists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.empty() ? "." : path.c_str(), &info) == 0;
+}
+
+bool SameIgnoringCase(const std::string& a, const char* b) {
+  return strcasecmp(a.c_str(), b) == 0;
+}
+
+// The entry of directory `dir` whose name equals `name` but for case; empty when none.
+std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
+  DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return {};
+  std::string found;
+  while (dirent* entry = readdir(stream)) {
+    if (SameIgnoringCase(name, entry->d_name)) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(stream);
+  return found;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+}  // namespace
+
+std::string HostPathFor(const std::string& dosName) {
+  std::string name = dosName;
+  bool drive = name.size() >= 2 && name[1] == ':' &&
+               ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+  if (drive) name.erase(0, 2);
+
+  std::vector<std::string> components;
+  std::string current;
+  for (char c : name) {
+    if (IsSeparator(c)) {
+      if (!current.empty()) components.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) components.push_back(current);
+
+  std::string path = (!name.empty() && IsSeparator(name.front())) ? "/" : "";
+  bool matching = true;  // once a component is missing, the rest cannot exist either
+  for (const std::string& component : components) {
+    std::string typed = Join(path, component);
+    if (matching && !Exists(typed) && component != "." && component != "..") {
+      std::string found = FindIgnoringCase(path, component);
+      if (!found.empty()) {
+        path = Join(path, found);
+        continue;
+      }
+      matching = false;
+    }
+    path = typed;
+  }
+  return path;
+}
+
+bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError) {
+  std::string path = HostPathFor(dosName);
+  if (path.empty()) {
+    *hostError = ENOENT;
+    return false;
+  }
+  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) {
+    *hostError = errno;
+    return false;
+  }
+  file->descriptor = fd;
+  return true;
+}
+
+bool Seek(DosFile& file, uint32_t offset, int* hostError) {
+  if (lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
+    *hostError = errno;
+    return false;
+  }
+  return true;
+}
+
+bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* transferred,
+               int* hostError) {
+  auto* bytes = static_cast<uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t got = read(file.descriptor, bytes + done, count - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      *transferred = done;
+      *hostError = errno;
+      return false;
+    }
+    if (got == 0) break;  // end of file: a short count, as DOS reports it
+    done += static_cast<std::size_t>(got);
+  }
+  *transferred = done;
+  return true;
+}
+
+bool WriteBlock(DosFile& file, const void* buffer, std::size_t count,
+                std::size_t* transferred, int* hostError) {
+  const auto* bytes = static_cast<const uint8_t*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    ssize_t put = write(file.descriptor, bytes + done, count - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      // A full disk is no error to DOS: the write just comes back short.
+      if (errno == ENOSPC || errno == EFBIG) break;
+      *transferred = done;
+      *hostError = errno;
+      return false;
+    }
+    if (put == 0) break;
+    done += static_cast<std::size_t>(put);
+  }
+  *transferred = done;
+  return true;
+}
+
+bool Flush(DosFile& file, int* hostError) {
+  if (fsync(file.descriptor) != 0) {
+    *hostError = errno;
+    return false;
+  }
+  return true;
+}
+
+void Close(DosFile& file) {
+  if (file.descriptor >= 0) close(file.descriptor);
+  file.descriptor = -1;
+}
+
+std::string HostErrorText(int hostError) { return std::strerror(hostError); }
+
+}  // namespace pc

@@ -1,0 +1,198 @@
+// The keyboard side of the machine: the controller ports, the interrupt vector table, the
+// queue of hardware events, the BIOS interrupt 9 handler with its shift flags and 16-entry
+// key buffer, and the keyboard BIOS reads.
+#include <array>
+#include <deque>
+
+#include "platform/bios_key_table.h"
+#include "platform/console.h"
+#include "platform/key_codes.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+namespace pc {
+namespace {
+
+constexpr std::size_t kKeyBufferSize = 16;
+constexpr uint8_t kScanC = 0x2E;
+constexpr uint8_t kScanScrollLock = 0x46;  // Ctrl with it is Break
+
+// One hardware event: a byte from the keyboard controller, or a keystroke that goes
+// straight into the buffer (a character without a key, entered the Alt+keypad way).
+struct HardwareEvent {
+  bool isCharacter;
+  uint8_t value;
+};
+
+std::array<InterruptHandler, 256> vectors{};
+std::deque<HardwareEvent> pending;
+uint8_t dataPort = 0;
+uint8_t controlPort = 0;
+uint8_t shiftFlags = 0;
+bool greyPrefix = false;
+std::deque<Keystroke> keyBuffer;
+
+void StoreKeystroke(uint8_t character, uint8_t scan) {
+  if (keyBuffer.size() >= kKeyBufferSize) return;  // a full buffer drops the new key
+  keyBuffer.push_back({character, scan});
+}
+
+// The shift-flag bit a modifier make code stands for, 0 for other keys.
+uint8_t ModifierBit(uint8_t make, bool grey) {
+  switch (make) {
+    case kScanCtrl: return kCtrlHeld;  // E0h 1Dh is the right Ctrl: same bit
+    case kScanAlt: return kAltHeld;    // E0h 38h is the right Alt
+    case kScanLeftShift: return grey ? 0 : kLeftShiftHeld;
+    case kScanRightShift: return grey ? 0 : kRightShiftHeld;
+    default: return 0;
+  }
+}
+
+// The BIOS gives Alt precedence over Ctrl, and Ctrl over Shift.
+uint16_t PickColumn(const BiosKeyRow& row) {
+  if (shiftFlags & kAltHeld) return row.alt;
+  if (shiftFlags & kCtrlHeld) return row.ctrl;
+  if (shiftFlags & (kLeftShiftHeld | kRightShiftHeld)) return row.shift;
+  return row.plain;
+}
+
+}  // namespace
+
+uint8_t InPort(uint16_t port) {
+  if (port == kKeyboardDataPort) return dataPort;
+  if (port == kSystemControlPort) return controlPort;
+  return 0xFF;  // an unconnected port reads as all ones
+}
+
+void OutPort(uint16_t port, uint8_t value) {
+  if (port == kSystemControlPort) controlPort = value;
+}
+
+InterruptHandler GetIntVec(uint8_t vector) { return vectors[vector]; }
+void SetIntVec(uint8_t vector, InterruptHandler handler) { vectors[vector] = handler; }
+
+void BiosKeyboardHandler() {
+  uint8_t code = InPort(kKeyboardDataPort);
+  // Acknowledge: pulse bit 7 of port 61h, which clears the controller's output latch.
+  uint8_t control = InPort(kSystemControlPort);
+  OutPort(kSystemControlPort, static_cast<uint8_t>(control | 0x80));
+  OutPort(kSystemControlPort, control);
+
+  if (code == kExtendedPrefix) {
+    greyPrefix = true;
+    return;
+  }
+  bool grey = greyPrefix;
+  greyPrefix = false;
+  bool release = (code & kBreakBit) != 0;
+  uint8_t make = static_cast<uint8_t>(code & ~kBreakBit);
+
+  if (uint8_t bit = ModifierBit(make, grey); bit != 0) {
+    shiftFlags = release ? static_cast<uint8_t>(shiftFlags & ~bit)
+                         : static_cast<uint8_t>(shiftFlags | bit);
+    return;
+  }
+  if (release) return;
+
+  bool ctrl = (shiftFlags & kCtrlHeld) != 0;
+  bool alt = (shiftFlags & kAltHeld) != 0;
+  if (ctrl && make == kScanScrollLock) {  // Ctrl-Break: the flag only, no keystroke
+    breakPending = true;
+    return;
+  }
+  if (ctrl && !alt && make == kScanC && !grey) breakPending = true;  // its 03h is stored too
+
+  uint16_t stroke = 0;
+  if (grey) {
+    const BiosKeyRow* row = GreyKeyRow(make);
+    if (row == nullptr) return;
+    stroke = PickColumn(*row);
+  } else {
+    stroke = PickColumn(MainKeyRow(make));
+  }
+  if (stroke == 0) return;
+  StoreKeystroke(static_cast<uint8_t>(stroke & 0xFF), static_cast<uint8_t>(stroke >> 8));
+}
+
+uint8_t& BiosShiftFlags() { return shiftFlags; }
+
+void ResetKeyboard() {
+  vectors.fill(nullptr);
+  vectors[kKeyboardInterrupt] = BiosKeyboardHandler;
+  pending.clear();
+  dataPort = 0;
+  controlPort = 0;
+  shiftFlags = 0;
+  greyPrefix = false;
+  keyBuffer.clear();
+}
+
+bool HardwareEventsPending() { return !pending.empty(); }
+
+bool DeliverHardwareEvent() {
+  if (pending.empty()) return false;
+  HardwareEvent event = pending.front();
+  pending.pop_front();
+  if (event.isCharacter) {
+    StoreKeystroke(event.value, 0);
+    return true;
+  }
+  dataPort = event.value;
+  if (InterruptHandler handler = vectors[kKeyboardInterrupt]; handler != nullptr) handler();
+  return true;
+}
+
+void PollPoint(int idleTimeoutMs) {
+  if (DeliverHardwareEvent()) return;
+  if (Frontend* frontend = CurrentFrontend(); frontend != nullptr) {
+    frontend->Poll(idleTimeoutMs);
+    DeliverHardwareEvent();
+  }
+}
+
+bool KeyBufferEmpty() { return keyBuffer.empty(); }
+
+bool RemoveKeystroke(uint8_t character) {
+  for (auto it = keyBuffer.begin(); it != keyBuffer.end(); ++it) {
+    if (it->character == character) {
+      keyBuffer.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool BiosKeyWaiting() {
+  PollPoint(keyBuffer.empty() ? kIdleTestWaitMs : 0);
+  return !keyBuffer.empty();
+}
+
+Keystroke BiosReadKey() {
+  PollPoint(keyBuffer.empty() ? kBlockingWaitMs : 0);
+  while (keyBuffer.empty()) PollPoint(kBlockingWaitMs);
+  return TakeKeystroke();
+}
+
+Keystroke TakeKeystroke() {
+  Keystroke key = keyBuffer.front();
+  keyBuffer.pop_front();
+  // The enhanced read hands the grey keys' E0h marker back as 00h; a typed character E0h
+  // (scan code 0) stays what it is.
+  if (key.character == kExtendedPrefix && key.scan != 0) key.character = 0;
+  return key;
+}
+
+uint8_t BiosReadShiftFlags() {
+  PollPoint(kIdleTestWaitMs);
+  return shiftFlags;
+}
+
+void PostScanCode(uint8_t code) { pending.push_back({false, code}); }
+
+void PostScanCodes(std::initializer_list<uint8_t> codes) {
+  for (uint8_t code : codes) PostScanCode(code);
+}
+
+void PostCharacter(uint8_t character) { pending.push_back({true, character}); }
+
+}  // namespace pc

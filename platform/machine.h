@@ -1,0 +1,64 @@
+// The inside of the virtual PC, for the frontends and the platform's own files: the
+// attached frontend, the queue of hardware events and the poll points that deliver them,
+// the power-on reset, and the exit path. Programs use the public headers instead.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/frontend.h"
+#include "platform/keyboard.h"
+
+namespace pc {
+
+// The frontend of the running program; null outside RunProgram.
+Frontend* CurrentFrontend();
+
+// Runs the registered exit procedures once, newest first; later calls do nothing until a
+// procedure is registered again. Safe to call from a terminating-signal path before the
+// process exits.
+void RunExitProcs();
+
+// Ends the running program from inside a frontend (for example when a headless script is
+// spent): the same path as Halt, so the exit procedures run and RunProgram returns the code.
+[[noreturn]] void EndProgramFromFrontend(int exitCode);
+
+// True while hardware events wait in the queue for delivery to interrupt 9.
+bool HardwareEventsPending();
+
+// Delivers the oldest queued event, if any: a scan code goes to port 60h and the handler in
+// the interrupt 9 vector runs; a posted character goes straight into the BIOS key buffer.
+// Returns false when the queue was empty.
+bool DeliverHardwareEvent();
+
+// One poll point: delivers one queued event, or, when none is queued, lets the frontend
+// gather input (blocking up to idleTimeoutMs) and then delivers one if it queued any.
+void PollPoint(int idleTimeoutMs);
+
+// How long poll points wait for the host when the program waits: a blocking key read waits
+// in slices of kBlockingWaitMs; a key test or shift-flag read with nothing to report waits
+// kIdleTestWaitMs, so that busy-wait loops leave the host processor idle.
+constexpr int kBlockingWaitMs = 50;
+constexpr int kIdleTestWaitMs = 5;
+
+// Power-on state of each part of the machine; RunProgram calls them in this order.
+void ResetVideo(uint8_t startupMode);
+void ResetKeyboard();
+void ResetConsole();
+
+// The start-up video mode of the next RunProgram: the headless session sets it, the
+// terminal leaves it to the environment variable PC_VIDEO_MODE. A negative value means the
+// environment decides.
+void SetNextStartupVideoMode(int mode);
+
+// The BIOS key buffer, for the console's break test, which takes back the 03h keystroke
+// of a Ctrl-C as DOS does.
+bool RemoveKeystroke(uint8_t character);
+bool KeyBufferEmpty();
+// Takes the oldest keystroke as the enhanced read returns it (a grey key's E0h as 00h),
+// without a poll point. The buffer must not be empty.
+Keystroke TakeKeystroke();
+
+// The video BIOS reports each cursor-shape call here so that the headless record sees it.
+void NoteCursorShapeCall(uint8_t startLine, uint8_t endLine);
+
+}  // namespace pc
