@@ -1,0 +1,303 @@
+// The pop-up window stack: saving and restoring what windows cover, the frame's place, the
+// text window, TextAttr and cursor, and closing several windows in one screen write.
+#include "cfgutil/screen/windows.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mman.h>
+
+#include <array>
+#include <cstring>
+
+#include "cfgutil/screen/screen.h"
+#include "platform/video.h"
+#include "screen_session.h"
+
+namespace {
+
+using Screen = std::array<uint8_t, pc::kScreenBytes>;
+
+void FillPattern(uint8_t* screen) {
+  for (int i = 0; i < pc::kScreenBytes; ++i) screen[i] = static_cast<uint8_t>(i * 7 + 3);
+}
+
+Screen Copy(const uint8_t* screen) {
+  Screen s;
+  std::memcpy(s.data(), screen, s.size());
+  return s;
+}
+
+int OpenWindowCount() {
+  int n = 0;
+  for (const cfg::PopupWindow* w = cfg::firstWindow; w != nullptr; w = w->next) ++n;
+  return n;
+}
+
+// A stand-in for screen memory on its own page. While armed the page is read-only: the
+// first write faults, is counted together with the number of windows still open at that
+// moment, and then goes through. Every write, even of unchanged bytes, is seen.
+class ScreenWriteWatch {
+ public:
+  static constexpr std::size_t kPage = 4096;
+
+  ScreenWriteWatch() {
+    void* p = mmap(nullptr, kPage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    page_ = p == MAP_FAILED ? nullptr : static_cast<uint8_t*>(p);
+  }
+  ~ScreenWriteWatch() {
+    Disarm();
+    if (page_ != nullptr) munmap(page_, kPage);
+  }
+  uint8_t* Buffer() const { return page_; }
+
+  void Arm() {
+    faults_ = 0;
+    windowsAtFirstWrite_ = -1;
+    struct sigaction action {};
+    action.sa_sigaction = OnFault;
+    action.sa_flags = SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGSEGV, &action, &previous_);
+    mprotect(page_, kPage, PROT_READ);
+  }
+  void Disarm() {
+    mprotect(page_, kPage, PROT_READ | PROT_WRITE);
+    sigaction(SIGSEGV, &previous_, nullptr);
+  }
+  static int Faults() { return faults_; }
+  static int WindowsAtFirstWrite() { return windowsAtFirstWrite_; }
+
+ private:
+  static void OnFault(int, siginfo_t* info, void*) {
+    auto* at = static_cast<uint8_t*>(info->si_addr);
+    if (at < page_ || at >= page_ + kPage) {
+      sigaction(SIGSEGV, &previous_, nullptr);  // not ours: fault again, the old way
+      return;
+    }
+    if (faults_ == 0) windowsAtFirstWrite_ = OpenWindowCount();
+    faults_ = faults_ + 1;
+    mprotect(page_, kPage, PROT_READ | PROT_WRITE);
+  }
+
+  static inline uint8_t* page_ = nullptr;
+  static inline struct sigaction previous_ {};
+  static inline volatile int faults_ = 0;
+  static inline volatile int windowsAtFirstWrite_ = -1;
+};
+
+TEST(OpenWindow, LargestWindowSavesTheWholeScreenAndCloseRestoresIt) {
+  pc::HeadlessSession session;
+  Screen before{}, afterClose{};
+  cfg::PopupWindow opened{};
+  pc::TextWindow insideWindow{}, afterWindow{};
+  int insideX = 0, insideY = 0, afterX = 0, afterY = 0;
+  uint8_t insideAttr = 0, afterAttr = 0;
+  bool stackEmpty = false;
+  screen_test::RunInSession(session, [&] {
+    FillPattern(cfg::VideoBuffer);
+    before = Copy(cfg::VideoBuffer);
+    pc::TextAttr = 0x1E;
+    pc::GotoXY(10, 5);
+    cfg::OpenWindow(2, 2, 79, 24, 0x07);
+    opened = *cfg::topWindow;
+    insideWindow = pc::CurrentWindow();
+    insideX = pc::WhereX();
+    insideY = pc::WhereY();
+    insideAttr = pc::TextAttr;
+    pc::Write("inside");
+    cfg::CloseWindows(1);
+    afterClose = Copy(cfg::VideoBuffer);
+    afterWindow = pc::CurrentWindow();
+    afterX = pc::WhereX();
+    afterY = pc::WhereY();
+    afterAttr = pc::TextAttr;
+    stackEmpty = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
+  });
+  EXPECT_EQ(opened.savedSize, 4000);
+  EXPECT_EQ(opened.width, 78);
+  EXPECT_EQ(opened.height, 23);
+  EXPECT_EQ(opened.cursorX, 10);
+  EXPECT_EQ(opened.cursorY, 5);
+  EXPECT_EQ(opened.savedAttr, 0x1E);
+  EXPECT_EQ(opened.menuTable, nullptr);
+  EXPECT_EQ(insideWindow.left, 2);
+  EXPECT_EQ(insideWindow.top, 2);
+  EXPECT_EQ(insideWindow.right, 79);
+  EXPECT_EQ(insideWindow.bottom, 24);
+  EXPECT_EQ(insideX, 1);
+  EXPECT_EQ(insideY, 1);
+  EXPECT_EQ(insideAttr, 0x07);
+
+  EXPECT_EQ(afterClose, before);
+  EXPECT_EQ(afterWindow.left, 1);
+  EXPECT_EQ(afterWindow.top, 1);
+  EXPECT_EQ(afterWindow.right, 80);
+  EXPECT_EQ(afterWindow.bottom, 25);
+  EXPECT_EQ(afterX, 10);
+  EXPECT_EQ(afterY, 5);
+  EXPECT_EQ(afterAttr, 0x1E);
+  EXPECT_TRUE(stackEmpty);
+}
+
+TEST(OpenWindow, FrameLiesOnTheRingAroundTheInterior) {
+  pc::HeadlessSession session;
+  Screen before{};
+  uint16_t savedSize = 0;
+  screen_test::RunInSession(session, [&] {
+    FillPattern(cfg::VideoBuffer);
+    before = Copy(cfg::VideoBuffer);
+    cfg::OpenWindow(5, 9, 62, 9, 0x07);
+    savedSize = cfg::topWindow->savedSize;
+  });
+  EXPECT_EQ(savedSize, 360);  // 60 x 3 cells
+  EXPECT_EQ(session.CharAt(4, 8), 0xDA);
+  EXPECT_EQ(session.CharAt(63, 8), 0xBF);
+  EXPECT_EQ(session.CharAt(4, 9), 0xB3);
+  EXPECT_EQ(session.CharAt(5, 9), ' ');
+  EXPECT_EQ(session.CharAt(62, 9), ' ');
+  EXPECT_EQ(session.CharAt(63, 9), 0xB3);
+  EXPECT_EQ(session.CharAt(4, 10), 0xC0);
+  EXPECT_EQ(session.CharAt(63, 10), 0xD9);
+  for (int row = 1; row <= 25; ++row) {
+    for (int column = 1; column <= 80; ++column) {
+      const bool covered = row >= 8 && row <= 10 && column >= 4 && column <= 63;
+      const auto at = static_cast<std::size_t>((row - 1) * 160 + (column - 1) * 2);
+      if (covered) {
+        EXPECT_EQ(session.AttrAt(column, row), 0x07) << column << "," << row;
+      } else {
+        ASSERT_EQ(session.CharAt(column, row), before[at]) << column << "," << row;
+        ASSERT_EQ(session.AttrAt(column, row), before[at + 1]) << column << "," << row;
+      }
+    }
+  }
+}
+
+TEST(OpenWindow, RefusedWithoutScreenAddressOrOffTheScreen) {
+  struct Case { bool screenSet; int16_t left, top, right, bottom; bool message; };
+  constexpr Case kCases[] = {
+      {false, 5, 5, 20, 10, true},   // the main program has not filled the address yet
+      {true, 1, 5, 20, 10, false},   // the frame would lie left of the screen
+      {true, 5, 5, 80, 10, false},   // ... right of it
+      {true, 5, 1, 20, 10, false},   // ... above it
+      {true, 5, 5, 20, 25, false},   // ... below it
+      {true, 20, 5, 5, 10, false},   // corners out of order
+  };
+  for (const Case& c : kCases) {
+    pc::HeadlessSession session;
+    Screen before{}, after{};
+    bool noWindow = false;
+    pc::TextWindow textWindow{};
+    uint8_t attr = 0;
+    screen_test::RunInSession(session, [&] {
+      if (!c.screenSet) cfg::windowScreen = nullptr;
+      pc::TextAttr = 0x1E;
+      before = Copy(cfg::VideoBuffer);
+      cfg::OpenWindow(c.left, c.top, c.right, c.bottom, 0x07);
+      after = Copy(cfg::VideoBuffer);
+      noWindow = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
+      textWindow = pc::CurrentWindow();
+      attr = pc::TextAttr;
+    });
+    const auto label = testing::Message() << c.left << "," << c.top << "," << c.right << ","
+                                          << c.bottom << " screen " << c.screenSet;
+    EXPECT_TRUE(noWindow) << label;
+    EXPECT_EQ(textWindow.right - textWindow.left, 79) << label;
+    EXPECT_EQ(textWindow.bottom - textWindow.top, 24) << label;
+    EXPECT_EQ(attr, 0x1E) << label;
+    if (c.message) {
+      EXPECT_EQ(session.Row(1).substr(0, 24), "Screen not initialized. ") << label;
+    } else {
+      EXPECT_EQ(after, before) << label;
+    }
+  }
+}
+
+TEST(CloseWindows, OverlappingWindowsComeBackInOneScreenWrite) {
+  pc::HeadlessSession session;
+  ScreenWriteWatch watch;
+  ASSERT_NE(watch.Buffer(), nullptr);
+  Screen before{}, after{};
+  int faults = -1, windowsAtWrite = -2;
+  bool stackEmpty = false;
+  screen_test::RunInSession(session, [&] {
+    cfg::windowScreen = watch.Buffer();
+    FillPattern(cfg::windowScreen);
+    before = Copy(cfg::windowScreen);
+    cfg::OpenWindow(10, 5, 40, 15, 0x07);
+    // Something drawn in the first window that the second then covers in part.
+    cfg::CellAddress(cfg::windowScreen, 30, 10)[0] = 'X';
+    cfg::OpenWindow(25, 8, 60, 20, 0x07);
+    watch.Arm();
+    cfg::CloseWindows(2);
+    watch.Disarm();
+    faults = ScreenWriteWatch::Faults();
+    windowsAtWrite = ScreenWriteWatch::WindowsAtFirstWrite();
+    after = Copy(cfg::windowScreen);
+    stackEmpty = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
+  });
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(faults, 1);
+  EXPECT_EQ(windowsAtWrite, 0) << "the screen was written while a window was still open";
+  EXPECT_TRUE(stackEmpty);
+}
+
+TEST(CloseWindows, NothingToCloseLeavesScreenMemoryUnwritten) {
+  pc::HeadlessSession session;
+  ScreenWriteWatch watch;
+  ASSERT_NE(watch.Buffer(), nullptr);
+  int faultsNoneOpen = -1, faultsCountZero = -1, faultsNegative = -1;
+  screen_test::RunInSession(session, [&] {
+    cfg::windowScreen = watch.Buffer();
+    watch.Arm();
+    cfg::CloseWindows(1);
+    watch.Disarm();
+    faultsNoneOpen = ScreenWriteWatch::Faults();
+    cfg::OpenWindow(10, 5, 40, 15, 0x07);
+    watch.Arm();
+    cfg::CloseWindows(0);
+    watch.Disarm();
+    faultsCountZero = ScreenWriteWatch::Faults();
+    watch.Arm();
+    cfg::CloseWindows(-3);
+    watch.Disarm();
+    faultsNegative = ScreenWriteWatch::Faults();
+  });
+  EXPECT_EQ(faultsNoneOpen, 0);
+  EXPECT_EQ(faultsCountZero, 0);
+  EXPECT_EQ(faultsNegative, 0);
+}
+
+TEST(CloseWindows, ClosingOneOfTwoMakesTheOlderTheTextWindowAgain) {
+  pc::HeadlessSession session;
+  const cfg::PopupWindow* first = nullptr;
+  const cfg::PopupWindow* top = nullptr;
+  pc::TextWindow textWindow{};
+  int x = 0, y = 0, openAfterTen = -1;
+  uint8_t attr = 0;
+  screen_test::RunInSession(session, [&] {
+    cfg::OpenWindow(10, 5, 40, 15, 0x07);
+    first = cfg::topWindow;
+    pc::GotoXY(3, 4);
+    pc::TextAttr = 0x0F;
+    cfg::OpenWindow(25, 8, 60, 20, 0x07);
+    cfg::CloseWindows(1);
+    top = cfg::topWindow;
+    textWindow = pc::CurrentWindow();
+    x = pc::WhereX();
+    y = pc::WhereY();
+    attr = pc::TextAttr;
+    cfg::CloseWindows(10);  // more than are open
+    openAfterTen = OpenWindowCount();
+  });
+  EXPECT_EQ(top, first);
+  EXPECT_EQ(textWindow.left, 10);
+  EXPECT_EQ(textWindow.top, 5);
+  EXPECT_EQ(textWindow.right, 40);
+  EXPECT_EQ(textWindow.bottom, 15);
+  EXPECT_EQ(x, 3);
+  EXPECT_EQ(y, 4);
+  EXPECT_EQ(attr, 0x0F);
+  EXPECT_EQ(openAfterTen, 0);
+}
+
+}  // namespace
