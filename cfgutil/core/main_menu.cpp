@@ -39,9 +39,8 @@ constexpr uint8_t kPlainAttr = 0x07;
 // Closing this many windows closes every window the utility ever has open at once.
 constexpr int16_t kAllWindows = 10;
 
-using OptionEditor = void (*)();
 // The option editor each menu line runs, by line number. An empty slot opens nothing.
-constexpr OptionEditor kDispatch[kMainMenuEntries + 1] = {
+constexpr std::array<OptionEditor, kMainMenuEntries + 1> kOptionEditors = {
     nullptr,   // 0: no such line
     nullptr,   // 1: title
     nullptr,   // 2: blank
@@ -66,11 +65,13 @@ void WholeScreenWindow() { pc::Window(1, 1, pc::kScreenColumns, pc::kScreenRows)
 }  // namespace
 
 std::array<uint8_t, kMainMenuStride*(kMainMenuEntries + 1)> MainMenuTable = kMainMenuTable;
+std::array<OptionEditor, kMainMenuEntries + 1> optionEditors = kOptionEditors;
 bool changesMade = false;
 bool quitRequested = false;
 
 void ResetMainMenu() {
   MainMenuTable = kMainMenuTable;
+  optionEditors = kOptionEditors;
   changesMade = false;
   quitRequested = false;
 }
@@ -107,8 +108,8 @@ void RunMenuPhase() {
     const int16_t picked =
         PopupMenu(kMenuColumn, kMenuRow, kPlainAttr, MainMenuTable.data(), kMainMenuStride);
     WholeScreenWindow();
-    if (picked >= 1 && picked <= kMainMenuEntries && kDispatch[picked] != nullptr)
-      kDispatch[picked]();
+    if (picked >= 1 && picked <= kMainMenuEntries && optionEditors[picked] != nullptr)
+      optionEditors[picked]();
     WholeScreenWindow();
   } while (!quitRequested);
 

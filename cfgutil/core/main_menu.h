@@ -12,6 +12,13 @@ constexpr int kMainMenuEntries = 10;  // lines 1..10; line 11 is the empty end e
 // The table as shown; the short layout blanks lines 3 and 7 in place.
 extern std::array<uint8_t, kMainMenuStride*(kMainMenuEntries + 1)> MainMenuTable;
 
+// An option editor: opens its own windows over the menu, works on the area in place, sets
+// changesMade when it changed something, closes what it opened.
+using OptionEditor = void (*)();
+// The editor each main menu line runs, by line number; null opens nothing. Reset to the
+// built-in table at start, so a test may put its own editor in a slot after that.
+extern std::array<OptionEditor, kMainMenuEntries + 1> optionEditors;
+
 // Set by an option editor that changed the area; nothing clears it during the phase.
 extern bool changesMade;
 extern bool quitRequested;

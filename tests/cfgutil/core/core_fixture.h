@@ -1,0 +1,78 @@
+// What the utility's session tests share: a temporary working directory, editor files
+// written into it and read back, and a run of the whole utility on the headless PC that
+// also records the keyboard vector before the start and after every exit procedure.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cfgutil/core/cfgutil_main.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+
+namespace cfgtest {
+
+// The interrupt 9 vector when the utility started, and after its last exit procedure ran.
+inline pc::InterruptHandler vectorBefore = nullptr;
+inline pc::InterruptHandler vectorAfter = nullptr;
+
+inline void RecordVectorAfter() { vectorAfter = pc::GetIntVec(pc::kKeyboardInterrupt); }
+
+// Registered before the utility registers its own, so it runs after all of them.
+inline int CfgutilRecordingVector() {
+  vectorBefore = pc::GetIntVec(pc::kKeyboardInterrupt);
+  vectorAfter = nullptr;
+  pc::AddExitProc(RecordVectorAfter);
+  return cfg::CfgutilMain();
+}
+
+class CoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldDir_ = std::filesystem::current_path();
+    char pattern[] = "/tmp/cfgutil_core_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  void TearDown() override {
+    std::filesystem::current_path(oldDir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  static void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+  }
+  static std::vector<uint8_t> ReadFile(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  static int Run(pc::HeadlessSession& session) { return session.Run(CfgutilRecordingVector); }
+
+  std::filesystem::path dir_;
+  std::filesystem::path oldDir_;
+};
+
+// The offsets of the bytes in which two files differ.
+inline std::vector<std::size_t> DifferingOffsets(const std::vector<uint8_t>& a,
+                                                 const std::vector<uint8_t>& b) {
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] != b[i]) offsets.push_back(i);
+  return offsets;
+}
+
+}  // namespace cfgtest

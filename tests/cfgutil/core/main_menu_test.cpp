@@ -1,0 +1,216 @@
+// Headless sessions of the whole utility from its banner to the end: the prompt, the main
+// menu as it is drawn, the dispatch of its lines in both layouts, the highlight after an
+// editor returns, the keyboard vector, Ctrl-Break, and the start-up video modes.
+#include <string>
+#include <vector>
+
+#include "cfgutil/core/config_area.h"
+#include "cfgutil/core/main_menu.h"
+#include "cfgutil/core/target_file.h"
+#include "cfgutil/screen/screen.h"
+#include "cfgutil/screen/windows.h"
+#include "core_fixture.h"
+#include "platform/console.h"
+#include "platform/video.h"
+#include "tools/demo_file.h"
+
+namespace {
+
+std::vector<int> picks;
+template <int Line>
+void RecordPick() {
+  picks.push_back(Line);
+}
+// An editor that opens a window over the menu and closes it again.
+void WindowedEditor() {
+  picks.push_back(8);
+  cfg::OpenWindow(20, 10, 50, 12, 0x07);
+  pc::Write("working");
+  cfg::CloseWindows(1);
+}
+void InstallRecorders() {
+  cfg::optionEditors[3] = RecordPick<3>;
+  cfg::optionEditors[4] = RecordPick<4>;
+  cfg::optionEditors[5] = RecordPick<5>;
+  cfg::optionEditors[6] = RecordPick<6>;
+  cfg::optionEditors[7] = RecordPick<7>;
+  cfg::optionEditors[8] = WindowedEditor;
+  cfg::optionEditors[9] = RecordPick<9>;
+}
+
+std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+// The characters of count cells from column on row, for rows of plain ASCII text.
+std::string Cells(const pc::HeadlessSession& s, int row, int column, int count) {
+  std::string text;
+  for (int c = column; c < column + count; ++c) text += static_cast<char>(s.CharAt(c, row));
+  return text;
+}
+
+// The menu's interior spans columns 12..42; its line n stands on screen row 3 + n.
+constexpr int kMenuLeft = 12;
+constexpr int kMenuRight = 42;
+bool Highlighted(const pc::HeadlessSession& s, int line) {
+  return s.AttrAt(kMenuLeft, 3 + line) == 0x70 && s.AttrAt(kMenuRight, 3 + line) == 0x70;
+}
+int HighlightedLine(const pc::HeadlessSession& s) {
+  for (int line = 1; line <= 11; ++line)
+    if (Highlighted(s, line)) return line;
+  return 0;
+}
+
+class MainMenuTest : public cfgtest::CoreTest {
+ protected:
+  void SetUp() override {
+    CoreTest::SetUp();
+    picks.clear();
+  }
+};
+
+TEST_F(MainMenuTest, BannerPromptAndMenu) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  pc::HeadlessSession s;
+  std::string menuScreen, menuAttrs;
+  bool hooked = false;
+  s.Then([&] {
+     EXPECT_EQ(TrimRight(s.Row(1)), "Quorvel Configuration Utility.");
+     EXPECT_NE(TrimRight(s.Row(2)), "");  // the maker's notice
+     EXPECT_EQ(TrimRight(s.Row(3)), "For use with Quorvel version 3.00 only.");
+     EXPECT_EQ(TrimRight(s.Row(4)), "");
+     EXPECT_EQ(s.Row(5), "Modify file [QUORVEL]: " + std::string(57, ' '));
+     const std::string attrs3 = "07 0F 0F 0F 0F 07";  // "n 3.00 o" across columns 29..34
+     EXPECT_EQ(s.Attributes().substr(2 * 81 * 3 + 28 * 3, attrs3.size()), attrs3);
+     EXPECT_EQ(s.AttrAt(13, 5), 0x07);  // "["
+     EXPECT_EQ(s.AttrAt(14, 5), 0x0F);  // "Q"
+     EXPECT_EQ(s.AttrAt(20, 5), 0x0F);  // "L"
+     EXPECT_EQ(s.AttrAt(21, 5), 0x07);  // "]"
+     EXPECT_EQ(pc::WhereX(), 24);
+   })
+      .Type("\r")
+      .Then([&] {
+        EXPECT_EQ(s.CharAt(11, 3), 0xDA);
+        EXPECT_EQ(s.CharAt(43, 3), 0xBF);
+        EXPECT_EQ(s.CharAt(11, 15), 0xC0);
+        EXPECT_EQ(s.CharAt(43, 15), 0xD9);
+        EXPECT_EQ(Cells(s, 4, 12, 31), " Quorvel Configuration Utility ");
+        EXPECT_EQ(Cells(s, 12, 12, 31), "     Defaults" + std::string(18, ' '));
+        EXPECT_EQ(Cells(s, 13, 12, 31), "     Quit/Save" + std::string(17, ' '));
+        EXPECT_EQ(Cells(s, 14, 12, 31), std::string(31, ' '));
+        EXPECT_EQ(HighlightedLine(s), 3);
+        EXPECT_EQ(TrimRight(s.Row(1)), "");  // the screen behind the menu is blank
+        hooked = pc::GetIntVec(pc::kKeyboardInterrupt) != cfgtest::vectorBefore;
+        menuScreen = s.Screen();
+        menuAttrs = s.Attributes();
+      })
+      .Type("\x1b")
+      .Then([&] {
+        EXPECT_EQ(s.Screen(), menuScreen);
+        EXPECT_EQ(s.Attributes(), menuAttrs);
+      })
+      .Type("q");
+  EXPECT_EQ(Run(s), 0);
+  EXPECT_TRUE(hooked);
+  EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
+  EXPECT_TRUE(s.Tones().empty());
+  EXPECT_FALSE(s.CursorShapes().empty());
+  EXPECT_EQ(s.CursorShapes().back().startLine, 0x06);  // the end shows the underline cursor
+  EXPECT_EQ(s.CursorShapes().back().endLine, 0x07);
+}
+
+TEST_F(MainMenuTest, HotLettersInBothLayouts) {
+  struct Case {
+    cfg::AreaLayout layout;
+    std::vector<int> picked;
+  };
+  const Case cases[] = {
+      {cfg::AreaLayout::LongLayout, {3, 4, 5, 6, 7, 8, 9}},
+      {cfg::AreaLayout::ShortLayout, {4, 5, 6, 8, 9}},  // E and H do nothing
+  };
+  for (const Case& c : cases) {
+    picks.clear();
+    WriteFile("QUORVEL.EXE", demo::MakeEditorFile(c.layout));
+    pc::HeadlessSession s;
+    s.Then(InstallRecorders).Type("\reksc").Type("hmdQ");
+    EXPECT_EQ(Run(s), 0);
+    EXPECT_EQ(picks, c.picked);
+  }
+}
+
+TEST_F(MainMenuTest, ShortLayoutHidesAndSkipsTwoLines) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::ShortLayout));
+  pc::HeadlessSession s;
+  std::vector<int> lines;
+  const auto note = [&] { lines.push_back(HighlightedLine(s)); };
+  s.Type("\r").Then([&] {
+    EXPECT_EQ(Cells(s, 6, 12, 31), std::string(31, ' '));   // line 3
+    EXPECT_EQ(Cells(s, 10, 12, 31), std::string(31, ' '));  // line 7
+    EXPECT_EQ(Cells(s, 9, 12, 12), "     Colors ");
+  });
+  s.Then(note);
+  s.Press({pc::kScanDown, true}).Press({pc::kScanDown, true}).Then(note);  // 4 -> 5 -> 6
+  s.Press({pc::kScanDown, true}).Then(note);                              // skips 7
+  s.Press({pc::kScanUp, true}).Press({pc::kScanUp, true}).Then(note);      // 8 -> 6 -> 5
+  s.Press({pc::kScanUp, true}).Press({pc::kScanUp, true}).Then(note);      // 4, wraps to 10
+  s.Press({pc::kScanDown, true}).Then(note);                              // wraps to 4
+  s.Type("q");
+  EXPECT_EQ(Run(s), 0);
+  EXPECT_EQ(lines, (std::vector<int>{4, 6, 8, 5, 10, 4}));
+}
+
+TEST_F(MainMenuTest, HighlightReturnsToTheEditorsLine) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  pc::HeadlessSession s;
+  std::string before;
+  s.Then(InstallRecorders).Type("\r");
+  for (int i = 0; i < 5; ++i) s.Press({pc::kScanDown, true});
+  s.Then([&] { before = s.Screen(); }).Type("\r").Then([&] {
+    EXPECT_EQ(picks, std::vector<int>{8});
+    EXPECT_EQ(HighlightedLine(s), 8);
+    EXPECT_EQ(s.Screen(), before);  // the editor's window is gone, the menu as it was
+    EXPECT_EQ(pc::CurrentWindow().left, kMenuLeft);
+  });
+  s.Type("q");
+  EXPECT_EQ(Run(s), 0);
+}
+
+TEST_F(MainMenuTest, CtrlBreakInTheMenuPutsTheVectorBack) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  const auto original = ReadFile("QUORVEL.EXE");
+  pc::HeadlessSession s;
+  s.Type("\r").Then([] { cfg::changesMade = true; }).Type("\x03");
+  EXPECT_EQ(Run(s), 255);
+  EXPECT_NE(s.Screen().find("^C"), std::string::npos) << s.Screen();
+  EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+}
+
+TEST_F(MainMenuTest, StartupVideoModes) {
+  struct Case {
+    uint8_t startMode;
+    uint8_t modeInMenu;
+    uint16_t segment;
+  };
+  const Case cases[] = {{3, 3, pc::kColorSegment},
+                        {7, 7, pc::kMonoSegment},
+                        {2, 2, pc::kColorSegment},
+                        {0x13, 3, pc::kColorSegment}};  // a graphics mode becomes text mode 3
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.startMode);
+    pc::HeadlessSession s;
+    s.SetStartupVideoMode(c.startMode);
+    s.Type("\r").Then([&] {
+      EXPECT_EQ(pc::VideoMode(), c.modeInMenu);
+      EXPECT_EQ(cfg::videoSegment, c.segment);
+      EXPECT_EQ(cfg::VideoBuffer, pc::ScreenMemory(c.segment));
+      EXPECT_NE(s.Row(4).find("Quorvel Configuration Utility"), std::string::npos);
+    });
+    s.Type("q");
+    EXPECT_EQ(Run(s), 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// Quit/Save against the file's bytes: what a save writes in each layout, when nothing is
+// written, the answers at the prompt, and a host error during the save.
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "cfgutil/core/config_area.h"
+#include "cfgutil/core/main_menu.h"
+#include "cfgutil/core/target_file.h"
+#include "core_fixture.h"
+#include "platform/dos_file.h"
+#include "tools/demo_file.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using cfgtest::DifferingOffsets;
+
+constexpr uint32_t kShortArea = cfg::kShortSignatureOffset + 105;  // 14DABh
+constexpr uint32_t kLongArea = cfg::kLongSignatureOffset + 105;    // 161B7h
+
+class SaveTest : public cfgtest::CoreTest {
+ protected:
+  // Opens the file, runs change() in the menu as an editor would, then Q and the answer.
+  int Session(const Bytes& file, std::function<void()> change, const std::string& answer) {
+    WriteFile("QUORVEL.EXE", file);
+    session_.Type("\r").Then(std::move(change)).Type("q" + answer);
+    return Run(session_);
+  }
+  pc::HeadlessSession session_;
+};
+
+TEST_F(SaveTest, ChangesSetBackLeaveEveryByte) {
+  const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  EXPECT_EQ(Session(original,
+                    [] {
+                      cfg::configArea.pageLayers = 4;
+                      cfg::ColorAt(1, 3) ^= 0x70;
+                      cfg::changesMade = true;
+                      cfg::configArea.pageLayers = 8;
+                      cfg::ColorAt(1, 3) ^= 0x70;
+                    },
+                    "y"),
+            0);
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+}
+
+TEST_F(SaveTest, LongLayoutWritesOnlyTheChangedAreaBytes) {
+  const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  EXPECT_EQ(Session(original,
+                    [] {
+                      cfg::configArea.pageLayers = 5;               // +74
+                      cfg::ColorAt(3, 27) = 0x11;                   // +173, carried position
+                      cfg::CommandGroup(65).keySlot[4] = 0x2A;      // +704, the last byte
+                      cfg::changesMade = true;
+                    },
+                    "Y"),
+            0);
+  const Bytes saved = ReadFile("QUORVEL.EXE");
+  ASSERT_EQ(saved.size(), original.size());
+  EXPECT_EQ(DifferingOffsets(original, saved),
+            (std::vector<std::size_t>{kLongArea + 74, kLongArea + 173, kLongArea + 704}));
+}
+
+TEST_F(SaveTest, ShortLayoutWritesExactly174Bytes) {
+  const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::ShortLayout);
+  EXPECT_EQ(Session(original,
+                    [] {
+                      cfg::configArea.snowCheck = 1;  // +67
+                      // Behind the short area: in memory only, never written.
+                      cfg::CommandGroup(1).keySlot[2] = 0x99;
+                      cfg::changesMade = true;
+                    },
+                    "y"),
+            0);
+  const Bytes saved = ReadFile("QUORVEL.EXE");
+  ASSERT_EQ(saved.size(), original.size());
+  EXPECT_EQ(DifferingOffsets(original, saved), (std::vector<std::size_t>{kShortArea + 67}));
+  // The built-in bytes from +174 on differ from the file's filler there, yet the file keeps
+  // its own from 14E59h on.
+  EXPECT_NE(std::vector<uint8_t>(cfg::AreaBytes() + 174, cfg::AreaBytes() + 200),
+            std::vector<uint8_t>(original.begin() + 0x14E59, original.begin() + 0x14E59 + 26));
+}
+
+// Each answer sequence after a change (or none), and whether the file was written.
+struct Answer {
+  bool changed;
+  const char* keys;
+  bool asked;
+  bool saved;
+};
+
+TEST_F(SaveTest, AnswersAtThePrompt) {
+  const Answer answers[] = {
+      {false, "", false, false},   // no change: no question, nothing written
+      {true, "N", true, false},    //
+      {true, "n", true, false},    //
+      {true, "Y", true, true},     //
+      {true, "xz1 y", true, true}, // other keys are passed over
+  };
+  for (const Answer& a : answers) {
+    SCOPED_TRACE(a.keys);
+    const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+    WriteFile("QUORVEL.EXE", original);
+    bool asked = false;
+    pc::HeadlessSession session;
+    session.Type("\r")
+        .Then([&] {
+          if (!a.changed) return;
+          cfg::configArea.resetColorsAtEnd = 0;
+          cfg::changesMade = true;
+        })
+        .Type("q")
+        .Then([&] { asked = session.Row(24).starts_with("Save changes? (Y/N) "); })
+        .Type(a.keys);
+    EXPECT_EQ(Run(session), 0);
+    EXPECT_EQ(asked, a.asked);
+    EXPECT_EQ(ReadFile("QUORVEL.EXE") != original, a.saved);
+    EXPECT_TRUE(session.Tones().empty());
+    // The end sequence leaves a clear screen.
+    std::string blank;
+    for (int row = 0; row < 25; ++row) blank += std::string(80, ' ') + "\n";
+    EXPECT_EQ(session.Screen(), blank);
+  }
+}
+
+TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
+  const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  WriteFile("QUORVEL.EXE", original);
+  std::string promptRow;
+  session_.Type("\r")
+      .Then([] { cfg::changesMade = true; })
+      .Type("q")
+      .Press({pc::kScanUp, true})
+      .Type("x")
+      .Then([&] { promptRow = session_.Row(24); })
+      .Type("n");
+  EXPECT_EQ(Run(session_), 0);
+  ASSERT_EQ(session_.Tones().size(), 1u);
+  EXPECT_EQ(session_.Tones()[0].hz, 440);
+  EXPECT_EQ(session_.Tones()[0].milliseconds, 50);
+  EXPECT_EQ(promptRow.substr(0, 21), "Save changes? (Y/N)  ");  // nothing echoed yet
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+}
+
+// A write the disk refuses ends the program at once with the host's error number, after
+// the keyboard vector is put back.
+TEST_F(SaveTest, HostErrorDuringSaveIsFatal) {
+  const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  const int exitCode = Session(original,
+                               [] {
+                                 const int full = open("/dev/full", O_WRONLY);
+                                 ASSERT_GE(full, 0);
+                                 dup2(full, cfg::targetFile.descriptor);
+                                 close(full);
+                                 cfg::changesMade = true;
+                               },
+                               "y");
+  EXPECT_EQ(exitCode, ENOSPC);
+  const std::string screen = session_.Screen();
+  EXPECT_NE(screen.find("Fatal error " + std::to_string(ENOSPC) + ": " +
+                        pc::HostErrorText(ENOSPC)),
+            std::string::npos)
+      << screen;
+  EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The built program in a real terminal emulator: cfgutil inside an 80 x 25 tmux pane opens
+// a demo file, draws the main menu with its box characters where they belong, quits on Q,
+// and leaves the pane's terminal settings as it found them.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core_fixture.h"
+#include "tools/demo_file.h"
+
+namespace {
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+class TmuxSessionTest : public cfgtest::CoreTest {
+ protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux absent";
+    CoreTest::SetUp();
+    socket_ = "cfgutil_test_" + std::to_string(getpid());
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
+    if (!dir_.empty()) CoreTest::TearDown();
+  }
+
+  std::string Tmux(const std::string& args) {
+    return Output("tmux -u -L " + socket_ + " -f /dev/null " + args);
+  }
+  std::string Pane() { return Tmux("capture-pane -p -t cfg"); }
+
+  // Polls the pane until it shows text; false after a few seconds.
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 200; ++i) {
+      if (Pane().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+  bool WaitForFile(const std::filesystem::path& path) {
+    for (int i = 0; i < 200; ++i) {
+      if (std::filesystem::exists(path) && !Slurp(path).empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    return false;
+  }
+
+  std::string socket_;
+};
+
+TEST_F(TmuxSessionTest, BannerMenuAndQuitRestoreTheTerminal) {
+  const std::string program = std::string(QV_BUILD_DIR) + "/cfgutil";
+  ASSERT_TRUE(std::filesystem::exists(program)) << program;
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+
+  // The pane runs a script, so that no shell quoting stands between the test and the pane.
+  {
+    std::ofstream script(dir_ / "run.sh");
+    script << "cd '" << dir_.string() << "' || exit 1\n"
+           << "stty -g > before\n"
+           << "'" << program << "'\n"
+           << "echo $? > rc\n"
+           << "stty -g > after\n"
+           << "sleep 30\n";
+  }
+  Tmux("new-session -d -x 80 -y 25 -s cfg -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 'sh " +
+       (dir_ / "run.sh").string() + "'");
+
+  ASSERT_TRUE(WaitFor("Modify file [QUORVEL]:")) << Pane();
+  const std::vector<std::string> banner = Lines(Pane());
+  ASSERT_GE(banner.size(), 5u);
+  EXPECT_EQ(banner[0], "Quorvel Configuration Utility.");
+  EXPECT_EQ(banner[2], "For use with Quorvel version 3.00 only.");
+  EXPECT_EQ(banner[4].substr(0, 23), "Modify file [QUORVEL]: ");
+
+  Tmux("send-keys -t cfg Enter");
+  ASSERT_TRUE(WaitFor("Quit/Save")) << Pane();
+  const std::vector<std::string> menu = Lines(Pane());
+  ASSERT_GE(menu.size(), 15u);
+  // Interior columns 12..42, rows 4..14, framed one cell further out.
+  const std::string pad(10, ' ');
+  EXPECT_EQ(menu[2], pad + "┌" + Repeat("─", 31) + "┐");
+  EXPECT_EQ(menu[3], pad + "│ Quorvel Configuration Utility │");
+  EXPECT_EQ(menu[12], pad + "│     Quit/Save" + std::string(17, ' ') + "│");
+  EXPECT_EQ(menu[13], pad + "│" + std::string(31, ' ') + "│");
+  EXPECT_EQ(menu[14], pad + "└" + Repeat("─", 31) + "┘");
+
+  Tmux("send-keys -t cfg q");
+  ASSERT_TRUE(WaitForFile(dir_ / "rc")) << Pane();
+  EXPECT_EQ(Slurp(dir_ / "rc"), "0\n");
+  ASSERT_TRUE(WaitForFile(dir_ / "after"));
+  EXPECT_EQ(Slurp(dir_ / "after"), Slurp(dir_ / "before"));
+}
+
+}  // namespace
