@@ -1,0 +1,414 @@
+// Decoding of host terminal input into PC keyboard events (see input_decoder.h). The key
+// tables below name, for each sequence a terminal sends, the PC key it stands for.
+#include "platform/terminal/input_decoder.h"
+
+#include "platform/cp437.h"
+#include "platform/key_codes.h"
+#include "platform/keyboard.h"
+
+namespace pc::term {
+namespace {
+
+constexpr char kEsc = 0x1B;
+
+struct Key {
+  uint8_t make;
+  bool grey;
+};
+
+constexpr Key kUp{kScanUp, true}, kDown{kScanDown, true}, kRight{kScanRight, true},
+    kLeft{kScanLeft, true}, kHome{kScanHome, true}, kEnd{kScanEnd, true},
+    kPgUp{kScanPgUp, true}, kPgDn{kScanPgDn, true}, kIns{kScanIns, true},
+    kDel{kScanDel, true};
+constexpr Key kKeypad5{0x4C, false};
+
+constexpr Key F(int n) {
+  return n <= 10 ? Key{static_cast<uint8_t>(kScanF1 + n - 1), false}
+                 : Key{n == 11 ? kScanF11 : kScanF12, false};
+}
+
+// Final bytes of CSI and SS3 sequences (xterm, tmux, screen: ESC [ 1;5A, ESC O P ...).
+struct FinalKey {
+  char final;
+  Key key;
+};
+constexpr FinalKey kLetterKeys[] = {
+    {'A', kUp},   {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
+    {'E', kKeypad5}, {'P', F(1)}, {'Q', F(2)}, {'R', F(3)},   {'S', F(4)},
+};
+// rxvt: ESC [ a..d are the shifted arrows, ESC O a..d the arrows with Ctrl.
+constexpr FinalKey kRxvtArrows[] = {{'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft}};
+// The Linux console's F1..F5: ESC [ [ A..E.
+constexpr FinalKey kLinuxConsoleKeys[] = {
+    {'A', F(1)}, {'B', F(2)}, {'C', F(3)}, {'D', F(4)}, {'E', F(5)}};
+
+// ESC [ n ~ (rxvt ends the same numbers with ^ for Ctrl, $ for Shift, @ for both). rxvt
+// sends Shift+F3..F10 as numbers of their own.
+struct NumberedKey {
+  int number;
+  Key key;
+  uint8_t mods;
+};
+constexpr NumberedKey kNumberedKeys[] = {
+    {1, kHome, 0},          {2, kIns, 0},           {3, kDel, 0},          {4, kEnd, 0},
+    {5, kPgUp, 0},          {6, kPgDn, 0},          {7, kHome, 0},         {8, kEnd, 0},
+    {11, F(1), 0},          {12, F(2), 0},          {13, F(3), 0},         {14, F(4), 0},
+    {15, F(5), 0},          {17, F(6), 0},          {18, F(7), 0},         {19, F(8), 0},
+    {20, F(9), 0},          {21, F(10), 0},         {23, F(11), 0},        {24, F(12), 0},
+    {25, F(3), kModShift},  {26, F(4), kModShift},  {28, F(5), kModShift}, {29, F(6), kModShift},
+    {31, F(7), kModShift},  {32, F(8), kModShift},  {33, F(9), kModShift}, {34, F(10), kModShift},
+};
+
+// The kitty protocol's own numbers for keys that have no character: the keypad (digits in
+// their cursor-pad meaning; the protocol says Num Lock in the modifiers), the modifier and
+// lock keys.
+struct CodedKey {
+  uint32_t code;
+  Key key;
+};
+constexpr CodedKey kKittyKeys[] = {
+    {57399, {0x52, false}}, {57400, {0x4F, false}}, {57401, {0x50, false}},
+    {57402, {0x51, false}}, {57403, {0x4B, false}}, {57404, {0x4C, false}},
+    {57405, {0x4D, false}}, {57406, {0x47, false}}, {57407, {0x48, false}},
+    {57408, {0x49, false}}, {57409, {0x53, false}}, {57410, {0x35, true}},
+    {57411, {0x37, false}}, {57412, {0x4A, false}}, {57413, {0x4E, false}},
+    {57414, {kScanEnter, true}},                    {57417, {0x4B, false}},
+    {57418, {0x4D, false}}, {57419, {0x48, false}}, {57420, {0x50, false}},
+    {57421, {0x49, false}}, {57422, {0x51, false}}, {57423, {0x47, false}},
+    {57424, {0x4F, false}}, {57425, {0x52, false}}, {57426, {0x53, false}},
+    {57427, {0x4C, false}}, {57358, {0x3A, false}}, {57359, {0x46, false}},
+    {57360, {0x45, false}}, {57441, {kScanLeftShift, false}},
+    {57442, {kScanCtrl, false}},                    {57443, {kScanAlt, false}},
+    {57447, {kScanRightShift, false}},              {57448, {kScanCtrl, true}},
+    {57449, {kScanAlt, true}},
+};
+// With Num Lock on, the keypad's digits and point type characters.
+constexpr uint32_t kKittyKeypadFirst = 57399, kKittyKeypadPoint = 57409;
+constexpr int kKittyNumLock = 128;
+
+// Bytes that are keys although no Ctrl+letter or printable rule covers them.
+struct ByteKey {
+  uint8_t byte;
+  uint8_t make;
+  uint8_t mods;
+};
+constexpr ByteKey kByteKeys[] = {
+    {0x0A, kScanEnter, 0},       // LF: Enter where the terminal translates CR
+    {0x7F, kScanBackspace, 0},   // DEL: Backspace on most terminals
+    {0x00, 0x03, kModCtrl},      // Ctrl+2 (Ctrl+@)
+    {0x1C, 0x2B, kModCtrl},      // Ctrl+backslash
+    {0x1D, 0x1B, kModCtrl},      // Ctrl+]
+    {0x1E, 0x07, kModCtrl},      // Ctrl+6 (Ctrl+^)
+    {0x1F, 0x0C, kModCtrl},      // Ctrl+- (Ctrl+_)
+};
+
+// Event types of the kitty protocol; the legacy sequences are presses.
+constexpr int kPress = 1, kRelease = 3;
+
+// Parameters of a CSI sequence: fields split by ";", each with ":"-separated parts.
+struct Params {
+  char marker = 0;  // "?" ">" "<" "=" before the numbers
+  std::vector<std::vector<int>> fields;
+  int Get(std::size_t field, std::size_t part, int otherwise) const {
+    if (field >= fields.size() || part >= fields[field].size() || fields[field][part] < 0)
+      return otherwise;
+    return fields[field][part];
+  }
+};
+
+Params ParseParams(std::string_view text) {
+  Params p;
+  if (!text.empty() && text[0] >= 0x3C && text[0] <= 0x3F) {
+    p.marker = text[0];
+    text.remove_prefix(1);
+  }
+  p.fields.emplace_back(1, -1);
+  for (char c : text) {
+    if (c == ';') {
+      p.fields.emplace_back(1, -1);
+    } else if (c == ':') {
+      p.fields.back().push_back(-1);
+    } else if (c >= '0' && c <= '9') {
+      int& v = p.fields.back().back();
+      if (v < 0) v = 0;
+      if (v < 1000000) v = v * 10 + (c - '0');
+    }
+  }
+  return p;
+}
+
+// The xterm modifier parameter is 1 plus a bit set: 1 Shift, 2 Alt, 4 Ctrl.
+uint8_t ModsFromParam(int param) {
+  const int bits = param > 0 ? param - 1 : 0;
+  uint8_t mods = 0;
+  if (bits & 1) mods |= kModShift;
+  if (bits & 2) mods |= kModAlt;
+  if (bits & 4) mods |= kModCtrl;
+  return mods;
+}
+
+void PushCodes(std::vector<InputEvent>* out, std::vector<uint8_t> codes) {
+  out->push_back(InputEvent{InputEvent::Kind::kScanCodes, std::move(codes), 0, 0});
+}
+
+// Length of the UTF-8 sequence that starts with lead, 0 for a byte that cannot start one.
+std::size_t Utf8Length(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// Emits one key: whole (modifier makes, make, break, modifier breaks) when the terminal
+// reports presses only, or the single make or break that a real event describes.
+void EmitKey(Key key, uint8_t mods, int event, bool realEvents, std::vector<InputEvent>* out) {
+  if (realEvents) {
+    std::vector<uint8_t> codes;
+    if (key.grey) codes.push_back(kExtendedPrefix);
+    codes.push_back(event == kRelease ? static_cast<uint8_t>(key.make | kBreakBit) : key.make);
+    PushCodes(out, std::move(codes));
+  } else if (event != kRelease) {
+    PushCodes(out, ScanCodesFor(KeyPress{key.make, key.grey, mods}));
+  }
+}
+
+// A character typed or reported by code point: its key when the US keyboard has one,
+// otherwise the CP437 character itself (presses only).
+void EmitCodePoint(uint32_t code, uint8_t mods, int event, bool realEvents,
+                   std::vector<InputEvent>* out) {
+  if (code == 0x7F || code == 0x08) {
+    EmitKey(Key{kScanBackspace, false}, mods, event, realEvents, out);
+    return;
+  }
+  if (code < 0x80) {
+    KeyPress key;
+    if (KeyForCharacter(static_cast<uint8_t>(code), &key)) {
+      EmitKey(Key{key.make, false}, static_cast<uint8_t>(mods | key.mods), event, realEvents,
+              out);
+    }
+    return;
+  }
+  uint8_t character;
+  if (event != kRelease && UnicodeToCp437(static_cast<char32_t>(code), &character)) {
+    KeyPress key;
+    if (KeyForCharacter(character, &key)) {
+      EmitKey(Key{key.make, false}, static_cast<uint8_t>(mods | key.mods), event, false, out);
+    } else {
+      out->push_back(InputEvent{InputEvent::Kind::kCharacter, {}, character, 0});
+    }
+  }
+}
+
+// A kitty CSI u report (or fixterms / modifyOtherKeys: the same numbers).
+void EmitCodedKey(uint32_t code, int modParam, int event, bool realEvents,
+                  std::vector<InputEvent>* out) {
+  const uint8_t mods = ModsFromParam(modParam);
+  const int bits = modParam > 0 ? modParam - 1 : 0;
+  if (code >= kKittyKeypadFirst && code <= kKittyKeypadPoint && (bits & kKittyNumLock)) {
+    const char typed = code == kKittyKeypadPoint ? '.' : static_cast<char>('0' + code - kKittyKeypadFirst);
+    EmitCodePoint(static_cast<uint32_t>(typed), mods, event, realEvents, out);
+    return;
+  }
+  for (const CodedKey& k : kKittyKeys) {
+    if (k.code == code) {
+      EmitKey(k.key, mods, event, realEvents, out);
+      return;
+    }
+  }
+  if (code >= 57344 && code <= 63743) return;  // other keys of the protocol's private range
+  EmitCodePoint(code, mods, event, realEvents, out);
+}
+
+void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
+             std::vector<InputEvent>* out) {
+  if (p.marker == '?') {
+    if (final == 'u') out->push_back(InputEvent{InputEvent::Kind::kKittyFlags, {}, 0, p.Get(0, 0, 0)});
+    if (final == 'c') out->push_back(InputEvent{InputEvent::Kind::kDeviceAttributes, {}, 0, 0});
+    return;
+  }
+  if (p.marker != 0) return;
+  const int modParam = p.Get(1, 0, 1);
+  const int event = p.Get(1, 1, kPress);
+  const uint8_t mods = static_cast<uint8_t>(ModsFromParam(modParam) | extraMods);
+  switch (final) {
+    case 'u':
+      EmitCodedKey(static_cast<uint32_t>(p.Get(0, 0, 0)), modParam + 0, event, realEvents, out);
+      return;
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
+      const int number = p.Get(0, 0, 0);
+      if (number == 27 && final == '~') {  // xterm modifyOtherKeys: CSI 27 ; mods ; code ~
+        EmitCodedKey(static_cast<uint32_t>(p.Get(2, 0, 0)), modParam, kPress, false, out);
+        return;
+      }
+      uint8_t rxvtMods = 0;
+      if (final == '^' || final == '@') rxvtMods |= kModCtrl;
+      if (final == '$' || final == '@') rxvtMods |= kModShift;
+      for (const NumberedKey& k : kNumberedKeys) {
+        if (k.number == number) {
+          EmitKey(k.key, static_cast<uint8_t>(mods | rxvtMods | k.mods), event, realEvents, out);
+          return;
+        }
+      }
+      return;
+    }
+    case 'Z':  // back tab
+      EmitKey(Key{kScanTab, false}, static_cast<uint8_t>(mods | kModShift), event, realEvents, out);
+      return;
+    default:
+      break;
+  }
+  for (const FinalKey& k : kLetterKeys) {
+    if (k.final == final) {
+      EmitKey(k.key, mods, event, realEvents, out);
+      return;
+    }
+  }
+  if (p.fields.size() == 1 && p.Get(0, 0, -1) < 0) {
+    for (const FinalKey& k : kRxvtArrows) {
+      if (k.final == final) {
+        EmitKey(k.key, static_cast<uint8_t>(mods | kModShift), event, realEvents, out);
+        return;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>* out) {
+  buffer_.append(bytes);
+  while (!buffer_.empty()) {
+    const std::size_t used = DecodeOne(false, out);
+    if (used == 0) break;
+    buffer_.erase(0, used);
+  }
+}
+
+void InputDecoder::Expire(std::vector<InputEvent>* out) {
+  while (!buffer_.empty()) {
+    std::size_t used = DecodeOne(true, out);
+    if (used == 0) used = buffer_.size();  // an incomplete sequence that never ended
+    buffer_.erase(0, used);
+  }
+}
+
+std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
+  const std::string_view s = buffer_;
+  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(s[i]); };
+
+  if (s[0] != kEsc) {
+    const std::size_t length = Utf8Length(byte(0));
+    if (length == 0) return 1;  // a stray continuation byte
+    if (length > 1) {
+      if (s.size() < length) return 0;
+      uint32_t code = byte(0) & (0x7F >> length);
+      for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 1;
+        code = (code << 6) | (byte(i) & 0x3F);
+      }
+      EmitCodePoint(code, 0, kPress, false, out);
+      return length;
+    }
+    for (const ByteKey& k : kByteKeys) {
+      if (k.byte == byte(0)) {
+        EmitKey(Key{k.make, false}, k.mods, kPress, false, out);
+        return 1;
+      }
+    }
+    EmitCodePoint(byte(0), 0, kPress, false, out);
+    return 1;
+  }
+
+  // Esc: the Esc key when nothing follows in time, Alt with the next character, or the
+  // start of a sequence; Esc before a whole sequence is Alt with that key (rxvt, screen).
+  if (s.size() == 1) {
+    if (!final) return 0;
+    EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+    return 1;
+  }
+  std::size_t start = 0;
+  uint8_t altMods = 0;
+  if (s[1] == kEsc) {
+    if (s.size() == 2 && !final) return 0;
+    if (s.size() == 2 || (s[2] != '[' && s[2] != 'O')) {
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
+    }
+    start = 1;
+    altMods = kModAlt;
+  }
+  const char introducer = s[start + 1];
+  if (introducer != '[' && introducer != 'O') {
+    // Alt+character. A character outside ASCII has no Alt form; it arrives as typed.
+    if (byte(1) >= 0x80) {
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
+    }
+    for (const ByteKey& k : kByteKeys) {
+      if (k.byte == byte(1)) {
+        EmitKey(Key{k.make, false}, static_cast<uint8_t>(k.mods | kModAlt), kPress, false, out);
+        return 2;
+      }
+    }
+    EmitCodePoint(byte(1), kModAlt, kPress, false, out);
+    return 2;
+  }
+
+  std::size_t i = start + 2;
+  if (i >= s.size()) {
+    if (!final) return 0;
+    if (altMods) {  // Esc Esc [ : Esc, then Alt+[ on the next round
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
+    }
+    EmitCodePoint(static_cast<uint8_t>(introducer), kModAlt, kPress, false, out);
+    return 2;
+  }
+  if (introducer == '[' && s[i] == '[') {
+    if (i + 1 >= s.size()) return final ? s.size() : 0;
+    for (const FinalKey& k : kLinuxConsoleKeys) {
+      if (k.final == s[i + 1]) EmitKey(k.key, altMods, kPress, realEvents_, out);
+    }
+    return i + 2;
+  }
+  const std::size_t paramsStart = i;
+  while (i < s.size() && byte(i) >= 0x30 && byte(i) <= 0x3F) ++i;
+  // A terminal never sends parameters this long; do not wait for the rest of garbage.
+  constexpr std::size_t kLongestSequence = 48;
+  if (i >= s.size()) return (final || i - start > kLongestSequence) ? s.size() : 0;
+  const char finalByte = s[i];
+  if (byte(i) < 0x20 || byte(i) > 0x7E) return i;  // broken off: decode from here anew
+  const Params params = ParseParams(s.substr(paramsStart, i - paramsStart));
+  if (introducer == 'O') {
+    // SS3: plain arrows, Home, End and F1-F4, some terminals with a modifier digit; rxvt's
+    // Ctrl+arrows in lower case.
+    const int modParam = params.fields.size() > 1 ? params.Get(1, 0, 1) : params.Get(0, 0, 1);
+    uint8_t mods = static_cast<uint8_t>(ModsFromParam(modParam) | altMods);
+    for (const FinalKey& k : kRxvtArrows) {
+      if (k.final == finalByte) {
+        EmitKey(k.key, static_cast<uint8_t>(mods | kModCtrl), kPress, false, out);
+        return i + 1;
+      }
+    }
+    if (finalByte == 'M') {  // the keypad's Enter in application mode
+      EmitKey(Key{kScanEnter, true}, mods, kPress, false, out);
+      return i + 1;
+    }
+    for (const FinalKey& k : kLetterKeys) {
+      if (k.final == finalByte) EmitKey(k.key, mods, kPress, false, out);
+    }
+    return i + 1;
+  }
+  EmitCsi(params, finalByte, altMods, realEvents_, out);
+  return i + 1;
+}
+
+}  // namespace pc::term

@@ -1,0 +1,56 @@
+// Host terminal input as PC keyboard events: the key sequences of xterm-compatible
+// terminals, the Linux console, rxvt, tmux and screen, the kitty keyboard protocol's
+// press/release reports, UTF-8 text, and the terminal's answers to our queries.
+// Pure: bytes in, events out; the frontend posts the events to the keyboard controller.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pc::term {
+
+struct InputEvent {
+  enum class Kind {
+    kScanCodes,         // make and break codes (E0h prefixes included) for PostScanCode
+    kCharacter,         // a CP437 character without a key, for PostCharacter
+    kKittyFlags,        // the terminal answered the keyboard-protocol query (CSI ? flags u)
+    kDeviceAttributes,  // the terminal answered the primary device attributes request
+  };
+  Kind kind;
+  std::vector<uint8_t> codes;  // kScanCodes
+  uint8_t character = 0;       // kCharacter
+  int value = 0;               // kKittyFlags: the flags reported
+  bool operator==(const InputEvent&) const = default;
+};
+
+class InputDecoder {
+ public:
+  // With real events on (the kitty protocol is active with event reporting), each report
+  // becomes exactly the make or the break it describes and modifier keys report themselves.
+  // Otherwise a key arrives whole: modifier makes, make, break, modifier breaks.
+  void SetRealEvents(bool on) { realEvents_ = on; }
+
+  // Decodes what it can; an incomplete sequence stays buffered for the next call.
+  void Feed(std::string_view bytes, std::vector<InputEvent>* out);
+
+  // True when bytes wait for the rest of a sequence (a lone Esc looks like the start of
+  // one). The caller calls Expire when no more bytes came within the Esc timeout.
+  bool Pending() const { return !buffer_.empty(); }
+  // Takes what is buffered as typed: Esc alone is the Esc key, Esc and one character is
+  // that character with Alt; an incomplete longer sequence is dropped.
+  void Expire(std::vector<InputEvent>* out);
+
+ private:
+  // Decodes one item at the start of buffer_; returns the bytes it used, 0 when incomplete.
+  std::size_t DecodeOne(bool final, std::vector<InputEvent>* out);
+
+  std::string buffer_;
+  bool realEvents_ = false;
+};
+
+// How long a lone Esc waits for the rest of a sequence.
+constexpr int kEscTimeoutMs = 40;
+
+}  // namespace pc::term

@@ -1,0 +1,116 @@
+// Building terminal frames from screen memory (see renderer.h).
+#include "platform/terminal/renderer.h"
+
+#include "platform/cp437.h"
+
+namespace pc::term {
+namespace {
+
+constexpr uint8_t kAnyColour = 0xFF;
+constexpr uint8_t kBlinkBit = 0x80;
+
+// 00h and FFh show as blanks on the PC; drawing them as spaces lets the terminal skip
+// colour changes that would not show.
+bool IsBlank(uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+}  // namespace
+
+CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine) {
+  if (startLine & 0x20) return CursorStyle::kHidden;
+  // The underline sits on the last two scan lines of the 8-line cell (6-7 on colour
+  // adapters, 11-12 of the monochrome adapter's 14).
+  const int height = static_cast<int>(endLine & 0x1F) - static_cast<int>(startLine & 0x1F);
+  return height >= 3 || (startLine & 0x1F) < 4 ? CursorStyle::kBlock : CursorStyle::kUnderline;
+}
+
+void Renderer::MoveTo(int column, int row, std::string* out) {
+  if (atRow_ == row && atColumn_ == column) return;
+  const bool known = atRow_ >= 0;
+  if (known && column == 0 && atRow_ == row) {
+    *out += '\r';
+  } else if (known && column == 0 && atRow_ + 1 == row) {
+    *out += "\r\n";
+  } else if (known && atRow_ == row && atColumn_ < column && atColumn_ < kScreenColumns) {
+    // Cursor forward; from the column after the last one the terminal may have wrapped.
+    *out += "\x1b[";
+    if (column - atColumn_ > 1) AppendNumber(*out, column - atColumn_);
+    *out += 'C';
+  } else {
+    *out += "\x1b[";
+    AppendNumber(*out, row + 1);
+    *out += ';';
+    AppendNumber(*out, column + 1);
+    *out += 'H';
+  }
+  atRow_ = row;
+  atColumn_ = column;
+}
+
+void Renderer::PutGlyph(uint8_t character, std::string* out) const {
+  if (options_.utf8) {
+    *out += Cp437ToUtf8(character);
+  } else {
+    *out += Cp437ToAscii(character);
+  }
+}
+
+void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blinkHidden,
+                     std::string* out) {
+  const bool full = !valid_;
+  if (full) {
+    // Hide the cursor while the whole screen is drawn, and start from a clear terminal.
+    *out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
+    atColumn_ = 0;
+    atRow_ = 0;
+    penKnown_ = false;
+    cursorVisible_ = false;
+    valid_ = true;
+  }
+  blinking_ = false;
+  for (int row = 0; row < kScreenRows; ++row) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      const int index = row * kScreenColumns + column;
+      uint8_t character = screen[index * 2];
+      const uint8_t attribute = screen[index * 2 + 1];
+      Shown want{character, PenFor(attribute, options_.monochrome)};
+      if (attribute & kBlinkBit) {
+        blinking_ = true;
+        if (blinkHidden) want.character = ' ';
+      }
+      // An invisible foreground (the monochrome adapter's 00h) shows a blank as well.
+      if (want.pen.fg == want.pen.bg && !want.pen.underline) want.character = ' ';
+      if (IsBlank(want.character)) {
+        want.character = ' ';
+        want.pen.fg = kAnyColour;
+      }
+      if (!full && shown_[index] == want) continue;
+      shown_[index] = want;
+      MoveTo(column, row, out);
+      Pen pen = want.pen;
+      if (pen.fg == kAnyColour) pen.fg = penKnown_ ? pen_.fg : 7;
+      AppendSgr(*out, penKnown_ ? &pen_ : nullptr, pen, options_.depth);
+      pen_ = pen;
+      penKnown_ = true;
+      PutGlyph(want.character, out);
+      ++atColumn_;
+    }
+  }
+
+  if (cursor.style == CursorStyle::kHidden) {
+    if (cursorVisible_) *out += "\x1b[?25l";
+    cursorVisible_ = false;
+    return;
+  }
+  MoveTo(cursor.column, cursor.row, out);
+  if (cursor.style != cursorStyle_) {
+    // DECSCUSR: 3 a blinking underline, 1 a blinking block, as the PC's cursor blinks.
+    *out += cursor.style == CursorStyle::kUnderline ? "\x1b[3 q" : "\x1b[1 q";
+    cursorStyle_ = cursor.style;
+  }
+  if (!cursorVisible_) *out += "\x1b[?25h";
+  cursorVisible_ = true;
+}
+
+}  // namespace pc::term

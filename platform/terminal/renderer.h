@@ -1,0 +1,80 @@
+// Frames for the terminal: the 80 x 25 screen memory turned into the bytes that bring the
+// terminal from the last frame sent to this one (changed cells only, cursor moves and SGR
+// only where needed), with blink and the hardware cursor. Pure: screen in, bytes out.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/terminal/sgr.h"
+#include "platform/video.h"
+
+namespace pc::term {
+
+struct RenderOptions {
+  ColourDepth depth = ColourDepth::kAnsi16;
+  bool utf8 = true;         // false: ASCII look-alikes for the glyphs outside ASCII
+  bool monochrome = false;  // mode 7: attributes as the monochrome adapter shows them
+};
+
+enum class CursorStyle : uint8_t { kHidden, kUnderline, kBlock };
+
+struct CursorState {
+  int column = 0;  // from 0, as the video BIOS counts
+  int row = 0;
+  CursorStyle style = CursorStyle::kUnderline;
+  bool operator==(const CursorState&) const = default;
+};
+
+// The style the video BIOS cursor shape stands for: a start line with bit 5 set hides it;
+// a shape that starts in the upper half of the cell is a block, else an underline.
+CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine);
+
+class Renderer {
+ public:
+  explicit Renderer(RenderOptions options) : options_(options) {}
+
+  // Appends to out what turns the terminal into this frame. blinkHidden is the phase of
+  // the blink timer: cells with attribute bit 7 show their background only. The first
+  // frame, and the first after Invalidate, clears the terminal and draws every cell.
+  // screen: kScreenBytes of character/attribute pairs.
+  void Frame(const uint8_t* screen, const CursorState& cursor, bool blinkHidden,
+             std::string* out);
+
+  // The terminal's contents are unknown (resize, resume after a stop): draw all again.
+  void Invalidate() { valid_ = false; }
+  void SetOptions(RenderOptions options) {
+    options_ = options;
+    valid_ = false;
+  }
+
+  // Whether the last frame had blinking cells, so that the blink timer has work.
+  bool HasBlinkingCells() const { return blinking_; }
+
+ private:
+  // What a terminal cell shows: a character (blank for cells the blink hides) and a pen;
+  // a blank's foreground is a colour no pen has, since it does not show.
+  struct Shown {
+    uint8_t character = 0;
+    Pen pen;
+    bool operator==(const Shown&) const = default;
+  };
+  void MoveTo(int column, int row, std::string* out);
+  void PutGlyph(uint8_t character, std::string* out) const;
+
+  RenderOptions options_;
+  bool valid_ = false;
+  bool blinking_ = false;
+  std::array<Shown, kScreenColumns * kScreenRows> shown_{};
+  // The terminal's state after the last bytes sent: where its cursor stands (column
+  // kScreenColumns after the last cell of a row, -1 unknown), its pen, and its cursor's
+  // look (the style last set, kHidden for the terminal's own until one is set).
+  int atColumn_ = -1, atRow_ = -1;
+  Pen pen_;
+  bool penKnown_ = false;
+  bool cursorVisible_ = false;
+  CursorStyle cursorStyle_ = CursorStyle::kHidden;
+};
+
+}  // namespace pc::term

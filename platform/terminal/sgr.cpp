@@ -1,0 +1,95 @@
+// Attribute bytes to terminal pens and SGR sequences (see sgr.h).
+#include "platform/terminal/sgr.h"
+
+namespace pc::term {
+namespace {
+
+struct Rgb {
+  uint8_t r, g, b;
+};
+
+// The VGA text-mode palette. Brown is not dark yellow: the hardware halves its green
+// (AA5500h), which is what every PC showed.
+constexpr Rgb kVgaPalette[16] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// The PC numbers its colours with blue in bit 0 and red in bit 2; ANSI the other way round.
+constexpr uint8_t kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void AppendNumber(std::string& out, unsigned value) { out += std::to_string(value); }
+
+void AppendColour(std::string& out, uint8_t colour, bool background, ColourDepth depth) {
+  if (depth == ColourDepth::kTrueColour) {
+    const Rgb& c = kVgaPalette[colour & 0x0F];
+    out += background ? "48;2;" : "38;2;";
+    AppendNumber(out, c.r);
+    out += ';';
+    AppendNumber(out, c.g);
+    out += ';';
+    AppendNumber(out, c.b);
+    return;
+  }
+  const unsigned ansi = kAnsiOrder[colour & 7];
+  if (background) {
+    AppendNumber(out, 40 + ansi);  // the background has no intensity bit
+  } else {
+    AppendNumber(out, ((colour & 8) ? 90 : 30) + ansi);
+  }
+}
+
+}  // namespace
+
+Pen PenFor(uint8_t attribute, bool monochrome) {
+  if (!monochrome) {
+    return Pen{static_cast<uint8_t>(attribute & 0x0F), static_cast<uint8_t>((attribute >> 4) & 7),
+               false};
+  }
+  // The monochrome adapter: foreground 0 with background 7 is reverse video, foreground
+  // and background both 0 (or both 7) is invisible, foreground 1 on black is underlined;
+  // everything else is normal text, bright with bit 3.
+  const uint8_t fore = attribute & 7;
+  const uint8_t back = (attribute >> 4) & 7;
+  const bool intense = (attribute & 8) != 0;
+  if (fore == 0 && back == 7) return Pen{0, 7, false};
+  if (fore == back && (fore == 0 || fore == 7)) return Pen{0, 0, false};
+  return Pen{static_cast<uint8_t>(intense ? 15 : 7), 0, fore == 1 && back == 0};
+}
+
+void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth) {
+  if (from != nullptr && *from == to) return;
+  out += "\x1b[";
+  bool first = true;
+  auto separate = [&] {
+    if (!first) out += ';';
+    first = false;
+  };
+  if (from == nullptr) {
+    out += '0';
+    first = false;
+  }
+  if (from == nullptr ? to.underline : from->underline != to.underline) {
+    separate();
+    out += to.underline ? "4" : "24";
+  }
+  if (from == nullptr || from->fg != to.fg) {
+    separate();
+    AppendColour(out, to.fg, false, depth);
+  }
+  if (from == nullptr || from->bg != to.bg) {
+    separate();
+    AppendColour(out, to.bg, true, depth);
+  }
+  out += 'm';
+}
+
+std::string SgrForAttribute(uint8_t attribute, ColourDepth depth, bool monochrome) {
+  std::string out;
+  AppendSgr(out, nullptr, PenFor(attribute, monochrome), depth);
+  return out;
+}
+
+}  // namespace pc::term

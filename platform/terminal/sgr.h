@@ -1,0 +1,37 @@
+// PC text attributes as terminal colours: the pen a cell is drawn with (colour text modes
+// and the monochrome adapter's own reading of the byte), and the SGR bytes that switch the
+// terminal from one pen to the next, as exact VGA colours or as the 16 ANSI colours.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc::term {
+
+enum class ColourDepth {
+  kAnsi16,     // SGR 30-37, 90-97 and 40-47: the terminal's own palette
+  kTrueColour  // SGR 38;2 and 48;2 with the VGA palette's exact values
+};
+
+// What the terminal draws a cell with. Colours are PC colour numbers 0..15.
+struct Pen {
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+  bool underline = false;
+  bool operator==(const Pen&) const = default;
+};
+
+// The pen of an attribute byte. Colour modes: foreground bits 0-3, background bits 4-6; bit 7
+// is blink, which the frontend shows by hiding the glyph, not by colour. The monochrome
+// adapter (mode 7) knows only normal, intense, underline, reverse and invisible.
+Pen PenFor(uint8_t attribute, bool monochrome);
+
+// Appends the SGR sequence that turns pen `from` into `to`, sending only the parts that
+// differ; with from == nullptr (state unknown) it resets and sends the whole pen.
+// Appends nothing when the pens are equal.
+void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth);
+
+// The whole SGR sequence of an attribute from an unknown state.
+std::string SgrForAttribute(uint8_t attribute, ColourDepth depth, bool monochrome = false);
+
+}  // namespace pc::term

@@ -1,0 +1,124 @@
+// Host key sequences as PC scan codes: xterm, Linux console and rxvt forms with modifiers,
+// Alt as an Esc prefix, the lone Esc, control bytes, UTF-8, and kitty press/release reports.
+#include <gtest/gtest.h>
+
+#include "platform/keyboard.h"
+#include "platform/terminal/input_decoder.h"
+
+namespace pc::term {
+namespace {
+
+using Codes = std::vector<uint8_t>;
+
+// The scan codes of everything decoded, in order; characters without a key as 100h + code.
+std::vector<int> Decode(InputDecoder& decoder, std::string_view bytes, bool expire = true) {
+  std::vector<InputEvent> events;
+  decoder.Feed(bytes, &events);
+  if (expire) decoder.Expire(&events);
+  std::vector<int> codes;
+  for (const InputEvent& e : events) {
+    if (e.kind == InputEvent::Kind::kCharacter) codes.push_back(0x100 + e.character);
+    for (uint8_t c : e.codes) codes.push_back(c);
+  }
+  return codes;
+}
+
+struct Case {
+  const char* name;
+  std::string_view bytes;
+  std::vector<int> codes;
+};
+
+TEST(TerminalInput, LegacySequencesBecomeWholeKeys) {
+  const Case cases[] = {
+      {"xterm Ctrl+Up", "\x1b[1;5A", {0x1D, 0xE0, 0x48, 0xE0, 0xC8, 0x9D}},
+      {"rxvt Ctrl+Up", "\x1bOa", {0x1D, 0xE0, 0x48, 0xE0, 0xC8, 0x9D}},
+      {"rxvt Shift+Down", "\x1b[b", {0x2A, 0xE0, 0x50, 0xE0, 0xD0, 0xAA}},
+      {"SS3 Right", "\x1bOC", {0xE0, 0x4D, 0xE0, 0xCD}},
+      {"Home", "\x1b[1~", {0xE0, 0x47, 0xE0, 0xC7}},
+      {"rxvt Ctrl+Ins", "\x1b[2^", {0x1D, 0xE0, 0x52, 0xE0, 0xD2, 0x9D}},
+      {"Ctrl+Del", "\x1b[3;5~", {0x1D, 0xE0, 0x53, 0xE0, 0xD3, 0x9D}},
+      {"PgDn", "\x1b[6~", {0xE0, 0x51, 0xE0, 0xD1}},
+      {"F1 SS3", "\x1bOP", {0x3B, 0xBB}},
+      {"Shift+F1", "\x1b[1;2P", {0x2A, 0x3B, 0xBB, 0xAA}},
+      {"Linux console F1", "\x1b[[A", {0x3B, 0xBB}},
+      {"Linux console F5", "\x1b[[E", {0x3F, 0xBF}},
+      {"Ctrl+F5", "\x1b[15;5~", {0x1D, 0x3F, 0xBF, 0x9D}},
+      {"Alt+F5", "\x1b[15;3~", {0x38, 0x3F, 0xBF, 0xB8}},
+      {"F12", "\x1b[24~", {0x58, 0xD8}},
+      {"Shift+F12", "\x1b[24;2~", {0x2A, 0x58, 0xD8, 0xAA}},
+      {"rxvt Shift+F3", "\x1b[25~", {0x2A, 0x3D, 0xBD, 0xAA}},
+      {"Shift+Tab", "\x1b[Z", {0x2A, 0x0F, 0x8F, 0xAA}},
+      {"Alt+x", "\x1bx", {0x38, 0x2D, 0xAD, 0xB8}},
+      {"Alt+X", "\x1bX", {0x38, 0x2A, 0x2D, 0xAD, 0xAA, 0xB8}},
+      {"Alt as Esc prefix of a sequence", "\x1b\x1b[A", {0x38, 0xE0, 0x48, 0xE0, 0xC8, 0xB8}},
+      {"lone Esc after the timeout", "\x1b", {0x01, 0x81}},
+      {"two Escs", "\x1b\x1b", {0x01, 0x81, 0x01, 0x81}},
+      {"Ctrl+K", "\x0b", {0x1D, 0x25, 0xA5, 0x9D}},
+      {"Tab", "\t", {0x0F, 0x8F}},
+      {"Enter as CR", "\r", {0x1C, 0x9C}},
+      {"Enter as LF", "\n", {0x1C, 0x9C}},
+      {"Backspace as DEL", "\x7f", {0x0E, 0x8E}},
+      {"Backspace as BS", "\x08", {0x0E, 0x8E}},
+      {"capital letter", "Q", {0x2A, 0x10, 0x90, 0xAA}},
+      {"UTF-8 e acute is CP437 82h", "\xc3\xa9", {0x182}},
+      {"a glyph without a CP437 code", "\xe2\x82\xac", {}},
+      {"modifyOtherKeys Ctrl+Shift+A", "\x1b[27;6;65~",
+       {0x1D, 0x2A, 0x1E, 0x9E, 0xAA, 0x9D}},
+      {"unknown sequence is dropped, the next key kept", "\x1b[99xq", {0x10, 0x90}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder;
+    EXPECT_EQ(Decode(decoder, c.bytes), c.codes) << c.name;
+  }
+}
+
+TEST(TerminalInput, EscWaitsForTheRestOfASequence) {
+  InputDecoder decoder;
+  EXPECT_EQ(Decode(decoder, "\x1b", false), std::vector<int>{});
+  EXPECT_TRUE(decoder.Pending());
+  // The rest arrives split across reads before the timeout.
+  EXPECT_EQ(Decode(decoder, "[1;", false), std::vector<int>{});
+  EXPECT_EQ(Decode(decoder, "5B", false), (std::vector<int>{0x1D, 0xE0, 0x50, 0xE0, 0xD0, 0x9D}));
+  EXPECT_FALSE(decoder.Pending());
+  // A UTF-8 character split across reads.
+  EXPECT_EQ(Decode(decoder, "\xc3", false), std::vector<int>{});
+  EXPECT_EQ(Decode(decoder, "\xa9", false), std::vector<int>{0x182});
+}
+
+TEST(TerminalInput, KittyReportsAreRealPressesAndReleases) {
+  const Case cases[] = {
+      {"bare Ctrl press and release", "\x1b[57442;5u\x1b[57442;5:3u", {0x1D, 0x9D}},
+      {"Ctrl+K as the protocol reports it",
+       "\x1b[57442;5u\x1b[107;5u\x1b[107;5:3u\x1b[57442;1:3u", {0x1D, 0x25, 0xA5, 0x9D}},
+      {"Ctrl+Up press, repeat, release", "\x1b[1;5A\x1b[1;5:2A\x1b[1;5:3A",
+       {0xE0, 0x48, 0xE0, 0x48, 0xE0, 0xC8}},
+      {"right Ctrl is grey", "\x1b[57448u\x1b[57448;5:3u", {0xE0, 0x1D, 0xE0, 0x9D}},
+      {"F5 release", "\x1b[15;1:3~", {0xBF}},
+      {"Esc key", "\x1b[27u\x1b[27;1:3u", {0x01, 0x81}},
+      {"Shift+a reports the unshifted key", "\x1b[97;2u\x1b[97;2:3u", {0x1E, 0x9E}},
+      {"text outside ASCII: the press only", "\x1b[233u\x1b[233;1:3u", {0x182}},
+      {"keypad digit with Num Lock types the digit", "\x1b[57400;129u", {0x02}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder;
+    decoder.SetRealEvents(true);
+    EXPECT_EQ(Decode(decoder, c.bytes), c.codes) << c.name;
+  }
+  // Without event reporting a CSI u key is a whole key and releases are ignored.
+  InputDecoder legacy;
+  EXPECT_EQ(Decode(legacy, "\x1b[107;5u\x1b[107;5:3u"), (std::vector<int>{0x1D, 0x25, 0xA5, 0x9D}));
+}
+
+TEST(TerminalInput, AnswersToQueriesAreReportedNotTyped) {
+  InputDecoder decoder;
+  std::vector<InputEvent> events;
+  decoder.Feed("\x1b[?15u\x1b[?62;22c", &events);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, InputEvent::Kind::kKittyFlags);
+  EXPECT_EQ(events[0].value, 15);
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::kDeviceAttributes);
+}
+
+}  // namespace
+}  // namespace pc::term
