@@ -109,7 +109,9 @@ int CfgutilMain() {
   RunMenuPhase();
 
   CloseTargetFile();
-  pc::ClrScr();
+  // A save the disk did not take keeps its message on the screen; clearing it would make
+  // the failure look like a normal end.
+  if (!saveFailed) pc::ClrScr();
   ShowCursor();
   return 0;
 }

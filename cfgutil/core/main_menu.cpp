@@ -91,7 +91,7 @@ void QuitSave() {
   } while (lastKey != 'Y' && lastKey != 'N');
   pc::Write(static_cast<char>(lastKey));
   pc::WriteLn();
-  if (lastKey == 'Y') SaveConfigArea();
+  if (lastKey == 'Y') saveFailed = !SaveConfigArea();
   quitRequested = true;
 }
 

@@ -15,6 +15,7 @@ pc::DosFile targetFile;
 uint32_t signatureOffset = kShortSignatureOffset;
 AreaLayout areaLayout = AreaLayout::ShortLayout;
 bool probeFailed = false;
+bool saveFailed = false;
 
 namespace {
 
@@ -82,7 +83,7 @@ LoadResult LoadConfigArea() {
   return LoadResult::Loaded;
 }
 
-void SaveConfigArea() {
+bool SaveConfigArea() {
   int hostError = 0;
   if (!pc::Seek(targetFile, signatureOffset + kAreaDistance, &hostError))
     FatalHostError(hostError);
@@ -91,15 +92,16 @@ void SaveConfigArea() {
   const auto size = static_cast<std::size_t>(AreaSize());
   if (!pc::WriteBlock(targetFile, AreaBytes(), size, &written, &hostError))
     FatalHostError(hostError);
-  // A save that the disk has not taken is no save: a failing flush is reported like a
-  // failing write.
-  if (!pc::Flush(targetFile, &hostError)) FatalHostError(hostError);
-
   if (written < size) {
     pc::WriteLn();
     pc::WriteLn();
     pc::WriteLn("Error saving configuration data.");
+    return false;
   }
+  // A save that the disk has not taken is no save: a failing flush is reported like a
+  // failing write.
+  if (!pc::Flush(targetFile, &hostError)) FatalHostError(hostError);
+  return true;
 }
 
 void FatalHostError(int hostError) {
@@ -122,6 +124,7 @@ void ResetTargetFile() {
   signatureOffset = kShortSignatureOffset;
   areaLayout = AreaLayout::ShortLayout;
   probeFailed = false;
+  saveFailed = false;
 }
 
 }  // namespace cfg

@@ -33,9 +33,11 @@ enum class LoadResult { Loaded, ShortRead, WrongMarker };
 // Writes "Loading configuration data..." first. A host error during the read is fatal.
 LoadResult LoadConfigArea();
 
-// Writes the area back where it was found and flushes it to disk; a short write reports
-// "Error saving configuration data.". A host error is fatal.
-void SaveConfigArea();
+// Writes the area back where it was found and flushes it to disk; a short write (a full
+// disk) reports "Error saving configuration data." and gives false. A host error is fatal.
+bool SaveConfigArea();
+// Set when the save came back short, so that the end leaves its message on the screen.
+extern bool saveFailed;
 
 // Reports a host error by its number and text and ends the program with that number.
 [[noreturn]] void FatalHostError(int hostError);

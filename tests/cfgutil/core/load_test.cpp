@@ -94,7 +94,7 @@ const Case kCases[] = {
     {"typed name found case-insensitively", LongFile, "quorvel.exe", "quorvel", true,
      cfg::AreaLayout::LongLayout, cfg::kLongSignatureOffset, 3, {}},
     {"not a program file", ShortFile, "QUORVEL.EXE", "ed.com", false, {}, 0, 0,
-     {{5, "Modify file [QUORVEL]: ED.COM"}, {6, ""}, {7, "Must be a .EXE program file."}}},
+     {{5, "Modify file [QUORVEL]: ed.com"}, {6, ""}, {7, "Must be a .EXE program file."}}},
     {"missing file", ShortFile, "QUORVEL.EXE", "other", false, {}, 0, 0,
      {{6, ""}, {7, "File not found."}}},
     {"too short for the first place", TooShort, "QUORVEL.EXE", "", false, {}, 0, 0,

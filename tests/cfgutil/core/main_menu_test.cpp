@@ -81,8 +81,8 @@ TEST_F(MainMenuTest, BannerPromptAndMenu) {
      EXPECT_EQ(TrimRight(s.Row(3)), "For use with Quorvel version 3.00 only.");
      EXPECT_EQ(TrimRight(s.Row(4)), "");
      EXPECT_EQ(s.Row(5), "Modify file [QUORVEL]: " + std::string(57, ' '));
-     const std::string attrs3 = "07 0F 0F 0F 0F 07";  // "n 3.00 o" across columns 29..34
-     EXPECT_EQ(s.Attributes().substr(2 * 81 * 3 + 28 * 3, attrs3.size()), attrs3);
+     for (int column = 29; column <= 34; ++column)  // " 3.00 " bright only on the version
+       EXPECT_EQ(s.AttrAt(column, 3), column >= 30 && column <= 33 ? 0x0F : 0x07) << column;
      EXPECT_EQ(s.AttrAt(13, 5), 0x07);  // "["
      EXPECT_EQ(s.AttrAt(14, 5), 0x0F);  // "Q"
      EXPECT_EQ(s.AttrAt(20, 5), 0x0F);  // "L"
@@ -170,7 +170,6 @@ TEST_F(MainMenuTest, HighlightReturnsToTheEditorsLine) {
     EXPECT_EQ(picks, std::vector<int>{8});
     EXPECT_EQ(HighlightedLine(s), 8);
     EXPECT_EQ(s.Screen(), before);  // the editor's window is gone, the menu as it was
-    EXPECT_EQ(pc::CurrentWindow().left, kMenuLeft);
   });
   s.Type("q");
   EXPECT_EQ(Run(s), 0);

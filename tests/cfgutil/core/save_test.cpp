@@ -1,7 +1,8 @@
 // Quit/Save against the file's bytes: what a save writes in each layout, when nothing is
 // written, the answers at the prompt, and a host error during the save.
-#include <cerrno>
 #include <fcntl.h>
+
+#include <cerrno>
 #include <unistd.h>
 
 #include <string>
@@ -54,7 +55,7 @@ TEST_F(SaveTest, LongLayoutWritesOnlyTheChangedAreaBytes) {
                     [] {
                       cfg::configArea.pageLayers = 5;               // +74
                       cfg::ColorAt(3, 27) = 0x11;                   // +173, carried position
-                      cfg::CommandGroup(65).keySlot[4] = 0x2A;      // +704, the last byte
+                      cfg::AreaBytes()[704] = 0x2A;                 // the last byte
                       cfg::changesMade = true;
                     },
                     "Y"),
@@ -146,27 +147,44 @@ TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
 }
 
-// A write the disk refuses ends the program at once with the host's error number, after
-// the keyboard vector is put back.
-TEST_F(SaveTest, HostErrorDuringSaveIsFatal) {
-  const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
-  const int exitCode = Session(original,
-                               [] {
-                                 const int full = open("/dev/full", O_WRONLY);
-                                 ASSERT_GE(full, 0);
-                                 dup2(full, cfg::targetFile.descriptor);
-                                 close(full);
-                                 cfg::changesMade = true;
-                               },
-                               "y");
-  EXPECT_EQ(exitCode, ENOSPC);
-  const std::string screen = session_.Screen();
-  EXPECT_NE(screen.find("Fatal error " + std::to_string(ENOSPC) + ": " +
-                        pc::HostErrorText(ENOSPC)),
-            std::string::npos)
-      << screen;
-  EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
-  EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+// The save onto a disk that refuses it. A full disk comes back as a short write: the message
+// stays on the screen and the program ends normally. Any other host error is fatal: a report
+// with the error number, which is also the exit code. Either way the keyboard vector is
+// put back and the file is as it was.
+TEST_F(SaveTest, RefusedSave) {
+  struct Case {
+    const char* what;
+    const char* device;  // what the file's descriptor is swapped for
+    int flags;
+    int exitCode;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"disk full", "/dev/full", O_WRONLY, 0, "Error saving configuration data."},
+      {"host error", "QUORVEL.EXE", O_RDONLY, EBADF,
+       "Fatal error " + std::to_string(EBADF) + ": " + pc::HostErrorText(EBADF)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+    pc::HeadlessSession session;
+    WriteFile("QUORVEL.EXE", original);
+    session.Type("\r")
+        .Then([&] {
+          const int swapped = open(c.device, c.flags);
+          ASSERT_GE(swapped, 0);
+          dup2(swapped, cfg::targetFile.descriptor);
+          close(swapped);
+          cfg::changesMade = true;
+        })
+        .Type("qy");
+    EXPECT_EQ(Run(session), c.exitCode);
+    const std::string screen = session.Screen();
+    EXPECT_NE(screen.find("Save changes? (Y/N) Y"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+    EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
+    EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+  }
 }
 
 }  // namespace
