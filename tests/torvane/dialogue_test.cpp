@@ -1,0 +1,204 @@
+// Whole transcripts of build/torvane: standard input in, standard output and the file's
+// bytes out, for the command-line and the prompt paths, the length check and failures.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "torvane/torvane_process.h"
+
+namespace {
+
+using namespace std::string_literals;
+using torvane_test::RunTorvane;
+using torvane_test::ScratchDir;
+
+const std::string kBanner = "\nTORVANE.EXE - version 1.00\n\nEnter path and filename to convert: ";
+const std::string kNotice =
+    "\n\aThat was not a valid filename or that file doesn't exist.\n"
+    "     Press [CTRL-BREAK] at the prompt below to stop.\n\nPlease re-enter the filename: ";
+const std::string kProgress = "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n";
+const std::string kCapture = "^[[0;1;33mHi^[[0m\r\n";
+const std::string kConverted = "\x1b[0;1;33mHi\x1b[0m\r\n";
+
+std::string GeneralMessage(const std::string& number) {
+  return "I just ran into error " + number +
+         " ,which I am not programmed\n"
+         "to handle. I suggest that you check that you are using a valid DOS filename,\n"
+         "and that the filename you entered exists. I am ending the program. \n\n";
+}
+
+TEST(Dialogue, ArgumentNamingAGoodFileConvertsWithoutBanner) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  EXPECT_EQ(RunTorvane(dir, {"cap.ans"}, ""), "\nConverting file: cap.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"cap.ans"});
+}
+
+TEST(Dialogue, ArgumentIsTheWholeTailAfterItsLeadingBlanks) {
+  ScratchDir dir;
+  dir.Write("my cap.ans", kCapture);
+  EXPECT_EQ(RunTorvane(dir, {"  my", "cap.ans"}, ""),
+            "\nConverting file: my cap.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("my cap.ans"), kConverted);
+}
+
+TEST(Dialogue, NameTypedAtThePromptConvertsWithoutConvertingLine) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  EXPECT_EQ(RunTorvane(dir, {}, "cap.ans\r\n"), kBanner + "cap.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+}
+
+TEST(Dialogue, TypedLineGivesOnlyItsFirstField) {
+  ScratchDir dir;
+  dir.Write("one.ans", kCapture);
+  dir.Write("two.ans", kCapture);
+  dir.Write("a, b.ans", kCapture);
+  EXPECT_EQ(RunTorvane(dir, {}, "one.ans,two.ans\n"), kBanner + "one.ans,two.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("one.ans"), kConverted);
+  EXPECT_EQ(dir.Read("two.ans"), kCapture);
+  // An opening quote without its partner takes the rest of the line, comma and all.
+  EXPECT_EQ(RunTorvane(dir, {}, "  \"a, b.ans\n"), kBanner + "  \"a, b.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("a, b.ans"), kConverted);
+}
+
+TEST(Dialogue, MissingNameWithoutArgumentGivesNotice) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  // A missing file, then an empty line, then the good name.
+  EXPECT_EQ(RunTorvane(dir, {}, "nope.ans\n\ncap.ans\n"),
+            kBanner + "nope.ans\n" + kNotice + "\n" + kNotice + "cap.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+}
+
+TEST(Dialogue, MissingArgumentFileBringsBannerBackEachTime) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  // The argument's name never reappears as "Converting file: " for a typed name.
+  EXPECT_EQ(RunTorvane(dir, {"nope.ans"}, "other.ans\n\ncap.ans\n"),
+            kBanner + "other.ans\n" + kBanner + "\n" + kBanner + "cap.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+}
+
+TEST(Dialogue, TypedNameEqualToTheArgumentGetsConvertingLine) {
+  ScratchDir dir;
+  torvane_test::TorvaneProcess child(dir.path(), {"late.ans"});
+  ASSERT_TRUE(child.WaitFor("convert: "));
+  dir.Write("late.ans", kCapture);  // the argument's file appears while the prompt waits
+  child.Send("late.ans\n");
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(), kBanner + "late.ans\n\nConverting file: late.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("late.ans"), kConverted);
+}
+
+TEST(Dialogue, NamesEndingInDriveOrDirectoryMarkAreRefusedUnopened) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  // Directories that exist: an open would succeed or fail differently, the notice is
+  // given from the name alone. The argument gets the notice too, not the banner.
+  ASSERT_EQ(mkdir(dir.PathOf("sub").c_str(), 0755), 0);
+  EXPECT_EQ(RunTorvane(dir, {"sub/"}, "A:\nsub\\\ncap.ans\n"),
+            kNotice + "A:\n" + kNotice + "sub\\\n" + kNotice + "cap.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+}
+
+TEST(Dialogue, EndOfInputAtThePromptEndsTheProgram) {
+  ScratchDir dir;
+  EXPECT_EQ(RunTorvane(dir, {}, ""), kBanner + "\n");
+  EXPECT_EQ(RunTorvane(dir, {}, "nope.ans"), kBanner + "nope.ans\n" + kNotice + "\n");
+}
+
+TEST(Dialogue, MissingDirectoryEndsWithCode76) {
+  ScratchDir dir;
+  EXPECT_EQ(RunTorvane(dir, {"nodir/cap.ans"}, ""), GeneralMessage("76"));
+  EXPECT_EQ(RunTorvane(dir, {}, "nodir/cap.ans\n"),
+            kBanner + "nodir/cap.ans\n" + GeneralMessage("76"));
+}
+
+TEST(Dialogue, ReadOnlyFileFailsWith75AfterSavingAndStaysUnchanged) {
+  ScratchDir dir;
+  dir.Write("ro.ans", kCapture);
+  ASSERT_EQ(chmod(dir.PathOf("ro.ans").c_str(), 0444), 0);
+  EXPECT_EQ(RunTorvane(dir, {"ro.ans"}, ""),
+            "\nConverting file: ro.ans\n\nLoading, Changing, Saving, " + GeneralMessage("75"));
+  EXPECT_EQ(dir.Read("ro.ans"), kCapture);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"ro.ans"});
+}
+
+TEST(Dialogue, DiskFillingDuringTheWriteFailsWith61AndKeepsTheOldFile) {
+  ScratchDir dir;
+  std::string capture;
+  for (int i = 0; i < 200; ++i) capture += "^[[1;3" + std::to_string(i % 8) + "mline\r\n";
+  dir.Write("big.ans", capture);
+  torvane_test::ChildOptions limited;
+  limited.fileSizeLimit = 512;
+  EXPECT_EQ(RunTorvane(dir, {"big.ans"}, "", limited),
+            "\nConverting file: big.ans\n\nLoading, Changing, Saving, " + GeneralMessage("61"));
+  EXPECT_EQ(dir.Read("big.ans"), capture);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"big.ans"});
+}
+
+TEST(Dialogue, LengthCheckRefusesOversizedAndEmptyFiles) {
+  ScratchDir dir;
+  std::string largest(32766, 'a');
+  largest.replace(100, 2, "^[");
+  dir.Write("largest.ans", largest);
+  EXPECT_EQ(RunTorvane(dir, {"largest.ans"}, ""), "\nConverting file: largest.ans\n" + kProgress);
+  std::string converted = largest;
+  converted.replace(100, 2, "\x1b");
+  EXPECT_EQ(dir.Read("largest.ans"), converted);
+
+  std::string tooLarge(32767, 'a');
+  tooLarge.replace(0, 2, "^[");
+  dir.Write("large.ans", tooLarge);
+  EXPECT_EQ(RunTorvane(dir, {"large.ans"}, ""), "\n\aThe file is too large!\n\n");
+  EXPECT_EQ(dir.Read("large.ans"), tooLarge);
+
+  dir.Write("empty.ans", "");
+  EXPECT_EQ(RunTorvane(dir, {}, "empty.ans\n"),
+            kBanner + "empty.ans\n" + "\nThat file has 0 bytes!\n\n");
+  EXPECT_EQ(dir.Read("empty.ans"), "");
+}
+
+TEST(Dialogue, TextEndsAtTheFirstEndOfTextByte) {
+  ScratchDir dir;
+  dir.Write("middle.ans", "ab^[[m\x1a^[tail\x1a");
+  dir.Write("start.ans", "\x1a^[[0mall of it");
+  EXPECT_EQ(RunTorvane(dir, {"middle.ans"}, ""), "\nConverting file: middle.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("middle.ans"), "ab\x1b[m");
+  EXPECT_EQ(RunTorvane(dir, {"start.ans"}, ""), "\nConverting file: start.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("start.ans"), "");
+}
+
+TEST(Dialogue, LongNameStartsOnANewLineAtTheEightiethColumn) {
+  ScratchDir dir;
+  std::string name(70, 'n');
+  dir.Write(name, kCapture);
+  EXPECT_EQ(RunTorvane(dir, {name}, ""), "\nConverting file: \n" + name + "\n" + kProgress);
+}
+
+TEST(Dialogue, CtrlCByteAtThePromptEndsAfterEnter) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  // The empty name would bring the notice; only its leading line break is written.
+  EXPECT_EQ(RunTorvane(dir, {}, "\x03\n"), kBanner + "\n\n");
+  EXPECT_EQ(RunTorvane(dir, {}, "cap\x03.ans\n"), kBanner + "cap.ans\n\n");
+  EXPECT_EQ(dir.Read("cap.ans"), kCapture);
+}
+
+TEST(Dialogue, InterruptSignalAtThePromptEndsBeforeLoading) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  torvane_test::TorvaneProcess child(dir.path(), {});
+  ASSERT_TRUE(child.WaitFor("convert: "));
+  kill(child.pid(), SIGINT);
+  child.Send("cap.ans\n");
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(), kBanner + "cap.ans\n\n");
+  EXPECT_EQ(dir.Read("cap.ans"), kCapture);
+}
+
+}  // namespace

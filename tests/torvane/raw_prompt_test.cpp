@@ -1,0 +1,97 @@
+// The prompt on a real terminal: build/torvane on a pseudo-terminal, keys typed as a
+// terminal sends them, the echo seen on the screen, and the terminal settings afterwards.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <termios.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "torvane/torvane_process.h"
+
+namespace {
+
+using torvane_test::ChildOptions;
+using torvane_test::ScratchDir;
+using torvane_test::TorvaneProcess;
+
+const std::string kCapture = "^[[0;1;33mHi^[[0m\r\n";
+
+// The terminal's output processing turns each "\n" into CR LF.
+std::string OnScreen(const std::string& text) {
+  std::string shown;
+  for (char c : text) shown += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return shown;
+}
+
+bool IsRaw(const termios& settings) {
+  return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (settings.c_oflag & OPOST) != 0;
+}
+
+bool IsCooked(const termios& settings) {
+  return (settings.c_lflag & (ICANON | ECHO | ISIG | IEXTEN)) == (ICANON | ECHO | ISIG | IEXTEN) &&
+         (settings.c_iflag & (ICRNL | IXON)) == (ICRNL | IXON);
+}
+
+// Waits until the child has switched the terminal to raw input for its prompt.
+bool WaitForRawPrompt(TorvaneProcess& child) {
+  if (!child.WaitFor("convert: ")) return false;
+  for (int i = 0; i < 250; ++i) {
+    if (IsRaw(child.TerminalSettings())) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+ChildOptions OnTerminal() {
+  ChildOptions options;
+  options.pseudoTerminal = true;
+  return options;
+}
+
+const std::string kBanner = "\nTORVANE.EXE - version 1.00\n\nEnter path and filename to convert: ";
+
+TEST(RawPrompt, EditsTheLineAsTypedAndRestoresTheTerminal) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  TorvaneProcess child(dir.path(), {}, OnTerminal());
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  // Esc clears "junk"; Ctrl-A, Up, F1 and Tab are ignored; Left and Backspace (as DEL and
+  // as 08h) each take one character back.
+  child.Send("junk\x1b" "ca\x01\x1b[Ap.anx\x1b[Dsq\x7f" "Z\x08\x1bOP\t\r");
+  EXPECT_EQ(child.Finish(), 0);
+  const std::string back = "\b \b";
+  EXPECT_EQ(child.output(),
+            OnScreen(kBanner + "junk" + back + back + back + back + "cap.anx" + back + "sq" +
+                     back + "Z" + back + "\n" +
+                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
+  EXPECT_TRUE(IsCooked(child.TerminalSettings()));
+}
+
+TEST(RawPrompt, CtrlCKeyOnlySetsTheBreakThatEndsAfterEnter) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  TorvaneProcess child(dir.path(), {}, OnTerminal());
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  child.Send("cap\x03.ans");
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(IsRaw(child.TerminalSettings()));  // still waiting for Enter
+  child.Send("\r");
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(), OnScreen(kBanner + "cap.ans\n\n"));
+  EXPECT_EQ(dir.Read("cap.ans"), kCapture);
+  EXPECT_TRUE(IsCooked(child.TerminalSettings()));
+}
+
+TEST(RawPrompt, TerminalIsRestoredWhenKilledAtThePrompt) {
+  ScratchDir dir;
+  TorvaneProcess child(dir.path(), {}, OnTerminal());
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  kill(child.pid(), SIGTERM);
+  EXPECT_EQ(child.Finish(), -1);
+  EXPECT_TRUE(IsCooked(child.TerminalSettings()));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// The child-process harness for torvane's transcript tests.
+#include "torvane/torvane_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+namespace torvane_test {
+namespace {
+
+constexpr int kPatienceMs = 5000;
+
+[[noreturn]] void ExecTorvane(const std::string& directory,
+                              const std::vector<std::string>& arguments,
+                              const ChildOptions& options) {
+  if (chdir(directory.c_str()) != 0) _exit(127);
+  if (options.fileSizeLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                 static_cast<rlim_t>(options.fileSizeLimit)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  std::string program = std::string(QV_BUILD_DIR) + "/torvane";
+  std::vector<char*> argv;
+  argv.push_back(program.data());
+  std::vector<std::string> copies = arguments;
+  for (std::string& argument : copies) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "torvane-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string ScratchDir::Read(const std::string& name) const {
+  std::ifstream in(PathOf(name), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> ScratchDir::Names() const {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TorvaneProcess::TorvaneProcess(const std::string& directory,
+                               const std::vector<std::string>& arguments,
+                               ChildOptions options)
+    : terminal_(options.pseudoTerminal) {
+  // A child that ends before reading all its input must not kill the test with SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
+  if (terminal_) {
+    int master = -1;
+    if (openpty(&master, &slave_, nullptr, nullptr, nullptr) != 0) {
+      throw std::runtime_error("openpty failed");
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      ioctl(slave_, TIOCSCTTY, 0);
+      dup2(slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      close(master);
+      close(slave_);
+      ExecTorvane(directory, arguments, options);
+    }
+    input_ = output_fd_ = master;
+    return;
+  }
+  int toChild[2], fromChild[2];
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+  pid_ = fork();
+  if (pid_ == 0) {
+    dup2(toChild[0], 0);
+    dup2(fromChild[1], 1);
+    dup2(fromChild[1], 2);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+    ExecTorvane(directory, arguments, options);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  input_ = toChild[1];
+  output_fd_ = fromChild[0];
+}
+
+TorvaneProcess::~TorvaneProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (input_ >= 0 && input_ != output_fd_) close(input_);
+  if (output_fd_ >= 0) close(output_fd_);
+  if (slave_ >= 0) close(slave_);
+}
+
+void TorvaneProcess::Send(const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = write(input_, bytes.data() + done, bytes.size() - done);
+    if (put <= 0) return;
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+void TorvaneProcess::CloseInput() {
+  if (terminal_ || input_ < 0) return;
+  close(input_);
+  input_ = -1;
+}
+
+bool TorvaneProcess::ReadSome(int timeoutMs) {
+  pollfd waiting{output_fd_, POLLIN, 0};
+  if (poll(&waiting, 1, timeoutMs) <= 0) return false;
+  char buffer[4096];
+  ssize_t got = read(output_fd_, buffer, sizeof buffer);
+  if (got <= 0) return false;
+  output_.append(buffer, static_cast<std::size_t>(got));
+  return true;
+}
+
+bool TorvaneProcess::WaitFor(const std::string& needle) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+  while (output_.find(needle) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    ReadSome(20);
+  }
+  return true;
+}
+
+termios TorvaneProcess::TerminalSettings() const {
+  termios settings{};
+  tcgetattr(slave_, &settings);
+  return settings;
+}
+
+int TorvaneProcess::Finish() {
+  CloseInput();
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+  int status = 0;
+  bool ended = false;
+  while (!ended) {
+    // A pipe ends with EOF; a terminal whose slave the harness keeps open never does, so
+    // the child's own end is the signal there.
+    bool got = ReadSome(20);
+    if (!terminal_ && !got && waitpid(pid_, &status, WNOHANG) == pid_) ended = true;
+    if (terminal_ && waitpid(pid_, &status, WNOHANG) == pid_) ended = true;
+    if (!ended && std::chrono::steady_clock::now() > deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      ended = true;
+    }
+  }
+  pid_ = -1;
+  while (ReadSome(0)) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string RunTorvane(const ScratchDir& dir, const std::vector<std::string>& arguments,
+                       const std::string& stdinBytes, ChildOptions options) {
+  TorvaneProcess child(dir.path(), arguments, options);
+  child.Send(stdinBytes);
+  int status = child.Finish();
+  if (status != 0) return "exit status " + std::to_string(status) + ": " + child.output();
+  return child.output();
+}
+
+}  // namespace torvane_test

@@ -1,0 +1,73 @@
+// Runs build/torvane as a child process in a scratch directory, with standard input and
+// output on pipes or on a pseudo-terminal, so that tests see whole transcripts.
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <string>
+#include <vector>
+
+namespace torvane_test {
+
+// A fresh directory under the system's temporary folder, removed with everything in it.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string PathOf(const std::string& name) const { return path_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  std::vector<std::string> Names() const;  // sorted, hidden ones included
+
+ private:
+  std::string path_;
+};
+
+struct ChildOptions {
+  bool pseudoTerminal = false;
+  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes for the child, -1 for none
+};
+
+class TorvaneProcess {
+ public:
+  // Starts build/torvane in directory with the given arguments after the program name.
+  TorvaneProcess(const std::string& directory, const std::vector<std::string>& arguments,
+                 ChildOptions options = {});
+  ~TorvaneProcess();
+  TorvaneProcess(const TorvaneProcess&) = delete;
+  TorvaneProcess& operator=(const TorvaneProcess&) = delete;
+
+  void Send(const std::string& bytes);
+  void CloseInput();  // pipes only
+  // Reads output until it contains needle; false after a few seconds without it.
+  bool WaitFor(const std::string& needle);
+  // The terminal settings of the pseudo-terminal as the child sees them.
+  termios TerminalSettings() const;
+  pid_t pid() const { return pid_; }
+
+  // Ends the input, collects all output and the exit status (-1 when killed by a signal).
+  int Finish();
+  const std::string& output() const { return output_; }
+
+ private:
+  bool ReadSome(int timeoutMs);
+
+  pid_t pid_ = -1;
+  int input_ = -1;     // to the child's standard input (the pty master on a terminal)
+  int output_fd_ = -1; // from its standard output
+  int slave_ = -1;     // kept open so the terminal settings outlive the child
+  bool terminal_ = false;
+  std::string output_;
+};
+
+// Runs torvane to its end on stdinBytes (standard input from a file) and gives the whole
+// standard output; expects exit status 0.
+std::string RunTorvane(const ScratchDir& dir, const std::vector<std::string>& arguments,
+                       const std::string& stdinBytes, ChildOptions options = {});
+
+}  // namespace torvane_test
