@@ -42,6 +42,8 @@ bool AskYesNo(std::string_view question) {
   return yes;
 }
 
-std::string IntToText(int16_t n) { return std::to_string(n); }
+std::string IntToText(int16_t n) {
+  return std::to_string(n);
+}
 
 }  // namespace cfg

@@ -56,7 +56,10 @@ void InstallKeyboardHooks() {
   pc::SetIntVec(pc::kKeyboardInterrupt, CtrlArrowHook);
 }
 
-void SelectHook(pc::InterruptHandler hook) { pc::SetIntVec(pc::kKeyboardInterrupt, hook); }
+void SelectHook(pc::InterruptHandler hook) {
+  // A null vector would leave every later key unhandled.
+  if (hook != nullptr) pc::SetIntVec(pc::kKeyboardInterrupt, hook);
+}
 
 void RemoveKeyboardHooks() {
   if (savedVector == nullptr) return;
@@ -64,6 +67,8 @@ void RemoveKeyboardHooks() {
   savedVector = nullptr;
 }
 
-void ForgetKeyboardHooks() { savedVector = nullptr; }
+void ForgetKeyboardHooks() {
+  savedVector = nullptr;
+}
 
 }  // namespace cfg

@@ -21,7 +21,9 @@ const uint8_t* Entry(const uint8_t* table, int stride, int number) {
   return table + (number - 1) * stride;
 }
 
-bool IsSelectable(const uint8_t* entry) { return entry[0] > 0 && entry[1] == kSelectableMark; }
+bool IsSelectable(const uint8_t* entry) {
+  return entry[0] > 0 && entry[1] == kSelectableMark;
+}
 
 // The first character after the "?" that is not a blank; 0 when there is none.
 char HotKey(const uint8_t* entry) {
@@ -30,9 +32,11 @@ char HotKey(const uint8_t* entry) {
   return 0;
 }
 
-bool IsCapital(uint8_t c) { return c >= 'A' && c <= 'Z'; }
+bool IsCapital(uint8_t c) {
+  return c >= 'A' && c <= 'Z';
+}
 
-void Halt(std::string_view message) {
+[[noreturn]] void WriteAndEnd(std::string_view message) {
   pc::Write(message);
   pc::Halt(0);
 }
@@ -83,7 +87,7 @@ void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* tab
 }
 
 int16_t RunMenu() {
-  if (topWindow == nullptr) Halt("N_W");
+  if (topWindow == nullptr) WriteAndEnd("N_W");
   PopupWindow& w = *topWindow;
   const int entries = w.height - 1;
   auto selectable = [&w, entries](int n) {
@@ -93,7 +97,7 @@ int16_t RunMenu() {
   for (;;) {
     for (int attempts = 1; !selectable(w.menuItem);) {
       if (++w.menuItem > entries) w.menuItem = 1;
-      if (++attempts > w.height) Halt("N_O");
+      if (++attempts > w.height) WriteAndEnd("N_O");
     }
 
     uint8_t* bar = CellAddress(windowScreen, w.left, w.top + w.menuItem - 1);

@@ -26,10 +26,9 @@ constexpr std::size_t TextLength(const char* text) {
 // character after the "?". Ends with an entry of length 0 followed by a zero byte.
 // Build tables as constant data: constexpr auto kTable = MakeMenuTable<30>({"Title", ...});
 template <std::size_t Stride, std::size_t N>
-constexpr std::array<uint8_t, Stride * (N + 1)> MakeMenuTable(
-    const char* const (&entries)[N]) {
+constexpr std::array<uint8_t, Stride*(N + 1)> MakeMenuTable(const char* const (&entries)[N]) {
   static_assert(Stride >= 2, "an entry needs its length byte and the zero behind the end");
-  std::array<uint8_t, Stride * (N + 1)> table{};
+  std::array<uint8_t, Stride*(N + 1)> table{};
   for (std::size_t i = 0; i < N; ++i) {
     const std::size_t length = menu_detail::TextLength(entries[i]);
     if (length > Stride - 1 || length > 255) menu_detail::EntryTooLongForStride();
@@ -46,8 +45,7 @@ constexpr std::array<uint8_t, Stride * (N + 1)> MakeMenuTable(
 int16_t PopupMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
                   int16_t stride);
 // Opens the menu's window and draws its entries; the first entry becomes current.
-void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
-              int16_t stride);
+void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table, int16_t stride);
 // Runs the menu of topWindow until Enter, Esc or a hot key. With no window open it writes
 // "N_W" and ends the program; with no selectable entry, "N_O".
 int16_t RunMenu();

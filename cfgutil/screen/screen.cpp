@@ -25,8 +25,8 @@ constexpr uint8_t kIntensityBit = 0x08;
 constexpr uint8_t kPlainAttr = 0x07;
 
 // One row of a frame: the first cell, width - 1 middle cells, the last cell.
-uint8_t* FrameRow(uint8_t* cell, uint8_t attribute, uint16_t width, uint8_t first,
-                  uint8_t middle, uint8_t last) {
+uint8_t* FrameRow(uint8_t* cell, uint8_t attribute, uint16_t width, uint8_t first, uint8_t middle,
+                  uint8_t last) {
   uint8_t* p = cell;
   *p++ = first;
   *p++ = attribute;
@@ -75,8 +75,12 @@ void CopyToScreen(const uint8_t* source, uint8_t* destination, int16_t count) {
 }
 
 // Interrupt 10h function 01h: a start line with bit 5 set hides the cursor.
-void HideCursor() { pc::SetCursorShape(0xFF, 0x00); }
-void ShowCursor() { pc::SetCursorShape(0x06, 0x07); }
+void HideCursor() {
+  pc::SetCursorShape(0xFF, 0x00);
+}
+void ShowCursor() {
+  pc::SetCursorShape(0x06, 0x07);
+}
 
 void Beep() {
   pc::Sound(440);

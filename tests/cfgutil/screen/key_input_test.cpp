@@ -31,7 +31,11 @@ TEST(GetKey, DeliversUpperCaseExtendedKeysAsZeroAndEscWithKeyBehindAsZero) {
       {"lone Esc", "\x1b", {}, "", false, {0x1B}},
       {"Esc with a key behind it", "\x1bxq", {}, "", true, {0, 'Q'}},
       {"extended key leaves its scan code", "", {kDown}, "", false, {0, 'P'}},
-      {"Esc with an extended key behind it drops both halves", "\x1b", {kDown}, "q", true,
+      {"Esc with an extended key behind it drops both halves",
+       "\x1b",
+       {kDown},
+       "q",
+       true,
        {0, 'Q'}},
   };
   for (const Case& c : kCases) {
@@ -52,7 +56,12 @@ TEST(GetKey, DeliversUpperCaseExtendedKeysAsZeroAndEscWithKeyBehindAsZero) {
 }
 
 TEST(AskYesNo, WritesQuestionIgnoresOtherKeysAndAnswers) {
-  struct Case { const char* typed; bool answer; uint8_t lastKey; const char* line; };
+  struct Case {
+    const char* typed;
+    bool answer;
+    uint8_t lastKey;
+    const char* line;
+  };
   constexpr Case kCases[] = {
       {"Xn", false, 'N', "Do you wish to change anything? (Y/N) No"},
       {"1\ry", true, 'Y', "Do you wish to change anything? (Y/N) Yes"},
@@ -83,9 +92,12 @@ TEST(AskYesNo, WritesQuestionIgnoresOtherKeysAndAnswers) {
 }
 
 TEST(IntToText, DecimalWithoutPaddingAndWithMinus) {
-  struct Case { int16_t n; const char* text; };
-  constexpr Case kCases[] = {{0, "0"}, {-5, "-5"}, {32767, "32767"}, {-32768, "-32768"},
-                             {10, "10"}};
+  struct Case {
+    int16_t n;
+    const char* text;
+  };
+  constexpr Case kCases[] = {
+      {0, "0"}, {-5, "-5"}, {32767, "32767"}, {-32768, "-32768"}, {10, "10"}};
   for (const Case& c : kCases) EXPECT_EQ(cfg::IntToText(c.n), c.text);
 }
 

@@ -29,10 +29,18 @@ TEST(CtrlArrowHook, CtrlWithConfiguredCodesReportsEventsAndPassesKeysOn) {
   };
   const Case kCases[] = {
       {"Ctrl-Up", {pc::kScanUp, true, pc::kModCtrl}, 0x48, 0x50, cfg::kCtrlUpEvent, {0xE0, 0x8D}},
-      {"Ctrl-Down", {pc::kScanDown, true, pc::kModCtrl}, 0x48, 0x50, cfg::kCtrlDownEvent,
+      {"Ctrl-Down",
+       {pc::kScanDown, true, pc::kModCtrl},
+       0x48,
+       0x50,
+       cfg::kCtrlDownEvent,
        {0xE0, 0x91}},
       {"Up without Ctrl", {pc::kScanUp, true}, 0x48, 0x50, 0, {0xE0, 0x48}},
-      {"codes come from the area", {0x11, false, pc::kModCtrl}, 0x11, 0x1F, cfg::kCtrlUpEvent,
+      {"codes come from the area",
+       {0x11, false, pc::kModCtrl},
+       0x11,
+       0x1F,
+       cfg::kCtrlUpEvent,
        {0x17, 0x11}},
       {"Ctrl with another key", {0x1E, false, pc::kModCtrl}, 0x48, 0x50, 0, {0x01, 0x1E}},
   };
@@ -79,7 +87,9 @@ TEST(ScanCodeHook, ReportsMakeCodesIgnoresReleasesAndPassesKeysOn) {
 }
 
 // A handler of somebody else's in front of the BIOS, to show the exact vector comes back.
-void ForeignHandler() { pc::BiosKeyboardHandler(); }
+void ForeignHandler() {
+  pc::BiosKeyboardHandler();
+}
 
 TEST(RemoveKeyboardHooks, RestoresTheVectorFoundAtInstallationOnce) {
   pc::HeadlessSession session;
@@ -109,12 +119,17 @@ TEST(RemoveKeyboardHooks, RestoresTheVectorFoundAtInstallationOnce) {
 }
 
 pc::InterruptHandler vectorAtExit = nullptr;
-void NoteVectorAtExit() { vectorAtExit = pc::GetIntVec(pc::kKeyboardInterrupt); }
+void NoteVectorAtExit() {
+  vectorAtExit = pc::GetIntVec(pc::kKeyboardInterrupt);
+}
 
 TEST(InstallKeyboardHooks, EveryWayOutPutsTheVectorBack) {
   // Exit procedures run newest first, so one registered before the hooks sees the vector
   // after the hooks' own exit procedure ran.
-  struct Case { const char* name; int script; };
+  struct Case {
+    const char* name;
+    int script;
+  };
   for (const Case c : {Case{"Halt", 0}, Case{"return", 1}, Case{"break", 2}}) {
     pc::HeadlessSession session;
     if (c.script == 2) session.Type("\x03");  // Ctrl-C

@@ -15,10 +15,10 @@
 namespace {
 
 // Shaped like the main menu: a 29-character title, a blank, eight selectable entries.
-constexpr auto kMainLikeTable = cfg::MakeMenuTable<30>({
-    "Quorvel Configuration Utility", " ", "?    Editor Configuration",
-    "?    Keyboard customize", "?    Screen mode", "?    Colors", "?    Help Directory",
-    "?    Memory usage", "?    Defaults", "?    Quit/Save"});
+constexpr auto kMainLikeTable = cfg::MakeMenuTable<30>(
+    {"Quorvel Configuration Utility", " ", "?    Editor Configuration", "?    Keyboard customize",
+     "?    Screen mode", "?    Colors", "?    Help Directory", "?    Memory usage", "?    Defaults",
+     "?    Quit/Save"});
 
 constexpr pc::KeyPress kUp{pc::kScanUp, true};
 constexpr pc::KeyPress kDown{pc::kScanDown, true};
@@ -85,13 +85,13 @@ TEST(PopupMenu, MainMenuShapeFillsColumns12To42Rows4To14) {
 TEST(PopupMenu, SelectableEntryShowsBrightBlanksAndHotLetterThenPlainText) {
   pc::HeadlessSession session;
   session.Type("\x1b");
-  screen_test::RunInSession(session, [] {
-    cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30);
-  });
+  screen_test::RunInSession(session,
+                            [] { cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30); });
   EXPECT_EQ(screen_test::CellText(session, 12, 12, 13), "     Defaults");
-  //                              col 12 13 14 15 16  D   e ... s  spare
-  const uint8_t kAttrs[] = {0x07, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x07, 0x07, 0x07,
-                            0x07, 0x07, 0x07, 0x07, 0x07};
+  // Column 12 the plain leading blank, 13-16 the bright blanks, 17 the bright "D", then
+  // "efaults" and the spare column plain.
+  const uint8_t kAttrs[] = {0x07, 0x0F, 0x0F, 0x0F, 0x0F, 0x0F, 0x07,
+                            0x07, 0x07, 0x07, 0x07, 0x07, 0x07, 0x07};
   for (int i = 0; i < 14; ++i) EXPECT_EQ(session.AttrAt(12 + i, 12), kAttrs[i]) << 12 + i;
 }
 
@@ -138,11 +138,11 @@ TEST(PopupMenu, BlankedEntriesAreSkippedAndTheirHotKeysDead) {
   std::vector<int16_t> results;
   int16_t firstItem = 0;
   session.Then([&] { firstItem = cfg::topWindow->menuItem; });
-  session.Type("EH\r");                                  // dead hot keys, then entry 4
-  session.Press(kDown).Press(kDown).Type("\r");          // 4 -> 5 -> 6
-  session.Press(kDown).Type("\r");                       // 6 -> 8, over 7
-  session.Press(kUp).Press(kUp).Press(kUp).Type("\r");   // 8 -> 6 -> 5 -> 4
-  session.Press(kUp).Type("\r");                         // 4 wraps to 10
+  session.Type("EH\r");                                 // dead hot keys, then entry 4
+  session.Press(kDown).Press(kDown).Type("\r");         // 4 -> 5 -> 6
+  session.Press(kDown).Type("\r");                      // 6 -> 8, over 7
+  session.Press(kUp).Press(kUp).Press(kUp).Type("\r");  // 8 -> 6 -> 5 -> 4
+  session.Press(kUp).Type("\r");                        // 4 wraps to 10
   screen_test::RunInSession(session, [&] {
     for (int i = 0; i < 5; ++i) results.push_back(cfg::PopupMenu(12, 4, 0x07, table.data(), 30));
   });
@@ -169,10 +169,9 @@ TEST(PopupMenu, SameTableAgainKeepsHighlightWithoutRedrawOtherTableOpensOnTop) {
     cfg::CellAddress(cfg::VideoBuffer, 40, 13)[0] = 'Z';
     second = cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30);
     markAfterSecond = cfg::CellAddress(cfg::VideoBuffer, 40, 13)[0];
-    windowsAfterSecond = cfg::firstWindow->next == nullptr ? 1 : 2;
+    windowsAfterSecond = screen_test::OpenWindowCount();
     third = cfg::PopupMenu(50, 4, 0x07, kOtherTable.data(), 17);
-    windowsAfterThird = cfg::firstWindow->next != nullptr && cfg::topWindow != cfg::firstWindow
-                            ? 2 : 1;
+    windowsAfterThird = screen_test::OpenWindowCount();
   });
   EXPECT_EQ(first, 5);
   EXPECT_EQ(second, 5);
@@ -187,7 +186,10 @@ TEST(PopupMenu, SameTableAgainKeepsHighlightWithoutRedrawOtherTableOpensOnTop) {
 
 TEST(RunMenu, EndsTheProgramWithoutWindowOrSelectableEntry) {
   constexpr auto kNothingSelectable = cfg::MakeMenuTable<10>({"Title", " "});
-  struct Case { bool openMenu; const char* shown; };
+  struct Case {
+    bool openMenu;
+    const char* shown;
+  };
   for (const Case c : {Case{false, "N_W"}, Case{true, "N_O"}}) {
     pc::HeadlessSession session;
     bool returned = false;

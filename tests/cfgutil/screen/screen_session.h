@@ -38,9 +38,14 @@ inline void DeliverPendingEvents(int polls = 16) {
   for (int i = 0; i < polls; ++i) pc::BiosKeyWaiting();
 }
 
+inline int OpenWindowCount() {
+  int n = 0;
+  for (const cfg::PopupWindow* w = cfg::firstWindow; w != nullptr; w = w->next) ++n;
+  return n;
+}
+
 // The CP437 characters of length cells from column, row on, byte for byte.
-inline std::string CellText(const pc::HeadlessSession& session, int column, int row,
-                            int length) {
+inline std::string CellText(const pc::HeadlessSession& session, int column, int row, int length) {
   std::string text;
   for (int i = 0; i < length; ++i) text += static_cast<char>(session.CharAt(column + i, row));
   return text;

@@ -22,7 +22,9 @@ Screen PatternScreen() {
 }
 
 TEST(SwapColors, TradesColoursKeepsIntensityAndBlink) {
-  struct Case { uint8_t before, after; };
+  struct Case {
+    uint8_t before, after;
+  };
   constexpr Case kCases[] = {{0x1E, 0x69}, {0x07, 0x70}, {0x70, 0x07}, {0x8F, 0xF8}};
   for (const Case& c : kCases) {
     Screen s{};
@@ -66,7 +68,8 @@ TEST(DrawFrame, WidthFiveHeightOneCoversSixColumnsAndThreeRows) {
   Screen s = PatternScreen();
   const Screen before = s;
   cfg::DrawFrame(cfg::CellAddress(s.data(), 10, 5), 0x1E, 5, 1);
-  const char* const kRows[] = {"\xDA\xC4\xC4\xC4\xC4\xBF", "\xB3    \xB3", "\xC0\xC4\xC4\xC4\xC4\xD9"};
+  const char* const kRows[] = {"\xDA\xC4\xC4\xC4\xC4\xBF", "\xB3    \xB3",
+                               "\xC0\xC4\xC4\xC4\xC4\xD9"};
   for (int row = 1; row <= 25; ++row) {
     for (int column = 1; column <= 80; ++column) {
       const std::size_t at = static_cast<std::size_t>((row - 1) * 160 + (column - 1) * 2);
@@ -106,9 +109,12 @@ TEST(CellAddress, CountsColumnsAndRowsFromOne) {
 }
 
 TEST(VideoBuffer, MonochromeModeUsesB000EveryOtherModeB800) {
-  struct Case { uint8_t mode; uint16_t segment; };
-  for (const Case c : {Case{7, pc::kMonoSegment}, Case{3, pc::kColorSegment},
-                       Case{2, pc::kColorSegment}}) {
+  struct Case {
+    uint8_t mode;
+    uint16_t segment;
+  };
+  for (const Case c :
+       {Case{7, pc::kMonoSegment}, Case{3, pc::kColorSegment}, Case{2, pc::kColorSegment}}) {
     pc::HeadlessSession session;
     session.SetStartupVideoMode(c.mode);
     uint16_t segment = 0;

@@ -27,12 +27,6 @@ Screen Copy(const uint8_t* screen) {
   return s;
 }
 
-int OpenWindowCount() {
-  int n = 0;
-  for (const cfg::PopupWindow* w = cfg::firstWindow; w != nullptr; w = w->next) ++n;
-  return n;
-}
-
 // A stand-in for screen memory on its own page. While armed the page is read-only: the
 // first write faults, is counted together with the number of windows still open at that
 // moment, and then goes through. Every write, even of unchanged bytes, is seen.
@@ -74,7 +68,7 @@ class ScreenWriteWatch {
       sigaction(SIGSEGV, &previous_, nullptr);  // not ours: fault again, the old way
       return;
     }
-    if (faults_ == 0) windowsAtFirstWrite_ = OpenWindowCount();
+    if (faults_ == 0) windowsAtFirstWrite_ = screen_test::OpenWindowCount();
     faults_ = faults_ + 1;
     mprotect(page_, kPage, PROT_READ | PROT_WRITE);
   }
@@ -173,14 +167,18 @@ TEST(OpenWindow, FrameLiesOnTheRingAroundTheInterior) {
 }
 
 TEST(OpenWindow, RefusedWithoutScreenAddressOrOffTheScreen) {
-  struct Case { bool screenSet; int16_t left, top, right, bottom; bool message; };
+  struct Case {
+    bool screenSet;
+    int16_t left, top, right, bottom;
+    bool message;
+  };
   constexpr Case kCases[] = {
-      {false, 5, 5, 20, 10, true},   // the main program has not filled the address yet
-      {true, 1, 5, 20, 10, false},   // the frame would lie left of the screen
-      {true, 5, 5, 80, 10, false},   // ... right of it
-      {true, 5, 1, 20, 10, false},   // ... above it
-      {true, 5, 5, 20, 25, false},   // ... below it
-      {true, 20, 5, 5, 10, false},   // corners out of order
+      {false, 5, 5, 20, 10, true},  // the main program has not filled the address yet
+      {true, 1, 5, 20, 10, false},  // the frame would lie left of the screen
+      {true, 5, 5, 80, 10, false},  // ... right of it
+      {true, 5, 1, 20, 10, false},  // ... above it
+      {true, 5, 5, 20, 25, false},  // ... below it
+      {true, 20, 5, 5, 10, false},  // corners out of order
   };
   for (const Case& c : kCases) {
     pc::HeadlessSession session;
@@ -287,7 +285,7 @@ TEST(CloseWindows, ClosingOneOfTwoMakesTheOlderTheTextWindowAgain) {
     y = pc::WhereY();
     attr = pc::TextAttr;
     cfg::CloseWindows(10);  // more than are open
-    openAfterTen = OpenWindowCount();
+    openAfterTen = screen_test::OpenWindowCount();
   });
   EXPECT_EQ(top, first);
   EXPECT_EQ(textWindow.left, 10);
