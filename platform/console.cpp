@@ -234,6 +234,7 @@ char ReadKey() {
   PollPoint(KeyBufferEmpty() ? kBlockingWaitMs : 0);
   TestBreak();
   while (KeyBufferEmpty()) {
+    if (CurrentFrontend() == nullptr && !HardwareEventsPending()) return 0;  // nothing can come
     PollPoint(kBlockingWaitMs);
     TestBreak();
   }

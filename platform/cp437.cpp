@@ -85,7 +85,7 @@ constexpr char kAscii[257] =
     "`abcdefghijklmnopqrstuvwxyz{|}~^"  // 60h
     "CueaaaaceeeiiiAAEaAooouuyOUcLYPf"  // 80h
     "aiounNao?--%%!<>###|++++++|+++++"  // A0h
-    "++++-++++++++-++++++++++++++####"  // C0h
+    "++++-++++++++-+++++++++++++#####"  // C0h
     "aBGpSsutFTOd8oen=+><||/~o..vn2# "  // E0h
     ;
 // clang-format on

@@ -169,7 +169,11 @@ bool BiosKeyWaiting() {
 
 Keystroke BiosReadKey() {
   PollPoint(keyBuffer.empty() ? kBlockingWaitMs : 0);
-  while (keyBuffer.empty()) PollPoint(kBlockingWaitMs);
+  while (keyBuffer.empty()) {
+    // With no frontend attached nothing can ever arrive; an empty read beats a hang.
+    if (CurrentFrontend() == nullptr && pending.empty()) return {0, 0};
+    PollPoint(kBlockingWaitMs);
+  }
   return TakeKeystroke();
 }
 
