@@ -25,7 +25,7 @@ constexpr std::array<uint8_t, kSignatureSize> kAreaSignature = {
 
 constexpr std::array<uint8_t, kVersionTagSize> kVersionTag = {0x04, '3', '.', '0', '0'};
 constexpr std::array<uint8_t, 11> kLayoutMarker = {0x0A, '!', '$', '%', '^', '&',
-                                                   '!', '#', '$', '(', '@'};
+                                                   '!',  '#', '$', '(', '@'};
 
 // Factory colour sets by position: colour displays, one-colour composite displays, and
 // monochrome displays. Position 27 is edited by no screen.
@@ -95,14 +95,20 @@ constexpr BuiltInImage MakeBuiltInImage() {
 constinit const BuiltInImage kBuiltInImage = MakeBuiltInImage();
 BuiltInImage builtInImage = kBuiltInImage;
 
-void ResetConfigArea() { std::memcpy(&builtInImage, &kBuiltInImage, sizeof builtInImage); }
+void ResetConfigArea() {
+  std::memcpy(&builtInImage, &kBuiltInImage, sizeof builtInImage);
+}
 
-uint8_t& ColorAt(int set, int position) { return configArea.colorSets[set - 1][position]; }
+uint8_t& ColorAt(int set, int position) {
+  return configArea.colorSets[set - 1][position];
+}
 
 CommandKeyGroup& CommandGroup(int commandNumber) {
   return configArea.commandKeys[commandNumber - 1];
 }
 
-uint8_t* AreaBytes() { return reinterpret_cast<uint8_t*>(&configArea); }
+uint8_t* AreaBytes() {
+  return reinterpret_cast<uint8_t*>(&configArea);
+}
 
 }  // namespace cfg

@@ -60,7 +60,9 @@ void BlankLine(int line) {
   entry[1] = ' ';
 }
 
-void WholeScreenWindow() { pc::Window(1, 1, pc::kScreenColumns, pc::kScreenRows); }
+void WholeScreenWindow() {
+  pc::Window(1, 1, pc::kScreenColumns, pc::kScreenRows);
+}
 
 }  // namespace
 

@@ -34,7 +34,9 @@ void ProbeAt(uint32_t offset) {
 
 }  // namespace
 
-int AreaSize() { return areaLayout == AreaLayout::LongLayout ? kLongAreaSize : kShortAreaSize; }
+int AreaSize() {
+  return areaLayout == AreaLayout::LongLayout ? kLongAreaSize : kShortAreaSize;
+}
 
 uint8_t ReadAreaByte() {
   uint8_t byte = 0;
@@ -72,8 +74,7 @@ LoadResult LoadConfigArea() {
   std::size_t got = 0;
   int hostError = 0;
   const auto size = static_cast<std::size_t>(AreaSize());
-  if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, &hostError))
-    FatalHostError(hostError);
+  if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, &hostError)) FatalHostError(hostError);
   if (got < size) return LoadResult::ShortRead;
 
   if (areaLayout == AreaLayout::LongLayout &&
@@ -85,8 +86,7 @@ LoadResult LoadConfigArea() {
 
 bool SaveConfigArea() {
   int hostError = 0;
-  if (!pc::Seek(targetFile, signatureOffset + kAreaDistance, &hostError))
-    FatalHostError(hostError);
+  if (!pc::Seek(targetFile, signatureOffset + kAreaDistance, &hostError)) FatalHostError(hostError);
 
   std::size_t written = 0;
   const auto size = static_cast<std::size_t>(AreaSize());

@@ -1,11 +1,11 @@
 // The built-in image against the editor's factory settings: the fields of the short part,
 // the marker, and the command key groups by number.
+#include "cfgutil/core/config_area.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
-
-#include "cfgutil/core/config_area.h"
 
 namespace {
 
@@ -20,7 +20,11 @@ TEST(BuiltInImage, ShortPartFieldsAndMarker) {
   EXPECT_EQ(std::vector<uint8_t>(area + 65, area + 90), expected);
   EXPECT_EQ(area[0], 0);  // empty help directory
   EXPECT_EQ(std::memcmp(area + 174, "\x0A!$%^&!#$(@", 11), 0);
-  EXPECT_EQ(std::memcmp(cfg::kBuiltInImage.versionTag, "\x04" "3.00", 5), 0);
+  EXPECT_EQ(std::memcmp(cfg::kBuiltInImage.versionTag,
+                        "\x04"
+                        "3.00",
+                        5),
+            0);
   EXPECT_EQ(cfg::kBuiltInImage.areaSignature[0], 0xDA);
   EXPECT_EQ(cfg::kBuiltInImage.areaSignature[99], 0xFC);
 }
@@ -39,11 +43,9 @@ TEST(BuiltInImage, ColorsAndCommandGroupsByNumber) {
     std::vector<uint8_t> bytes;
   };
   const Group groups[] = {
-      {1, {2, 0, 0x48, 0, 0, 2, 0, 0x48}},
-      {42, {2, 0, 0x51, 0, 0, 2, 0, 0x51}},
+      {1, {2, 0, 0x48, 0, 0, 2, 0, 0x48}},  {42, {2, 0, 0x51, 0, 0, 2, 0, 0x51}},
       {43, {1, 0x09, 0, 0, 0, 1, 0x09, 0}},  // Tab, the one plain key
-      {44, {2, 0, 0x0F, 0, 0, 2, 0, 0x0F}},
-      {65, {2, 0, 0x72, 0, 0, 2, 0, 0x72}},
+      {44, {2, 0, 0x0F, 0, 0, 2, 0, 0x0F}}, {65, {2, 0, 0x72, 0, 0, 2, 0, 0x72}},
   };
   for (const Group& g : groups) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(&cfg::CommandGroup(g.number));

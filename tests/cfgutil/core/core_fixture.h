@@ -25,7 +25,9 @@ namespace cfgtest {
 inline pc::InterruptHandler vectorBefore = nullptr;
 inline pc::InterruptHandler vectorAfter = nullptr;
 
-inline void RecordVectorAfter() { vectorAfter = pc::GetIntVec(pc::kKeyboardInterrupt); }
+inline void RecordVectorAfter() {
+  vectorAfter = pc::GetIntVec(pc::kKeyboardInterrupt);
+}
 
 // Registered before the utility registers its own, so it runs after all of them.
 inline int CfgutilRecordingVector() {

@@ -33,7 +33,9 @@ Bytes BothPlaces() {
   f[kShortArea + kPageLayers] = 2;
   return f;
 }
-Bytes TooShort() { return demo::Filler(cfg::kShortSignatureOffset + 50); }
+Bytes TooShort() {
+  return demo::Filler(cfg::kShortSignatureOffset + 50);
+}
 Bytes TagLength3() {
   Bytes f = ShortFile();
   f[cfg::kShortSignatureOffset + 100] = 0x03;  // "3.0" would match as far as it goes
@@ -70,46 +72,67 @@ const std::string kVersionMessage = "File specified is not version 3.00 of Quorv
 const std::string kLocating = "Locating configuration area...";
 const std::string kLoading = "Loading configuration data...";
 
-struct Case {
+// Files that load: the place and layout taken, and the page layers that place holds.
+struct Loads {
   const char* what;
   Bytes (*build)();
   const char* fileName;
   const char* typed;
-  // Loaded: the place and layout found, and the page layers that place holds.
-  bool loads;
   cfg::AreaLayout layout;
   uint32_t signatureOffset;
   int pageLayers;
-  // Refused: the screen rows (from 1) that show what happened.
+};
+
+constexpr cfg::AreaLayout kShort = cfg::AreaLayout::ShortLayout;
+constexpr cfg::AreaLayout kLong = cfg::AreaLayout::LongLayout;
+
+const Loads kLoads[] = {
+    {"first place only", ShortFile, "QUORVEL.EXE", "", kShort, cfg::kShortSignatureOffset, 2},
+    {"second place only", LongFile, "QUORVEL.EXE", "", kLong, cfg::kLongSignatureOffset, 3},
+    {"both places: the first wins", BothPlaces, "QUORVEL.EXE", "", kShort,
+     cfg::kShortSignatureOffset, 2},
+    {"typed name found case-insensitively", LongFile, "quorvel.exe", "quorvel", kLong,
+     cfg::kLongSignatureOffset, 3},
+};
+
+// Start-up failures: the screen rows (from 1) that show what happened.
+struct Refused {
+  const char* what;
+  Bytes (*build)();
+  const char* typed;
   std::vector<std::pair<int, std::string>> rows;
 };
 
-const Case kCases[] = {
-    {"first place only", ShortFile, "QUORVEL.EXE", "", true, cfg::AreaLayout::ShortLayout,
-     cfg::kShortSignatureOffset, 2, {}},
-    {"second place only", LongFile, "QUORVEL.EXE", "", true, cfg::AreaLayout::LongLayout,
-     cfg::kLongSignatureOffset, 3, {}},
-    {"both places: the first wins", BothPlaces, "QUORVEL.EXE", "", true,
-     cfg::AreaLayout::ShortLayout, cfg::kShortSignatureOffset, 2, {}},
-    {"typed name found case-insensitively", LongFile, "quorvel.exe", "quorvel", true,
-     cfg::AreaLayout::LongLayout, cfg::kLongSignatureOffset, 3, {}},
-    {"not a program file", ShortFile, "QUORVEL.EXE", "ed.com", false, {}, 0, 0,
+const Refused kRefused[] = {
+    {"not a program file",
+     ShortFile,
+     "ed.com",
      {{5, "Modify file [QUORVEL]: ed.com"}, {6, ""}, {7, "Must be a .EXE program file."}}},
-    {"missing file", ShortFile, "QUORVEL.EXE", "other", false, {}, 0, 0,
-     {{6, ""}, {7, "File not found."}}},
-    {"too short for the first place", TooShort, "QUORVEL.EXE", "", false, {}, 0, 0,
+    {"missing file", ShortFile, "other", {{6, ""}, {7, "File not found."}}},
+    {"too short for the first place",
+     TooShort,
+     "",
      {{1, kLocating}, {2, ""}, {3, kVersionMessage}}},
-    {"tag with length byte 03h", TagLength3, "QUORVEL.EXE", "", false, {}, 0, 0,
-     {{1, kLocating}, {2, ""}, {3, kVersionMessage}}},
-    {"wrong tag at the first place: second not tried", FirstPlaceWrongTagSecondGood,
-     "QUORVEL.EXE", "", false, {}, 0, 0, {{1, kLocating}, {3, kVersionMessage}}},
-    {"signature differs in its last byte", SignatureBrokenAtLastByte, "QUORVEL.EXE", "", false,
-     {}, 0, 0, {{1, kLocating}, {3, kVersionMessage}}},
-    {"wrong layout marker", WrongMarker, "QUORVEL.EXE", "", false, {}, 0, 0,
+    {"tag with length byte 03h", TagLength3, "", {{1, kLocating}, {2, ""}, {3, kVersionMessage}}},
+    {"wrong tag at the first place: second not tried",
+     FirstPlaceWrongTagSecondGood,
+     "",
+     {{1, kLocating}, {3, kVersionMessage}}},
+    {"signature differs in its last byte",
+     SignatureBrokenAtLastByte,
+     "",
+     {{1, kLocating}, {3, kVersionMessage}}},
+    {"wrong layout marker",
+     WrongMarker,
+     "",
      {{1, kLocating}, {2, kLoading}, {3, ""}, {4, kVersionMessage}}},
-    {"file ends inside the long area", EndsInsideLongArea, "QUORVEL.EXE", "", false, {}, 0, 0,
+    {"file ends inside the long area",
+     EndsInsideLongArea,
+     "",
      {{1, kLocating}, {2, kLoading}, {3, ""}, {4, "Could not load configuration data."}}},
-    {"file ends inside the short area", EndsInsideShortArea, "QUORVEL.EXE", "", false, {}, 0, 0,
+    {"file ends inside the short area",
+     EndsInsideShortArea,
+     "",
      {{2, kLoading}, {4, "Could not load configuration data."}}},
 };
 
@@ -120,29 +143,39 @@ std::string TrimRight(std::string s) {
 
 class LoadTest : public cfgtest::CoreTest {};
 
-TEST_F(LoadTest, PlacesAndStartupFailures) {
-  for (const Case& c : kCases) {
+TEST_F(LoadTest, TakesThePlaceThatMatches) {
+  for (const Loads& c : kLoads) {
     SCOPED_TRACE(c.what);
     const Bytes original = c.build();
     WriteFile(c.fileName, original);
-
     bool reachedMenu = false;
     pc::HeadlessSession session;
-    session.Type(std::string(c.typed) + "\r");
-    if (c.loads) {
-      session.Then([&] {
-        reachedMenu = true;
-        EXPECT_EQ(cfg::areaLayout, c.layout);
-        EXPECT_EQ(cfg::signatureOffset, c.signatureOffset);
-        EXPECT_EQ(cfg::configArea.pageLayers, c.pageLayers);
-      });
-      session.Type("q");
-    }
+    session.Type(std::string(c.typed) + "\r")
+        .Then([&] {
+          reachedMenu = true;
+          EXPECT_EQ(cfg::areaLayout, c.layout);
+          EXPECT_EQ(cfg::signatureOffset, c.signatureOffset);
+          EXPECT_EQ(cfg::configArea.pageLayers, c.pageLayers);
+        })
+        .Type("q");
     EXPECT_EQ(Run(session), 0);
-    EXPECT_EQ(reachedMenu, c.loads);
-    for (const auto& [row, text] : c.rows) EXPECT_EQ(TrimRight(session.Row(row)), text);
+    EXPECT_TRUE(reachedMenu);
     EXPECT_EQ(ReadFile(c.fileName), original);  // nothing written
     std::filesystem::remove(c.fileName);
+  }
+}
+
+TEST_F(LoadTest, StartupFailuresLeaveTheirMessageAndTheFile) {
+  for (const Refused& c : kRefused) {
+    SCOPED_TRACE(c.what);
+    const Bytes original = c.build();
+    WriteFile("QUORVEL.EXE", original);
+    pc::HeadlessSession session;
+    session.Type(std::string(c.typed) + "\r");
+    EXPECT_EQ(Run(session), 0);
+    for (const auto& [row, text] : c.rows) EXPECT_EQ(TrimRight(session.Row(row)), text);
+    EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+    EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);  // the keyboard untouched
   }
 }
 

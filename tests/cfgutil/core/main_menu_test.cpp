@@ -1,11 +1,12 @@
 // Headless sessions of the whole utility from its banner to the end: the prompt, the main
 // menu as it is drawn, the dispatch of its lines in both layouts, the highlight after an
 // editor returns, the keyboard vector, Ctrl-Break, and the start-up video modes.
+#include "cfgutil/core/main_menu.h"
+
 #include <string>
 #include <vector>
 
 #include "cfgutil/core/config_area.h"
-#include "cfgutil/core/main_menu.h"
 #include "cfgutil/core/target_file.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
@@ -151,10 +152,10 @@ TEST_F(MainMenuTest, ShortLayoutHidesAndSkipsTwoLines) {
   });
   s.Then(note);
   s.Press({pc::kScanDown, true}).Press({pc::kScanDown, true}).Then(note);  // 4 -> 5 -> 6
-  s.Press({pc::kScanDown, true}).Then(note);                              // skips 7
+  s.Press({pc::kScanDown, true}).Then(note);                               // skips 7
   s.Press({pc::kScanUp, true}).Press({pc::kScanUp, true}).Then(note);      // 8 -> 6 -> 5
   s.Press({pc::kScanUp, true}).Press({pc::kScanUp, true}).Then(note);      // 4, wraps to 10
-  s.Press({pc::kScanDown, true}).Then(note);                              // wraps to 4
+  s.Press({pc::kScanDown, true}).Then(note);                               // wraps to 4
   s.Type("q");
   EXPECT_EQ(Run(s), 0);
   EXPECT_EQ(lines, (std::vector<int>{4, 6, 8, 5, 10, 4}));

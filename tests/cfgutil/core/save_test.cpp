@@ -1,10 +1,9 @@
 // Quit/Save against the file's bytes: what a save writes in each layout, when nothing is
 // written, the answers at the prompt, and a host error during the save.
 #include <fcntl.h>
-
-#include <cerrno>
 #include <unistd.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -36,29 +35,31 @@ class SaveTest : public cfgtest::CoreTest {
 
 TEST_F(SaveTest, ChangesSetBackLeaveEveryByte) {
   const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
-  EXPECT_EQ(Session(original,
-                    [] {
-                      cfg::configArea.pageLayers = 4;
-                      cfg::ColorAt(1, 3) ^= 0x70;
-                      cfg::changesMade = true;
-                      cfg::configArea.pageLayers = 8;
-                      cfg::ColorAt(1, 3) ^= 0x70;
-                    },
-                    "y"),
+  EXPECT_EQ(Session(
+                original,
+                [] {
+                  cfg::configArea.pageLayers = 4;
+                  cfg::ColorAt(1, 3) ^= 0x70;
+                  cfg::changesMade = true;
+                  cfg::configArea.pageLayers = 8;
+                  cfg::ColorAt(1, 3) ^= 0x70;
+                },
+                "y"),
             0);
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
 }
 
 TEST_F(SaveTest, LongLayoutWritesOnlyTheChangedAreaBytes) {
   const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
-  EXPECT_EQ(Session(original,
-                    [] {
-                      cfg::configArea.pageLayers = 5;               // +74
-                      cfg::ColorAt(3, 27) = 0x11;                   // +173, carried position
-                      cfg::AreaBytes()[704] = 0x2A;                 // the last byte
-                      cfg::changesMade = true;
-                    },
-                    "Y"),
+  EXPECT_EQ(Session(
+                original,
+                [] {
+                  cfg::configArea.pageLayers = 5;  // +74
+                  cfg::ColorAt(3, 27) = 0x11;      // +173, carried position
+                  cfg::AreaBytes()[704] = 0x2A;    // the last byte
+                  cfg::changesMade = true;
+                },
+                "Y"),
             0);
   const Bytes saved = ReadFile("QUORVEL.EXE");
   ASSERT_EQ(saved.size(), original.size());
@@ -68,14 +69,15 @@ TEST_F(SaveTest, LongLayoutWritesOnlyTheChangedAreaBytes) {
 
 TEST_F(SaveTest, ShortLayoutWritesExactly174Bytes) {
   const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::ShortLayout);
-  EXPECT_EQ(Session(original,
-                    [] {
-                      cfg::configArea.snowCheck = 1;  // +67
-                      // Behind the short area: in memory only, never written.
-                      cfg::CommandGroup(1).keySlot[2] = 0x99;
-                      cfg::changesMade = true;
-                    },
-                    "y"),
+  EXPECT_EQ(Session(
+                original,
+                [] {
+                  cfg::configArea.snowCheck = 1;  // +67
+                  // Behind the short area: in memory only, never written.
+                  cfg::CommandGroup(1).keySlot[2] = 0x99;
+                  cfg::changesMade = true;
+                },
+                "y"),
             0);
   const Bytes saved = ReadFile("QUORVEL.EXE");
   ASSERT_EQ(saved.size(), original.size());
@@ -96,11 +98,11 @@ struct Answer {
 
 TEST_F(SaveTest, AnswersAtThePrompt) {
   const Answer answers[] = {
-      {false, "", false, false},   // no change: no question, nothing written
-      {true, "N", true, false},    //
-      {true, "n", true, false},    //
-      {true, "Y", true, true},     //
-      {true, "xz1 y", true, true}, // other keys are passed over
+      {false, "", false, false},    // no change: no question, nothing written
+      {true, "N", true, false},     //
+      {true, "n", true, false},     //
+      {true, "Y", true, true},      //
+      {true, "xz1 y", true, true},  // other keys are passed over
   };
   for (const Answer& a : answers) {
     SCOPED_TRACE(a.keys);

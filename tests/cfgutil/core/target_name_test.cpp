@@ -1,8 +1,8 @@
 // The target name rules as one table: default name, upper case, ".EXE" added or kept, and
 // the names that are refused.
-#include <gtest/gtest.h>
-
 #include "cfgutil/core/target_name.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
