@@ -105,6 +105,18 @@ TEST(Dialogue, NamesEndingInDriveOrDirectoryMarkAreRefusedUnopened) {
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
 }
 
+TEST(Dialogue, PipedLineFollowsTheKeyRulesAndIsEchoedOnce) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  // Esc (1Bh) clears, Backspace (08h) takes one back, bytes outside 20h-7Eh are ignored.
+  EXPECT_EQ(RunTorvane(dir, {}, "junk\x1b" "caq\x08p.an\x01\ts\n"),
+            kBanner + "cap.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+  // At most 255 characters are taken.
+  EXPECT_EQ(RunTorvane(dir, {}, std::string(300, 'a') + "\n"),
+            kBanner + std::string(255, 'a') + "\n" + kNotice + "\n");
+}
+
 TEST(Dialogue, EndOfInputAtThePromptEndsTheProgram) {
   ScratchDir dir;
   EXPECT_EQ(RunTorvane(dir, {}, ""), kBanner + "\n");
@@ -143,16 +155,13 @@ TEST(Dialogue, DiskFillingDuringTheWriteFailsWith61AndKeepsTheOldFile) {
 
 TEST(Dialogue, LengthCheckRefusesOversizedAndEmptyFiles) {
   ScratchDir dir;
-  std::string largest(32766, 'a');
-  largest.replace(100, 2, "^[");
+  const std::string filler(100, 'a');
+  std::string largest = filler + "^[" + std::string(32766 - 102, 'a');
   dir.Write("largest.ans", largest);
   EXPECT_EQ(RunTorvane(dir, {"largest.ans"}, ""), "\nConverting file: largest.ans\n" + kProgress);
-  std::string converted = largest;
-  converted.replace(100, 2, "\x1b");
-  EXPECT_EQ(dir.Read("largest.ans"), converted);
+  EXPECT_EQ(dir.Read("largest.ans"), filler + "\x1b" + std::string(32766 - 102, 'a'));
 
-  std::string tooLarge(32767, 'a');
-  tooLarge.replace(0, 2, "^[");
+  std::string tooLarge = "^[" + std::string(32767 - 2, 'a');
   dir.Write("large.ans", tooLarge);
   EXPECT_EQ(RunTorvane(dir, {"large.ans"}, ""), "\n\aThe file is too large!\n\n");
   EXPECT_EQ(dir.Read("large.ans"), tooLarge);
