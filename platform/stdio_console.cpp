@@ -40,7 +40,9 @@ std::optional<char> pendingByte;
 // After a CR, an LF that follows at once belongs to the same line end.
 bool skipLineFeed = false;
 
-void HandleBreak(int) { breakFlag = 1; }
+void HandleBreak(int) {
+  breakFlag = 1;
+}
 
 void RestoreTerminalFromSignal(int signalNumber) {
   if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
@@ -99,8 +101,12 @@ void StdoutWrite(std::string_view bytes) {
   }
 }
 
-void StdoutLineBreak() { StdoutWrite("\n"); }
-void StdoutBell() { StdoutWrite("\a"); }
+void StdoutLineBreak() {
+  StdoutWrite("\n");
+}
+void StdoutBell() {
+  StdoutWrite("\a");
+}
 
 void InstallBreakSignal() {
   struct sigaction action {};
@@ -111,10 +117,16 @@ void InstallBreakSignal() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool BreakRequested() { return breakFlag != 0; }
-void RequestBreak() { breakFlag = 1; }
+bool BreakRequested() {
+  return breakFlag != 0;
+}
+void RequestBreak() {
+  breakFlag = 1;
+}
 
-bool StdinIsTerminal() { return isatty(STDIN_FILENO) == 1; }
+bool StdinIsTerminal() {
+  return isatty(STDIN_FILENO) == 1;
+}
 
 RawInputScope::RawInputScope() {
   if (rawActive || !StdinIsTerminal() || tcgetattr(STDIN_FILENO, &savedTermios) != 0) return;

@@ -8,7 +8,7 @@
 namespace torvane {
 namespace {
 
-constexpr char kCaret = '^';           // 5Eh
+constexpr char kCaret = '^';                  // 5Eh
 constexpr unsigned char kLowestCode = 0x40;   // "@" stands for 00h
 constexpr unsigned char kHighestCode = 0x5B;  // "[" stands for 1Bh, the escape byte
 

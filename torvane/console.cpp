@@ -35,7 +35,9 @@ bool Text(std::string_view text) {
   return true;
 }
 
-bool Number(long value) { return Text(NumberText(value)); }
+bool Number(long value) {
+  return Text(NumberText(value));
+}
 
 bool Bell() {
   if (pc::BreakRequested()) return false;
@@ -48,7 +50,9 @@ void LineBreak() {
   column = 0;
 }
 
-int CursorColumn() { return column; }
+int CursorColumn() {
+  return column;
+}
 
 std::string NumberText(long value) {
   unsigned long magnitude =

@@ -22,7 +22,7 @@ constexpr HostFailure kHostFailures[] = {
     {EROFS, kWriteProtected},
     {ENOSPC, kDiskFull},
     {EDQUOT, kDiskFull},
-    {EFBIG, kDiskFull},        // beyond the file-size limit: the write stored less than asked
+    {EFBIG, kDiskFull},  // beyond the file-size limit: the write stored less than asked
     {EIO, kDeviceError},
     {EMFILE, kTooManyFiles},
     {ENFILE, kTooManyFiles},

@@ -8,12 +8,12 @@ namespace torvane {
 // FailureCode values, by the condition that gives each.
 constexpr int kOutOfMemory = 7;
 constexpr int kOutOfStringSpace = 14;
-constexpr int kOtherFailure = 51;      // anything the file system reports that is not below
+constexpr int kOtherFailure = 51;  // anything the file system reports that is not below
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceError = 57;
-constexpr int kDiskFull = 61;          // a write stored fewer bytes than asked
-constexpr int kInputPastEnd = 62;      // a load met the end of the text before its count
-constexpr int kBadFileName = 64;       // the name is empty when the file is opened
+constexpr int kDiskFull = 61;      // a write stored fewer bytes than asked
+constexpr int kInputPastEnd = 62;  // a load met the end of the text before its count
+constexpr int kBadFileName = 64;   // the name is empty when the file is opened
 constexpr int kTooManyFiles = 67;
 constexpr int kWriteProtected = 70;
 constexpr int kDriveNotReady = 71;

@@ -25,13 +25,13 @@ TEST(ConvertCarets, TurnsCaretPairsIntoControlBytes) {
       {"^@", "\0"s},
       {"^G^M", "\x07\x0d"},
       {"^Z", "\x1a"},
-      {"abc^[", "abc\x1b"},               // the pair at the very end
+      {"abc^[", "abc\x1b"},  // the pair at the very end
       {"no carets here", "no carets here"},
       {"", ""},
-      {"x^2 + ^[[m", "x^2 + \x1b[m"},      // a stray caret does not stop the rest
-      {"^^[", "^\x1b"},                   // the first caret is stray, the second a pair
-      {"^?^\\^a", "^?^\\^a"},             // just outside 40h-5Bh on both sides
-      {"end^", "end^"},                   // a caret as the last byte
+      {"x^2 + ^[[m", "x^2 + \x1b[m"},  // a stray caret does not stop the rest
+      {"^^[", "^\x1b"},                // the first caret is stray, the second a pair
+      {"^?^\\^a", "^?^\\^a"},          // just outside 40h-5Bh on both sides
+      {"end^", "end^"},                // a caret as the last byte
       {"^[^", "\x1b^"},
       {"\x80\xff\r\n\0^[\xfe"s, "\x80\xff\r\n\0\x1b\xfe"s},  // other bytes carried over
       {"^^^^", "^^^^"},
@@ -92,13 +92,11 @@ TEST(FailureCodeFor, TranslatesHostErrors) {
     int code;
   };
   const Case cases[] = {
-      {ENOENT, present, 53},          {ENOENT, missingDirectory, 76},
-      {ENOTDIR, present, 76},         {EACCES, present, 75},
-      {EPERM, present, 75},           {EROFS, present, 70},
-      {ENOSPC, present, 61},          {EDQUOT, present, 61},
-      {EFBIG, present, 61},           {EIO, present, 57},
-      {EMFILE, present, 67},          {ENFILE, present, 67},
-      {ENOMEM, present, 7},           {EINVAL, present, 51},
+      {ENOENT, present, 53}, {ENOENT, missingDirectory, 76}, {ENOTDIR, present, 76},
+      {EACCES, present, 75}, {EPERM, present, 75},           {EROFS, present, 70},
+      {ENOSPC, present, 61}, {EDQUOT, present, 61},          {EFBIG, present, 61},
+      {EIO, present, 57},    {EMFILE, present, 67},          {ENFILE, present, 67},
+      {ENOMEM, present, 7},  {EINVAL, present, 51},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(torvane::FailureCodeFor(c.hostError, c.path), c.code) << "errno " << c.hostError;

@@ -109,7 +109,9 @@ TEST(Dialogue, PipedLineFollowsTheKeyRulesAndIsEchoedOnce) {
   ScratchDir dir;
   dir.Write("cap.ans", kCapture);
   // Esc (1Bh) clears, Backspace (08h) takes one back, bytes outside 20h-7Eh are ignored.
-  EXPECT_EQ(RunTorvane(dir, {}, "junk\x1b" "caq\x08p.an\x01\ts\n"),
+  EXPECT_EQ(RunTorvane(dir, {},
+                       "junk\x1b"
+                       "caq\x08p.an\x01\ts\n"),
             kBanner + "cap.ans\n" + kProgress);
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
   // At most 255 characters are taken.

@@ -59,13 +59,16 @@ TEST(RawPrompt, EditsTheLineAsTypedAndRestoresTheTerminal) {
   ASSERT_TRUE(WaitForRawPrompt(child));
   // Esc clears "junk"; Ctrl-A, Up, F1 and Tab are ignored; Left and Backspace (as DEL and
   // as 08h) each take one character back.
-  child.Send("junk\x1b" "ca\x01\x1b[Ap.anx\x1b[Dsq\x7f" "Z\x08\x1bOP\t\r");
+  child.Send(
+      "junk\x1b"
+      "ca\x01\x1b[Ap.anx\x1b[Dsq\x7f"
+      "Z\x08\x1bOP\t\r");
   EXPECT_EQ(child.Finish(), 0);
   const std::string back = "\b \b";
-  EXPECT_EQ(child.output(),
-            OnScreen(kBanner + "junk" + back + back + back + back + "cap.anx" + back + "sq" +
-                     back + "Z" + back + "\n" +
-                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(
+      child.output(),
+      OnScreen(kBanner + "junk" + back + back + back + back + "cap.anx" + back + "sq" + back + "Z" +
+               back + "\n" + "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
   EXPECT_TRUE(IsCooked(child.TerminalSettings()));
 }

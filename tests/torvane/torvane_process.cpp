@@ -76,8 +76,7 @@ std::vector<std::string> ScratchDir::Names() const {
 }
 
 TorvaneProcess::TorvaneProcess(const std::string& directory,
-                               const std::vector<std::string>& arguments,
-                               ChildOptions options)
+                               const std::vector<std::string>& arguments, ChildOptions options)
     : terminal_(options.pseudoTerminal) {
   // A child that ends before reading all its input must not kill the test with SIGPIPE.
   signal(SIGPIPE, SIG_IGN);

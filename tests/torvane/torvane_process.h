@@ -58,9 +58,9 @@ class TorvaneProcess {
   bool ReadSome(int timeoutMs);
 
   pid_t pid_ = -1;
-  int input_ = -1;     // to the child's standard input (the pty master on a terminal)
-  int output_fd_ = -1; // from its standard output
-  int slave_ = -1;     // kept open so the terminal settings outlive the child
+  int input_ = -1;      // to the child's standard input (the pty master on a terminal)
+  int output_fd_ = -1;  // from its standard output
+  int slave_ = -1;      // kept open so the terminal settings outlive the child
   bool terminal_ = false;
   std::string output_;
 };
