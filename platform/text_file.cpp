@@ -134,9 +134,9 @@ bool SaveReplacing(const std::string& path, std::string_view bytes, int* hostErr
   }
   if (faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return Fail(hostError);
 
+  // A short name of its own, so that a long file name cannot make it too long.
   std::string directory = DirectoryOf(target);
-  std::string base = target.substr(target.find_last_of('/') + 1);
-  std::string temporary = directory + "/." + base + ".XXXXXX";
+  std::string temporary = directory + "/.save-XXXXXX";
   IgnoreFileSizeSignal fileSizeSignalIgnored;
   int descriptor = mkstemp(temporary.data());
   if (descriptor < 0) return Fail(hostError);

@@ -33,6 +33,15 @@ TEST(SaveReplacing, KeepsThePermissionBitsOfTheOldFile) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
 }
 
+TEST(SaveReplacing, SavesAFileWhoseNameIsAsLongAsNamesGet) {
+  ScratchDir dir;
+  const std::string name(255, 'n');
+  dir.Write(name, "old");
+  int error = 0;
+  ASSERT_TRUE(pc::SaveReplacing(dir.PathOf(name), "new", &error)) << error;
+  EXPECT_EQ(dir.Read(name), "new");
+}
+
 TEST(SaveReplacing, ReplacesTheFileALinkPointsToAndKeepsTheLink) {
   ScratchDir dir;
   ASSERT_EQ(mkdir(dir.PathOf("real").c_str(), 0755), 0);
