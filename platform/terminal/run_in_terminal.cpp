@@ -1,0 +1,26 @@
+// RunInTerminal: a program on the terminal of standard input and output.
+#include <cerrno>
+#include <cstdio>
+#include <unistd.h>
+
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminal.h"
+#include "platform/terminal/terminal_frontend.h"
+
+namespace pc {
+
+int RunInTerminal(ProgramMain programMain) {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    std::fprintf(stderr, "%s: standard input and output must be a terminal\n",
+                 program_invocation_short_name);
+    return 1;
+  }
+  term::TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);
+  const int exitCode = RunProgram(frontend, programMain);
+  // Ended by a signal: die of it, so that the parent sees why, now that the terminal is
+  // back and the exit procedures ran.
+  if (frontend.TerminatingSignal() != 0) term::DieOfSignal(frontend.TerminatingSignal());
+  return exitCode;
+}
+
+}  // namespace pc

@@ -1,0 +1,142 @@
+// Signal handlers and the self-pipe of the terminal frontend (see signals.h).
+#include "platform/terminal/signals.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/terminal/tty_mode.h"
+
+namespace pc::term {
+namespace {
+
+int selfPipe[2] = {-1, -1};
+UndoStack* crashUndo = nullptr;
+volatile sig_atomic_t terminateSignal = 0;
+volatile sig_atomic_t stopFlag = 0;
+volatile sig_atomic_t resumedFlag = 0;
+volatile sig_atomic_t resizedFlag = 0;
+
+void Wake() {
+  const char byte = 0;
+  [[maybe_unused]] ssize_t n = write(selfPipe[1], &byte, 1);
+}
+
+[[noreturn]] void RestoreAndDie(int signal) {
+  if (crashUndo != nullptr) crashUndo->UndoAll();
+  WriteAll(STDOUT_FILENO, "\r\n", 2);
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+void OnTerminate(int signal) {
+  // The program picks the first one up at its next poll point. One that keeps computing
+  // and never polls does not keep the user from ending it: the second one ends it here.
+  if (terminateSignal != 0) RestoreAndDie(signal);
+  terminateSignal = signal;
+  Wake();
+}
+
+void OnCrash(int signal) { RestoreAndDie(signal); }
+
+void OnStop(int) {
+  stopFlag = 1;
+  Wake();
+}
+void OnContinue(int) {
+  resumedFlag = 1;
+  Wake();
+}
+void OnResize(int) {
+  resizedFlag = 1;
+  Wake();
+}
+// An interrupt from outside is the user's break, as Ctrl-Break is.
+void OnInterrupt(int) {
+  breakPending = true;
+  Wake();
+}
+
+struct Handled {
+  int signal;
+  void (*handler)(int);
+  bool crash;  // one-shot, and may come again inside its own handler
+};
+constexpr Handled kHandled[] = {
+    {SIGTERM, OnTerminate, false}, {SIGHUP, OnTerminate, false},
+    {SIGQUIT, OnTerminate, false}, {SIGINT, OnInterrupt, false},
+    {SIGTSTP, OnStop, false},      {SIGCONT, OnContinue, false},
+    {SIGWINCH, OnResize, false},   {SIGSEGV, OnCrash, true},
+    {SIGBUS, OnCrash, true},       {SIGFPE, OnCrash, true},
+    {SIGILL, OnCrash, true},       {SIGABRT, OnCrash, true},
+};
+constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
+struct sigaction previous[kHandledCount];
+bool installed = false;
+
+void Install(const Handled& h, struct sigaction* old) {
+  struct sigaction action {};
+  action.sa_handler = h.handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | (h.crash ? static_cast<int>(SA_RESETHAND | SA_NODEFER) : 0);
+  sigaction(h.signal, &action, old);
+}
+
+}  // namespace
+
+bool InstallSignalHandlers(UndoStack* undo) {
+  if (selfPipe[0] < 0 && pipe2(selfPipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  crashUndo = undo;
+  terminateSignal = 0;
+  stopFlag = 0;
+  resumedFlag = 0;
+  resizedFlag = 0;
+  for (int i = 0; i < kHandledCount; ++i) Install(kHandled[i], &previous[i]);
+  installed = true;
+  return true;
+}
+
+void RemoveSignalHandlers() {
+  if (!installed) return;
+  for (int i = 0; i < kHandledCount; ++i) sigaction(kHandled[i].signal, &previous[i], nullptr);
+  installed = false;
+  crashUndo = nullptr;
+}
+
+int SignalPipe() { return selfPipe[0]; }
+
+PendingSignals TakeSignals() {
+  char sink[64];
+  while (selfPipe[0] >= 0 && read(selfPipe[0], sink, sizeof sink) > 0) {
+  }
+  PendingSignals p;
+  p.terminate = terminateSignal;
+  terminateSignal = 0;
+  p.stop = stopFlag != 0;
+  stopFlag = 0;
+  p.resumed = resumedFlag != 0;
+  resumedFlag = 0;
+  p.resized = resizedFlag != 0;
+  resizedFlag = 0;
+  return p;
+}
+
+void StopProcess() {
+  std::signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  // Here again after SIGCONT.
+  for (const Handled& h : kHandled) {
+    if (h.signal == SIGTSTP) Install(h, nullptr);
+  }
+}
+
+void DieOfSignal(int signal) {
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+  _exit(128 + signal);
+}
+
+}  // namespace pc::term

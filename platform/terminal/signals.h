@@ -1,0 +1,36 @@
+// The signals a terminal program meets: terminating ones, a crash, stop and continue, a
+// window resize and an outside interrupt. Handlers only set flags and write a byte to a
+// self-pipe that wakes the frontend's poll(2); only the crash path (and a second
+// terminating signal that the program did not pick up in time) restores the terminal
+// right there, with write(2) and tcsetattr alone, and then dies of the signal.
+#pragma once
+
+namespace pc::term {
+
+class UndoStack;
+
+// Installs the handlers; `undo` is what a crash undoes. Returns false when the self-pipe
+// cannot be made.
+bool InstallSignalHandlers(UndoStack* undo);
+// Puts the previous handlers back.
+void RemoveSignalHandlers();
+
+// The read end of the self-pipe, for poll(2).
+int SignalPipe();
+
+struct PendingSignals {
+  int terminate = 0;     // SIGTERM, SIGHUP or SIGQUIT, 0 when none came
+  bool stop = false;     // SIGTSTP
+  bool resumed = false;  // SIGCONT
+  bool resized = false;  // SIGWINCH
+};
+// Takes (and clears) what arrived since the last call, and empties the self-pipe.
+PendingSignals TakeSignals();
+
+// Stops the process as SIGTSTP would have, until SIGCONT; the handler is back afterwards.
+void StopProcess();
+
+// Dies of `signal` with its default action (the exit status the parent expects).
+[[noreturn]] void DieOfSignal(int signal);
+
+}  // namespace pc::term

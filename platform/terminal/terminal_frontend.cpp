@@ -1,0 +1,341 @@
+// The terminal frontend's life: start, waiting for input, frames, the bell, signals, and
+// the way out (see terminal_frontend.h).
+#include "platform/terminal/terminal_frontend.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/key_codes.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+#include "platform/terminal/signals.h"
+#include "platform/video.h"
+
+namespace pc::term {
+namespace {
+
+// A busy program gets at most this many frames a second.
+constexpr int kFrameIntervalMs = 16;
+// The PC blinks at about 2 Hz: a quarter second shown, a quarter second hidden.
+constexpr int kBlinkHalfPeriodMs = 250;
+// The two tones of an error beep come closer than this; they make one bell.
+constexpr int kBellSpacingMs = 100;
+// How long the end waits for the answer to the device attributes request.
+constexpr int kAnswerDrainMs = 100;
+// The screen needs this much of the terminal.
+constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
+
+bool ContainsUtf8(const char* value) {
+  std::string upper(value);
+  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
+}
+
+bool RowBlank(const uint8_t* screen, int row) {
+  for (int column = 0; column < kScreenColumns; ++column) {
+    const uint8_t c = screen[(row * kScreenColumns + column) * 2];
+    if (c != 0x00 && c != 0x20 && c != 0xFF) return false;
+  }
+  return true;
+}
+
+CursorState CurrentCursor() {
+  const CursorShape shape = GetCursorShape();
+  CursorState cursor;
+  cursor.column = std::clamp(CursorColumn(), 0, kScreenColumns - 1);
+  cursor.row = std::clamp(CursorRow(), 0, kScreenRows - 1);
+  cursor.style = CursorHidden() ? CursorStyle::kHidden
+                                : StyleForShape(shape.startLine, shape.endLine);
+  // A cursor set beyond the screen is not seen on the PC either.
+  if (CursorColumn() >= kScreenColumns || CursorRow() >= kScreenRows) {
+    cursor.style = CursorStyle::kHidden;
+  }
+  return cursor;
+}
+
+}  // namespace
+
+RenderOptions OptionsFromEnvironment() {
+  RenderOptions options;
+  const char* colorterm = std::getenv("COLORTERM");
+  if (colorterm != nullptr &&
+      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+    options.depth = ColourDepth::kTrueColour;
+  }
+  options.utf8 = false;
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') {
+      options.utf8 = ContainsUtf8(value);
+      break;
+    }
+  }
+  return options;
+}
+
+TerminalFrontend::TerminalFrontend(int inFd, int outFd)
+    : inFd_(inFd),
+      outFd_(outFd),
+      undo_(inFd, outFd),
+      options_(OptionsFromEnvironment()),
+      renderer_(options_),
+      epoch_(std::chrono::steady_clock::now()) {}
+
+uint64_t TerminalFrontend::Millis() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - epoch_)
+                                   .count());
+}
+
+void TerminalFrontend::EnterModes() {
+  undo_.EnterRawMode();
+  // On the way out: default colours, the terminal's own cursor shape, the cursor shown.
+  undo_.PushOutput("", "\x1b[0m\x1b[0 q\x1b[?25h");
+  if (protocol_.Active()) undo_.PushOutput(kKeyboardPush, kKeyboardPop);
+}
+
+void TerminalFrontend::Start() {
+  InstallSignalHandlers(&undo_);
+  EnterModes();
+  WriteAll(outFd_, kKeyboardQuery);
+  protocol_.QuerySent();
+  CheckSize();
+  renderer_.Invalidate();
+  started_ = true;
+}
+
+void TerminalFrontend::CheckSize() {
+  winsize size{};
+  if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+    columns_ = size.ws_col;
+    rows_ = size.ws_row;
+  } else {
+    columns_ = kScreenColumns;  // a terminal that does not say is taken to be big enough
+    rows_ = kScreenRows;
+  }
+  const bool tooSmall = columns_ < kScreenColumns || rows_ < kScreenRows;
+  if (tooSmall && !tooSmall_) {
+    std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
+    notice += kTooSmallNotice;
+    WriteAll(outFd_, notice);
+  }
+  tooSmall_ = tooSmall;
+  renderer_.Invalidate();
+}
+
+void TerminalFrontend::Render() {
+  if (tooSmall_) return;
+  const uint8_t* screen = DisplayedScreen();
+  if (screen == nullptr) return;
+  // Mode 7 may be set (or left) while the program runs.
+  const bool monochrome = VideoMode() == kMonoTextMode;
+  if (monochrome != options_.monochrome) {
+    options_.monochrome = monochrome;
+    renderer_.SetOptions(options_);
+  }
+  const bool blinkHidden = (Millis() / kBlinkHalfPeriodMs) % 2 == 1;
+  std::string frame;
+  renderer_.Frame(screen, CurrentCursor(), blinkHidden, &frame);
+  if (!frame.empty()) WriteAll(outFd_, frame);
+  lastFrame_ = Millis();
+  framed_ = true;
+}
+
+bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
+  bool posted = false;
+  for (const InputEvent& e : events) {
+    switch (e.kind) {
+      case InputEvent::Kind::kScanCodes:
+        for (uint8_t code : e.codes) PostScanCode(code);
+        posted = posted || !e.codes.empty();
+        break;
+      case InputEvent::Kind::kCharacter:
+        PostCharacter(e.character);
+        posted = true;
+        break;
+      case InputEvent::Kind::kKittyFlags:
+        if (protocol_.OnProtocolAnswer()) {
+          undo_.PushOutput(kKeyboardPush, kKeyboardPop);
+          decoder_.SetRealEvents(true);
+        }
+        break;
+      case InputEvent::Kind::kDeviceAttributes:
+        protocol_.OnDeviceAttributes();
+        break;
+    }
+  }
+  return posted;
+}
+
+bool TerminalFrontend::ReadInput() {
+  char buffer[512];
+  bool posted = false;
+  for (;;) {
+    const ssize_t n = read(inFd_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    std::vector<InputEvent> events;
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), &events);
+    posted = Post(events) || posted;
+    if (n < static_cast<ssize_t>(sizeof buffer)) break;
+  }
+  if (decoder_.Pending()) escDeadline_ = Millis() + kEscTimeoutMs;
+  return posted;
+}
+
+bool TerminalFrontend::Wait(int milliseconds) {
+  const uint64_t deadline = Millis() + static_cast<uint64_t>(std::max(milliseconds, 0));
+  bool posted = false;
+  for (;;) {
+    const uint64_t now = Millis();
+    uint64_t until = deadline;
+    if (decoder_.Pending()) until = std::min(until, escDeadline_);
+    if (renderer_.HasBlinkingCells() && !tooSmall_) {
+      until = std::min(until, (now / kBlinkHalfPeriodMs + 1) * kBlinkHalfPeriodMs);
+    }
+    pollfd fds[2] = {{inFd_, POLLIN, 0}, {SignalPipe(), POLLIN, 0}};
+    const int timeout = until > now ? static_cast<int>(until - now) : 0;
+    const int ready = poll(fds, 2, timeout);
+    if (ready > 0 && (fds[1].revents & POLLIN)) HandleSignals();
+    if (ready > 0 && (fds[0].revents & POLLIN)) posted = ReadInput() || posted;
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN)) {
+      // The terminal is gone: the same end as a hangup.
+      terminatingSignal_ = SIGHUP;
+      EndProgramFromFrontend(128 + SIGHUP);
+    }
+    const uint64_t after = Millis();
+    if (decoder_.Pending() && after >= escDeadline_) {
+      std::vector<InputEvent> events;
+      decoder_.Expire(&events);
+      posted = Post(events) || posted;
+    }
+    if (renderer_.HasBlinkingCells()) Render();  // sends only the cells whose phase changed
+    if (posted || after >= deadline) return posted;
+  }
+}
+
+void TerminalFrontend::Poll(int timeoutMs) {
+  HandleSignals();
+  // A waiting program is shown at once; a busy one at the frame rate.
+  if (timeoutMs >= kBlockingWaitMs || Millis() - lastFrame_ >= kFrameIntervalMs || !framed_) {
+    Render();
+  }
+  Wait(timeoutMs);
+}
+
+void TerminalFrontend::Sleep(int milliseconds) {
+  HandleSignals();
+  Render();
+  const uint64_t deadline = Millis() + static_cast<uint64_t>(std::max(milliseconds, 0));
+  for (uint64_t now = Millis(); now < deadline; now = Millis()) {
+    Wait(static_cast<int>(deadline - now));
+  }
+}
+
+void TerminalFrontend::Tone(int hz) {
+  if (hz > 0 && toneHz_ == 0) {
+    const uint64_t now = Millis();
+    if (!belled_ || now - lastBell_ >= kBellSpacingMs) {
+      WriteAll(outFd_, "\a");
+      lastBell_ = now;
+      belled_ = true;
+    }
+  }
+  toneHz_ = hz;
+}
+
+void TerminalFrontend::HandleSignals() {
+  PendingSignals p = TakeSignals();
+  if (p.stop) {
+    // Leave the terminal as the shell wants it while we are stopped, come back to ours.
+    WriteAll(outFd_, "\x1b[0m\x1b[25;1H\r\n");
+    undo_.UndoAll();
+    StopProcess();
+    p.resumed = true;
+  }
+  if (p.resumed) {
+    undo_.UndoAll();
+    EnterModes();
+    tooSmall_ = false;  // whatever the terminal shows now, the notice too is redrawn
+    CheckSize();
+    Render();
+  }
+  if (p.resized) {
+    const bool wasSmall = tooSmall_;
+    CheckSize();
+    if (wasSmall && !tooSmall_) WriteAll(outFd_, "\x1b[0m\x1b[2J");
+    Render();
+  }
+  if (p.terminate != 0) {
+    terminatingSignal_ = p.terminate;
+    EndProgramFromFrontend(128 + p.terminate);
+  }
+}
+
+void TerminalFrontend::FinishScreen() {
+  const uint8_t* screen = DisplayedScreen();
+  int last = -1;
+  for (int row = kScreenRows - 1; row >= 0 && screen != nullptr; --row) {
+    if (!RowBlank(screen, row)) {
+      last = row;
+      break;
+    }
+  }
+  std::string out = "\x1b[0m";
+  if (last < 0) {
+    out += "\x1b[H\x1b[2J";  // a program that cleared its screen leaves a clear terminal
+  } else if (tooSmall_) {
+    // The frame never showed: print the rows as text so a last message is still read.
+    out += "\x1b[H\x1b[2J";
+    for (int row = 0; row <= last; ++row) {
+      std::string line;
+      for (int column = 0; column < kScreenColumns; ++column) {
+        line += static_cast<char>(screen[(row * kScreenColumns + column) * 2]);
+      }
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
+      for (char c : line) out += (c == '\0') ? ' ' : c;
+      out += "\r\n";
+    }
+  } else {
+    // The rows down to the last one with text stay; the shell's prompt comes below them.
+    out += "\x1b[" + std::to_string(last + 1) + ";1H\r\n\x1b[J";
+  }
+  WriteAll(outFd_, out);
+}
+
+void TerminalFrontend::DrainInput() {
+  // The answer to the device attributes request may still be on its way; it must not
+  // reach the shell as typed text.
+  const uint64_t deadline = Millis() + kAnswerDrainMs;
+  while (protocol_.Awaiting() && Millis() < deadline) {
+    pollfd fd{inFd_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(deadline - Millis())) <= 0) break;
+    char buffer[256];
+    const ssize_t n = read(inFd_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    std::vector<InputEvent> events;
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), &events);
+    for (const InputEvent& e : events) {
+      if (e.kind == InputEvent::Kind::kDeviceAttributes) protocol_.OnDeviceAttributes();
+    }
+  }
+  tcflush(inFd_, TCIFLUSH);
+}
+
+void TerminalFrontend::Stop(int) {
+  if (!started_) return;
+  Render();
+  FinishScreen();
+  DrainInput();
+  undo_.UndoAll();
+  tcflush(inFd_, TCIFLUSH);
+  RemoveSignalHandlers();
+  started_ = false;
+}
+
+}  // namespace pc::term
