@@ -132,6 +132,12 @@ TEST(Dialogue, MissingDirectoryEndsWithCode76) {
             kBanner + "nodir/cap.ans\n" + GeneralMessage("76"));
 }
 
+TEST(Dialogue, DirectoryNamedAsTheFileIsAccessRefused) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.PathOf("sub").c_str(), 0755), 0);
+  EXPECT_EQ(RunTorvane(dir, {"sub"}, ""), GeneralMessage("75"));
+}
+
 TEST(Dialogue, ReadOnlyFileFailsWith75AfterSavingAndStaysUnchanged) {
   ScratchDir dir;
   dir.Write("ro.ans", kCapture);
