@@ -109,7 +109,7 @@ TEST_F(TmuxSessionTest, BannerMenuAndQuitRestoreTheTerminal) {
   ASSERT_GE(banner.size(), 5u);
   EXPECT_EQ(banner[0], "Quorvel Configuration Utility.");
   EXPECT_EQ(banner[2], "For use with Quorvel version 3.00 only.");
-  EXPECT_EQ(banner[4].substr(0, 23), "Modify file [QUORVEL]: ");
+  EXPECT_EQ(banner[4], "Modify file [QUORVEL]:");  // the pane drops trailing blanks
 
   Tmux("send-keys -t cfg Enter");
   ASSERT_TRUE(WaitFor("Quit/Save")) << Pane();
