@@ -155,7 +155,7 @@ TEST_F(LoadTest, TakesThePlaceThatMatches) {
           reachedMenu = true;
           EXPECT_EQ(cfg::areaLayout, c.layout);
           EXPECT_EQ(cfg::signatureOffset, c.signatureOffset);
-          EXPECT_EQ(cfg::configArea.pageLayers, c.pageLayers);
+          EXPECT_EQ(int{cfg::configArea.pageLayers}, c.pageLayers);  // packed: read by value
         })
         .Type("q");
     EXPECT_EQ(Run(session), 0);
