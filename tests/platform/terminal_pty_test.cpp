@@ -1,0 +1,180 @@
+// The terminal frontend on a pseudo-terminal: keys reach the program, the keyboard
+// protocol is negotiated, SIGTERM runs the exit procedures and leaves the terminal
+// settings as they were; without a terminal the program does not start.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/console.h"
+#include "platform/program.h"
+#include "platform/terminal/terminal.h"
+
+namespace {
+
+int exitProcPipe = -1;
+
+// Shows every key it reads as K and its code in hex; an exit procedure reports on a pipe.
+int EchoKeys() {
+  pc::AddExitProc([] { [[maybe_unused]] ssize_t n = write(exitProcPipe, "X", 1); });
+  pc::Write("READY");
+  for (;;) {
+    char text[8];
+    std::snprintf(text, sizeof text, "K%02X", static_cast<unsigned char>(pc::ReadKey()));
+    pc::Write(text);
+  }
+}
+
+// Reads the terminal's output until `needle` appears (true) or the time is up.
+bool ReadUntil(int master, std::string* seen, const std::string& needle, int ms = 3000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (seen->find(needle) == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        end - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(master, buffer, sizeof buffer);
+    if (n <= 0) return false;  // the other side closed
+    seen->append(buffer, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Reads the terminal's output until the child has ended; returns its wait status.
+int ReadUntilExit(int master, pid_t child, std::string* seen) {
+  int status = 0;
+  for (;;) {
+    pollfd p{master, POLLIN, 0};
+    if (poll(&p, 1, 20) > 0) {
+      char buffer[4096];
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) seen->append(buffer, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (waitpid(child, &status, WNOHANG) == child) return status;
+  }
+}
+
+void Send(int master, std::string_view bytes) {
+  ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+}
+
+bool SameSettings(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+struct Session {
+  const char* name;
+  std::string_view answer;  // what the "terminal" answers to the start-up queries
+  std::string_view ctrlK;   // Ctrl+K as that terminal sends it
+  bool kitty;
+};
+
+TEST(TerminalPty, SigtermRunsExitProcsAndRestoresSettings) {
+  const Session sessions[] = {
+      {"legacy terminal", "\x1b[?62;22c", "\x0b", false},
+      {"kitty protocol", "\x1b[?0u\x1b[?62;22c",
+       "\x1b[57442;5u\x1b[107;5u\x1b[107;5:3u\x1b[57442;1:3u", true},
+  };
+  for (const Session& s : sessions) {
+    SCOPED_TRACE(s.name);
+    int master, slave;
+    winsize size{25, 80, 0, 0};
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
+    termios before;
+    ASSERT_EQ(tcgetattr(slave, &before), 0);
+    int exitProcs[2];
+    ASSERT_EQ(pipe(exitProcs), 0);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0);
+      dup2(slave, 1);
+      dup2(slave, 2);
+      close(master);
+      close(exitProcs[0]);
+      exitProcPipe = exitProcs[1];
+      setenv("LANG", "C.UTF-8", 1);
+      _exit(pc::RunInTerminal(EchoKeys));
+    }
+    close(exitProcs[1]);
+
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(master, &seen, "\x1b[?u\x1b[c")) << seen;
+    Send(master, s.answer);
+    ASSERT_TRUE(ReadUntil(master, &seen, "READY")) << seen;
+    termios during;
+    ASSERT_EQ(tcgetattr(slave, &during), 0);
+    EXPECT_EQ(during.c_lflag & (ECHO | ICANON | ISIG), 0u);
+    if (s.kitty) {
+      ASSERT_TRUE(ReadUntil(master, &seen, "\x1b[>11u")) << seen;
+    }
+
+    Send(master, s.ctrlK);
+    EXPECT_TRUE(ReadUntil(master, &seen, "K0B")) << seen;
+
+    const std::size_t beforeEnd = seen.size();
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    const int status = ReadUntilExit(master, child, &seen);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    char ran = 0;
+    EXPECT_EQ(read(exitProcs[0], &ran, 1), 1);
+    termios after;
+    ASSERT_EQ(tcgetattr(slave, &after), 0);
+    EXPECT_TRUE(SameSettings(before, after));
+    const std::string end = seen.substr(beforeEnd);
+    EXPECT_EQ(end.find("\x1b[<u") != std::string::npos, s.kitty) << end;
+    if (!s.kitty) {
+      EXPECT_EQ(seen.find("\x1b[>11u"), std::string::npos);
+    }
+    close(exitProcs[0]);
+    close(master);
+    close(slave);
+  }
+}
+
+TEST(TerminalPty, WithoutTerminalTheProgramDoesNotStart) {
+  int err[2], out[2];
+  ASSERT_EQ(pipe(err), 0);
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDONLY);
+    dup2(null, 0);
+    dup2(out[1], 1);
+    dup2(err[1], 2);
+    _exit(pc::RunInTerminal([]() -> int { _exit(99); }));
+  }
+  close(err[1]);
+  close(out[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; (n = read(err[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  EXPECT_EQ(text, "platform_test: standard input and output must be a terminal\n");
+  EXPECT_EQ(read(out[0], buffer, sizeof buffer), 0);
+  close(err[0]);
+  close(out[0]);
+}
+
+}  // namespace
