@@ -217,9 +217,9 @@ void DelLine() {
 bool KeyPressed() {
   TestBreak();
   if (pendingScan >= 0) return true;
-  bool waiting = BiosKeyWaiting();
-  TestBreak();
-  return waiting;
+  BiosKeyWaiting();
+  TestBreak();  // may take back the Ctrl-C keystroke that just arrived
+  return !KeyBufferEmpty();
 }
 
 char ReadKey() {

@@ -185,5 +185,21 @@ TEST(Console, CtrlBreakReachesTheProgramsBreakHandlerAtOutput) {
   EXPECT_EQ(breaks, 1);
 }
 
+TEST(Console, KeyPressedDoesNotReportTheCtrlCThatItTookBack) {
+  static int breaks = 0;
+  breaks = 0;
+  HeadlessSession session;
+  session.Type("\x03");
+  int code = session.Run(+[] {
+    SetBreakHandler(+[] { ++breaks; });
+    for (int poll = 0; poll < 8; ++poll) {
+      if (KeyPressed()) return 1;
+    }
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(breaks, 1);
+}
+
 }  // namespace
 }  // namespace pc
