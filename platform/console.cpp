@@ -1,10 +1,11 @@
 // The console unit: the text window, writing in TextAttr with wrap and scroll, clearing,
 // line insert and delete, key reading with the two-step extended keys, line input, and the
 // Ctrl-Break test. Its cursor is the hardware cursor, so the video BIOS and the console agree.
+#include "platform/console.h"
+
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/program.h"
@@ -71,9 +72,15 @@ void ShiftRowsUp(int row) {
   BlankCells(window.bottom, window.left, window.right);
 }
 
-int Column() { return CursorColumn() + 1; }  // screen coordinates from 1
-int Row() { return CursorRow() + 1; }
-void MoveTo(int column, int row) { SetCursorPosition(column - 1, row - 1); }
+int Column() {
+  return CursorColumn() + 1;
+}  // screen coordinates from 1
+int Row() {
+  return CursorRow() + 1;
+}
+void MoveTo(int column, int row) {
+  SetCursorPosition(column - 1, row - 1);
+}
 
 // Keeps the cursor inside the window, as a program that moved the hardware cursor
 // elsewhere would find the console doing.
@@ -102,13 +109,20 @@ void Put(char c) {
   ClampCursor();
   auto byte = static_cast<uint8_t>(c);
   switch (byte) {
-    case 0x07: Bell(); return;
+    case 0x07:
+      Bell();
+      return;
     case 0x08:
       if (Column() > window.left) MoveTo(Column() - 1, Row());
       return;
-    case 0x0A: LineFeed(); return;
-    case 0x0D: MoveTo(window.left, Row()); return;
-    default: break;
+    case 0x0A:
+      LineFeed();
+      return;
+    case 0x0D:
+      MoveTo(window.left, Row());
+      return;
+    default:
+      break;
   }
   uint8_t* cell = Cell(Column(), Row());
   cell[0] = byte;
@@ -158,7 +172,9 @@ void Window(int left, int top, int right, int bottom) {
   MoveTo(left, top);
 }
 
-TextWindow CurrentWindow() { return window; }
+TextWindow CurrentWindow() {
+  return window;
+}
 
 void GotoXY(int column, int row) {
   int x = window.left + column - 1;
@@ -167,8 +183,12 @@ void GotoXY(int column, int row) {
   MoveTo(x, y);
 }
 
-int WhereX() { return std::clamp(Column(), window.left, window.right) - window.left + 1; }
-int WhereY() { return std::clamp(Row(), window.top, window.bottom) - window.top + 1; }
+int WhereX() {
+  return std::clamp(Column(), window.left, window.right) - window.left + 1;
+}
+int WhereY() {
+  return std::clamp(Row(), window.top, window.bottom) - window.top + 1;
+}
 
 void Write(char c) {
   TestBreak();
@@ -180,7 +200,9 @@ void Write(std::string_view text) {
   for (char c : text) Put(c);
 }
 
-void WriteNumber(long value) { Write(std::to_string(value)); }
+void WriteNumber(long value) {
+  Write(std::to_string(value));
+}
 
 void WriteLn() {
   TestBreak();
@@ -195,7 +217,8 @@ void WriteLn(std::string_view text) {
 }
 
 void ClrScr() {
-  for (int row = window.top; row <= window.bottom; ++row) BlankCells(row, window.left, window.right);
+  for (int row = window.top; row <= window.bottom; ++row)
+    BlankCells(row, window.left, window.right);
   MoveTo(window.left, window.top);
 }
 
@@ -269,6 +292,8 @@ std::string ReadLine(std::size_t maxLength) {
   return line;
 }
 
-void SetBreakHandler(BreakHandler handler) { breakHandler = handler; }
+void SetBreakHandler(BreakHandler handler) {
+  breakHandler = handler;
+}
 
 }  // namespace pc

@@ -92,11 +92,17 @@ constexpr char kAscii[257] =
 
 }  // namespace
 
-char32_t Cp437ToUnicode(uint8_t code) { return kUnicode[code]; }
+char32_t Cp437ToUnicode(uint8_t code) {
+  return kUnicode[code];
+}
 
-const char* Cp437ToUtf8(uint8_t code) { return kUtf8[code]; }
+const char* Cp437ToUtf8(uint8_t code) {
+  return kUtf8[code];
+}
 
-char Cp437ToAscii(uint8_t code) { return kAscii[code]; }
+char Cp437ToAscii(uint8_t code) {
+  return kAscii[code];
+}
 
 bool UnicodeToCp437(char32_t codePoint, uint8_t* code) {
   if (codePoint >= 0x20 && codePoint < 0x7F) {

@@ -14,7 +14,9 @@
 namespace pc {
 namespace {
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
 
 bool Exists(const std::string& path) {
   struct stat info {};
@@ -125,8 +127,8 @@ bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* tran
   return true;
 }
 
-bool WriteBlock(DosFile& file, const void* buffer, std::size_t count,
-                std::size_t* transferred, int* hostError) {
+bool WriteBlock(DosFile& file, const void* buffer, std::size_t count, std::size_t* transferred,
+                int* hostError) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -159,6 +161,8 @@ void Close(DosFile& file) {
   file.descriptor = -1;
 }
 
-std::string HostErrorText(int hostError) { return std::strerror(hostError); }
+std::string HostErrorText(int hostError) {
+  return std::strerror(hostError);
+}
 
 }  // namespace pc

@@ -56,7 +56,9 @@ HeadlessSession& HeadlessSession::Type(std::string_view text) {
   return *this;
 }
 
-HeadlessSession& HeadlessSession::Press(KeyPress key) { return Scan(ScanCodesFor(key)); }
+HeadlessSession& HeadlessSession::Press(KeyPress key) {
+  return Scan(ScanCodesFor(key));
+}
 
 HeadlessSession& HeadlessSession::Scan(std::vector<uint8_t> codes) {
   Step step{Step::Kind::kEvents, {}, 0, {}};
@@ -75,7 +77,9 @@ HeadlessSession& HeadlessSession::Then(std::function<void()> check) {
   return *this;
 }
 
-void HeadlessSession::SetStartupVideoMode(uint8_t mode) { startupMode_ = mode; }
+void HeadlessSession::SetStartupVideoMode(uint8_t mode) {
+  startupMode_ = mode;
+}
 
 int HeadlessSession::Run(ProgramMain programMain) {
   HeadlessSession* outer = activeSession;
@@ -123,9 +127,13 @@ void HeadlessSession::Poll(int timeoutMs) {
   Advance(std::max(timeoutMs, 1));
 }
 
-uint64_t HeadlessSession::Millis() { return now_; }
+uint64_t HeadlessSession::Millis() {
+  return now_;
+}
 
-void HeadlessSession::Sleep(int milliseconds) { Advance(milliseconds); }
+void HeadlessSession::Sleep(int milliseconds) {
+  Advance(milliseconds);
+}
 
 void HeadlessSession::Tone(int hz) {
   if (currentTone_ != 0) {

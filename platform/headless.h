@@ -53,11 +53,11 @@ class HeadlessSession : public Frontend {
   int Run(ProgramMain programMain);
 
   // What the session showed. Valid during Then checks and after Run.
-  std::string Screen() const;        // 25 lines of 80 characters, CP437 as UTF-8, "\n" after each
-  std::string Row(int row) const;    // one line (row from 1), trailing blanks kept
+  std::string Screen() const;      // 25 lines of 80 characters, CP437 as UTF-8, "\n" after each
+  std::string Row(int row) const;  // one line (row from 1), trailing blanks kept
   uint8_t CharAt(int column, int row) const;  // from 1
   uint8_t AttrAt(int column, int row) const;  // from 1
-  std::string Attributes() const;    // 25 lines of 80 two-digit hex attributes, blank-separated
+  std::string Attributes() const;  // 25 lines of 80 two-digit hex attributes, blank-separated
   const std::vector<ToneRecord>& Tones() const { return tones_; }
   const std::vector<CursorShape>& CursorShapes() const { return cursorShapes_; }
 

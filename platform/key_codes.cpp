@@ -73,7 +73,8 @@ std::vector<uint8_t> ScanCodesFor(const KeyPress& key) {
   if (key.grey) codes.push_back(kExtendedPrefix);
   codes.push_back(static_cast<uint8_t>(key.make | kBreakBit));
   for (int i = 2; i >= 0; --i) {
-    if (key.mods & kModifiers[i].mod) codes.push_back(static_cast<uint8_t>(kModifiers[i].make | kBreakBit));
+    if (key.mods & kModifiers[i].mod)
+      codes.push_back(static_cast<uint8_t>(kModifiers[i].make | kBreakBit));
   }
   return codes;
 }

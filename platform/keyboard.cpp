@@ -1,13 +1,14 @@
 // The keyboard side of the machine: the controller ports, the interrupt vector table, the
 // queue of hardware events, the BIOS interrupt 9 handler with its shift flags and 16-entry
 // key buffer, and the keyboard BIOS reads.
+#include "platform/keyboard.h"
+
 #include <array>
 #include <deque>
 
 #include "platform/bios_key_table.h"
 #include "platform/console.h"
 #include "platform/key_codes.h"
-#include "platform/keyboard.h"
 #include "platform/machine.h"
 
 namespace pc {
@@ -40,11 +41,16 @@ void StoreKeystroke(uint8_t character, uint8_t scan) {
 // The shift-flag bit a modifier make code stands for, 0 for other keys.
 uint8_t ModifierBit(uint8_t make, bool grey) {
   switch (make) {
-    case kScanCtrl: return kCtrlHeld;  // E0h 1Dh is the right Ctrl: same bit
-    case kScanAlt: return kAltHeld;    // E0h 38h is the right Alt
-    case kScanLeftShift: return grey ? 0 : kLeftShiftHeld;
-    case kScanRightShift: return grey ? 0 : kRightShiftHeld;
-    default: return 0;
+    case kScanCtrl:
+      return kCtrlHeld;  // E0h 1Dh is the right Ctrl: same bit
+    case kScanAlt:
+      return kAltHeld;  // E0h 38h is the right Alt
+    case kScanLeftShift:
+      return grey ? 0 : kLeftShiftHeld;
+    case kScanRightShift:
+      return grey ? 0 : kRightShiftHeld;
+    default:
+      return 0;
   }
 }
 
@@ -68,8 +74,12 @@ void OutPort(uint16_t port, uint8_t value) {
   if (port == kSystemControlPort) controlPort = value;
 }
 
-InterruptHandler GetIntVec(uint8_t vector) { return vectors[vector]; }
-void SetIntVec(uint8_t vector, InterruptHandler handler) { vectors[vector] = handler; }
+InterruptHandler GetIntVec(uint8_t vector) {
+  return vectors[vector];
+}
+void SetIntVec(uint8_t vector, InterruptHandler handler) {
+  vectors[vector] = handler;
+}
 
 void BiosKeyboardHandler() {
   uint8_t code = InPort(kKeyboardDataPort);
@@ -88,8 +98,8 @@ void BiosKeyboardHandler() {
   uint8_t make = static_cast<uint8_t>(code & ~kBreakBit);
 
   if (uint8_t bit = ModifierBit(make, grey); bit != 0) {
-    shiftFlags = release ? static_cast<uint8_t>(shiftFlags & ~bit)
-                         : static_cast<uint8_t>(shiftFlags | bit);
+    shiftFlags =
+        release ? static_cast<uint8_t>(shiftFlags & ~bit) : static_cast<uint8_t>(shiftFlags | bit);
     return;
   }
   if (release) return;
@@ -114,7 +124,9 @@ void BiosKeyboardHandler() {
   StoreKeystroke(static_cast<uint8_t>(stroke & 0xFF), static_cast<uint8_t>(stroke >> 8));
 }
 
-uint8_t& BiosShiftFlags() { return shiftFlags; }
+uint8_t& BiosShiftFlags() {
+  return shiftFlags;
+}
 
 void ResetKeyboard() {
   vectors.fill(nullptr);
@@ -127,7 +139,9 @@ void ResetKeyboard() {
   keyBuffer.clear();
 }
 
-bool HardwareEventsPending() { return !pending.empty(); }
+bool HardwareEventsPending() {
+  return !pending.empty();
+}
 
 bool DeliverHardwareEvent() {
   if (pending.empty()) return false;
@@ -150,7 +164,9 @@ void PollPoint(int idleTimeoutMs) {
   }
 }
 
-bool KeyBufferEmpty() { return keyBuffer.empty(); }
+bool KeyBufferEmpty() {
+  return keyBuffer.empty();
+}
 
 bool RemoveKeystroke(uint8_t character) {
   for (auto it = keyBuffer.begin(); it != keyBuffer.end(); ++it) {
@@ -191,12 +207,16 @@ uint8_t BiosReadShiftFlags() {
   return shiftFlags;
 }
 
-void PostScanCode(uint8_t code) { pending.push_back({false, code}); }
+void PostScanCode(uint8_t code) {
+  pending.push_back({false, code});
+}
 
 void PostScanCodes(std::initializer_list<uint8_t> codes) {
   for (uint8_t code : codes) PostScanCode(code);
 }
 
-void PostCharacter(uint8_t character) { pending.push_back({true, character}); }
+void PostCharacter(uint8_t character) {
+  pending.push_back({true, character});
+}
 
 }  // namespace pc

@@ -1,11 +1,12 @@
 // The life of a program on the virtual PC: the power-on reset, the attached frontend, the
 // exit procedures, Halt and the command tail.
+#include "platform/program.h"
+
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/machine.h"
-#include "platform/program.h"
 #include "platform/video.h"
 
 namespace pc {
@@ -34,7 +35,9 @@ uint8_t EnvironmentVideoMode() {
 
 }  // namespace
 
-Frontend* CurrentFrontend() { return attached; }
+Frontend* CurrentFrontend() {
+  return attached;
+}
 
 void RunExitProcs() {
   // Each procedure is taken off the list before it runs, so one that halts or is cut short
@@ -50,18 +53,28 @@ void AddExitProc(ExitProc proc) {
   if (proc != nullptr) exitProcs.push_back(proc);
 }
 
-[[noreturn]] void Halt(int exitCode) { throw ProgramHalt{exitCode}; }
+[[noreturn]] void Halt(int exitCode) {
+  throw ProgramHalt{exitCode};
+}
 
-[[noreturn]] void EndProgramFromFrontend(int exitCode) { throw ProgramHalt{exitCode}; }
+[[noreturn]] void EndProgramFromFrontend(int exitCode) {
+  throw ProgramHalt{exitCode};
+}
 
-const std::string& CommandTail() { return commandTail; }
-void SetCommandTail(std::string tail) { commandTail = std::move(tail); }
+const std::string& CommandTail() {
+  return commandTail;
+}
+void SetCommandTail(std::string tail) {
+  commandTail = std::move(tail);
+}
 
-void SetNextStartupVideoMode(int mode) { nextStartupMode = mode; }
+void SetNextStartupVideoMode(int mode) {
+  nextStartupMode = mode;
+}
 
 int RunProgram(Frontend& frontend, ProgramMain programMain) {
-  uint8_t mode = nextStartupMode >= 0 ? static_cast<uint8_t>(nextStartupMode)
-                                      : EnvironmentVideoMode();
+  uint8_t mode =
+      nextStartupMode >= 0 ? static_cast<uint8_t>(nextStartupMode) : EnvironmentVideoMode();
   nextStartupMode = -1;
   exitProcs.clear();
   ResetVideo(mode);

@@ -10,7 +10,9 @@ void Sound(int hz) {
   if (Frontend* frontend = CurrentFrontend(); frontend != nullptr) frontend->Tone(hz > 0 ? hz : 0);
 }
 
-void NoSound() { Sound(0); }
+void NoSound() {
+  Sound(0);
+}
 
 void Delay(int milliseconds) {
   DeliverHardwareEvent();

@@ -1,10 +1,11 @@
 // The text screen: the colour and monochrome screen memories, the video mode and the
 // video BIOS cursor services.
+#include "platform/video.h"
+
 #include <array>
 #include <cstring>
 
 #include "platform/machine.h"
-#include "platform/video.h"
 
 namespace pc {
 namespace {
@@ -25,7 +26,9 @@ void ClearMemory(std::array<uint8_t, kScreenBytes>& memory) {
 }
 
 // The text modes the screen shows as 80 x 25 cells: 0-3 (colour) and 7 (monochrome).
-bool IsTextMode(uint8_t mode) { return mode <= 3 || mode == kMonoTextMode; }
+bool IsTextMode(uint8_t mode) {
+  return mode <= 3 || mode == kMonoTextMode;
+}
 
 }  // namespace
 
@@ -40,7 +43,9 @@ void ResetVideo(uint8_t startupMode) {
   cursorRow = 0;
 }
 
-uint8_t VideoMode() { return videoMode; }
+uint8_t VideoMode() {
+  return videoMode;
+}
 
 void SetVideoMode(uint8_t mode) {
   videoMode = IsTextMode(mode) ? mode : kColorTextMode;
@@ -64,10 +69,14 @@ void SetCursorShape(uint8_t startLine, uint8_t endLine) {
   NoteCursorShapeCall(startLine, endLine);
 }
 
-CursorShape GetCursorShape() { return cursorShape; }
+CursorShape GetCursorShape() {
+  return cursorShape;
+}
 
 // Bit 5 of CH is the BIOS's "cursor off" bit; a start line of 20h or above hides it.
-bool CursorHidden() { return (cursorShape.startLine & 0x20) != 0; }
+bool CursorHidden() {
+  return (cursorShape.startLine & 0x20) != 0;
+}
 
 void SetCursorPosition(int column, int row) {
   if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
@@ -75,7 +84,11 @@ void SetCursorPosition(int column, int row) {
   cursorRow = row;
 }
 
-int CursorColumn() { return cursorColumn; }
-int CursorRow() { return cursorRow; }
+int CursorColumn() {
+  return cursorColumn;
+}
+int CursorRow() {
+  return cursorRow;
+}
 
 }  // namespace pc

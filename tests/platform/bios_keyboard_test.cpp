@@ -23,7 +23,9 @@ std::vector<Keystroke> Feed(const std::vector<uint8_t>& codes) {
   return keys;
 }
 
-std::vector<uint8_t> Keys(KeyPress key) { return ScanCodesFor(key); }
+std::vector<uint8_t> Keys(KeyPress key) {
+  return ScanCodesFor(key);
+}
 
 TEST(BiosKeyboard, TranslatesMakeCodesWithTheUsTables) {
   struct Case {
@@ -62,8 +64,7 @@ TEST(BiosKeyboard, TranslatesMakeCodesWithTheUsTables) {
       {"Alt+grey Del", Keys({kScanDel, true, kModAlt}), 0x00, 0xA3},
       {"keypad Enter keeps its character", Keys({kScanEnter, true}), 0x0D, 0xE0},
       {"right Ctrl (E0h 1Dh) is Ctrl", {0xE0, 0x1D, 0x2E, 0xAE, 0xE0, 0x9D}, 0x03, 0x2E},
-      {"fake shift of a grey key is ignored", {0xE0, 0x2A, 0xE0, 0x47, 0xE0, 0xC7}, 0x00,
-       0x47},
+      {"fake shift of a grey key is ignored", {0xE0, 0x2A, 0xE0, 0x47, 0xE0, 0xC7}, 0x00, 0x47},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -109,7 +110,7 @@ TEST(BiosKeyboard, TypematicRepeatsAndModifierChangesBetweenThem) {
 TEST(BiosKeyboard, FullBufferDropsTheNewKeystroke) {
   std::vector<uint8_t> codes;
   for (int i = 0; i < 16; ++i) codes.push_back(0x1E);  // sixteen a
-  codes.push_back(0x30);                                // b, one too many
+  codes.push_back(0x30);                               // b, one too many
   std::vector<Keystroke> keys = Feed(codes);
   ASSERT_EQ(keys.size(), 16u);
   EXPECT_EQ(keys.back().character, 'a');
@@ -174,11 +175,13 @@ TEST(KeyForCharacter, FindsTheKeyAndShiftOfUsCharacters) {
     uint8_t mods;
   };
   constexpr Case kCases[] = {
-      {'a', 0x1E, 0},         {'A', 0x1E, kModShift}, {'1', 0x02, 0},
-      {'!', 0x02, kModShift}, {'*', 0x09, kModShift}, {'-', 0x0C, 0},
-      {' ', kScanSpace, 0},   {'\r', kScanEnter, 0},  {'\t', kScanTab, 0},
-      {'\b', kScanBackspace, 0}, {0x1B, kScanEsc, 0}, {0x0B, 0x25, kModCtrl},
-      {0x0A, 0x24, kModCtrl},    {'~', 0x29, kModShift},
+      {'a', 0x1E, 0},         {'A', 0x1E, kModShift},
+      {'1', 0x02, 0},         {'!', 0x02, kModShift},
+      {'*', 0x09, kModShift}, {'-', 0x0C, 0},
+      {' ', kScanSpace, 0},   {'\r', kScanEnter, 0},
+      {'\t', kScanTab, 0},    {'\b', kScanBackspace, 0},
+      {0x1B, kScanEsc, 0},    {0x0B, 0x25, kModCtrl},
+      {0x0A, 0x24, kModCtrl}, {'~', 0x29, kModShift},
   };
   for (const Case& c : kCases) {
     KeyPress key{};

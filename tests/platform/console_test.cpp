@@ -1,11 +1,12 @@
 // The console on the headless machine: writing with wrap and scroll inside a window, the
 // control characters, clearing and line insert/delete, line input, and Ctrl-Break.
+#include "platform/console.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -26,8 +27,8 @@ TEST(Console, WritesWrapAndScrollInsideTheWindow) {
     Write("outside");
     Window(11, 3, 15, 5);  // five columns, three rows
     TextAttr = 0x1E;
-    Write("abcdefghij");   // two full rows: the cursor wraps to the third
-    Write("klmnopq");      // fills the third row and scrolls the window once
+    Write("abcdefghij");  // two full rows: the cursor wraps to the third
+    Write("klmnopq");     // fills the third row and scrolls the window once
     return WhereX() * 10 + WhereY();
   });
   EXPECT_EQ(code, 33);  // "pq" written on the last row, cursor at column 3
@@ -67,7 +68,7 @@ TEST(Console, ClearsAndInsertsAndDeletesLinesInTheWindow) {
     GotoXY(1, 2);        // screen row 3
     InsLine();           // row3 -> 4, row4's first columns fall off the window
     GotoXY(2, 1);
-    ClrEol();            // screen row 2 from column 2 to the window's edge
+    ClrEol();  // screen row 2 from column 2 to the window's edge
     return 0;
   });
   EXPECT_EQ(Trimmed(session.Row(1)), "row1");
@@ -98,8 +99,8 @@ TEST(Console, LineInputEchoesAndEdits) {
   const Case kCases[] = {
       {"abc\r", "abc"},
       {"abx\bc\r", "abc"},
-      {"\b\bok\r", "ok"},                 // Backspace on an empty line does nothing
-      {"wrong\x1bright\r", "right"},      // Esc deletes the whole line
+      {"\b\bok\r", "ok"},             // Backspace on an empty line does nothing
+      {"wrong\x1bright\r", "right"},  // Esc deletes the whole line
       {"Mixed Case 1!\r", "Mixed Case 1!"},
   };
   static std::string line;
@@ -145,15 +146,21 @@ TEST(Console, ReadKeyGivesZeroThenTheExtendedCode) {
 }
 
 std::vector<int> exitProcsRan;
-void FirstExitProc() { exitProcsRan.push_back(1); }
-void SecondExitProc() { exitProcsRan.push_back(2); }
+void FirstExitProc() {
+  exitProcsRan.push_back(1);
+}
+void SecondExitProc() {
+  exitProcsRan.push_back(2);
+}
 
 TEST(Console, CtrlCAtAKeyReadEchoesAndEndsWith255) {
   exitProcsRan.clear();
   static int keysRead = 0;
   keysRead = 0;
   HeadlessSession session;
-  session.Type("a\x03" "b");
+  session.Type(
+      "a\x03"
+      "b");
   int code = session.Run(+[]() -> int {
     AddExitProc(FirstExitProc);
     AddExitProc(SecondExitProc);

@@ -1,9 +1,9 @@
 // The CP437 table: telling glyphs, the reverse lookup of typed characters, ASCII fallbacks.
+#include "platform/cp437.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/cp437.h"
 
 namespace pc {
 namespace {
@@ -15,12 +15,12 @@ TEST(Cp437, TellingCodesMapToTheirGlyphs) {
     char ascii;
   };
   constexpr Case kCases[] = {
-      {0x00, U' ', ' '},     {0x01, U'☺', 'o'},     {0x07, U'•', '*'},  {0x10, U'►', '>'},
-      {0x1B, U'←', '<'},     {0x1F, U'▼', 'v'},     {0x41, U'A', 'A'},  {0x7F, U'⌂', '^'},
-      {0x80, U'Ç', 'C'},     {0x9E, U'₧', 'P'},     {0xB0, U'░', '#'},  {0xB3, U'│', '|'},
-      {0xBA, U'║', '|'},     {0xC4, U'─', '-'},     {0xCD, U'═', '-'},  {0xC5, U'┼', '+'},
-      {0xDA, U'┌', '+'},     {0xD9, U'┘', '+'},     {0xDB, U'█', '#'},  {0xE0, U'α', 'a'},
-      {0xE1, U'ß', 'B'},     {0xFE, U'■', '#'},     {0xFF, U'\u00A0', ' '},
+      {0x00, U' ', ' '}, {0x01, U'☺', 'o'}, {0x07, U'•', '*'},      {0x10, U'►', '>'},
+      {0x1B, U'←', '<'}, {0x1F, U'▼', 'v'}, {0x41, U'A', 'A'},      {0x7F, U'⌂', '^'},
+      {0x80, U'Ç', 'C'}, {0x9E, U'₧', 'P'}, {0xB0, U'░', '#'},      {0xB3, U'│', '|'},
+      {0xBA, U'║', '|'}, {0xC4, U'─', '-'}, {0xCD, U'═', '-'},      {0xC5, U'┼', '+'},
+      {0xDA, U'┌', '+'}, {0xD9, U'┘', '+'}, {0xDB, U'█', '#'},      {0xE0, U'α', 'a'},
+      {0xE1, U'ß', 'B'}, {0xFE, U'■', '#'}, {0xFF, U'\u00A0', ' '},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(static_cast<int>(c.code));

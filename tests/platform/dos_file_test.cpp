@@ -1,7 +1,8 @@
 // Files by DOS name: the mapping onto host paths and the block operations.
-#include <gtest/gtest.h>
+#include "platform/dos_file.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,8 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "platform/dos_file.h"
 
 namespace pc {
 namespace {
@@ -51,8 +50,8 @@ TEST_F(DosFileTest, HostPathForMatchesEachComponentIgnoringCase) {
       {"c:tools/Quorvel.Exe", "Tools/quorvel.exe"},
       {"C:\\" + abs.substr(1) + "\\tools\\sub\\ed.com", abs + "/Tools/Sub/ED.COM"},
       {abs + "/Tools/Sub/ED.COM", abs + "/Tools/Sub/ED.COM"},  // as typed when it exists
-      {"tools\\\\sub\\", "Tools/Sub"},                        // doubled and trailing separators
-      {"TOOLS\\missing\\ED.COM", "Tools/missing/ED.COM"},    // the rest stays as typed
+      {"tools\\\\sub\\", "Tools/Sub"},                         // doubled and trailing separators
+      {"TOOLS\\missing\\ED.COM", "Tools/missing/ED.COM"},      // the rest stays as typed
       {"tools\\.\\..\\Tools\\QUORVEL.EXE", "Tools/./../Tools/quorvel.exe"},
   };
   for (const Case& c : kCases) EXPECT_EQ(HostPathFor(c.dosName), c.hostPath) << c.dosName;

@@ -1,12 +1,13 @@
 // The headless frontend as tests use it: events delivered one per poll point in order,
 // checks at their place in the script, the tone and cursor-shape records, screen dumps.
+#include "platform/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 #include "platform/video.h"
@@ -26,7 +27,9 @@ TEST(Headless, AShiftFlagPollingLoopSeesOneEventPerPoll) {
   static int checksRanAfterPoll = -1;
   polls.clear();
   HeadlessSession session;
-  session.Press({kScanUp, false, kModCtrl}).Then([] { checksRanAfterPoll = static_cast<int>(polls.size()); });
+  session.Press({kScanUp, false, kModCtrl}).Then([] {
+    checksRanAfterPoll = static_cast<int>(polls.size());
+  });
   session.Run(+[] {
     previous = GetIntVec(kKeyboardInterrupt);
     SetIntVec(kKeyboardInterrupt, RecordingHook);

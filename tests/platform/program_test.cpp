@@ -1,5 +1,7 @@
 // The life of a program on the virtual PC: exit codes, Halt, exit procedures, the end of a
 // spent script, the power-on state of every run, and the start-up video mode.
+#include "platform/program.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,7 +10,6 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
-#include "platform/program.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
@@ -16,15 +17,23 @@ namespace pc {
 namespace {
 
 std::vector<int> ran;
-void ExitA() { ran.push_back(1); }
-void ExitB() { ran.push_back(2); }
+void ExitA() {
+  ran.push_back(1);
+}
+void ExitB() {
+  ran.push_back(2);
+}
 void HaltingExit() {
   ran.push_back(3);
   Halt(42);
 }
 
-void HaltInside() { Halt(7); }
-void CallsHaltInside() { HaltInside(); }
+void HaltInside() {
+  Halt(7);
+}
+void CallsHaltInside() {
+  HaltInside();
+}
 
 TEST(Program, EveryWayOutRunsTheExitProceduresNewestFirst) {
   struct Case {
@@ -33,26 +42,30 @@ TEST(Program, EveryWayOutRunsTheExitProceduresNewestFirst) {
     int exitCode;
   };
   const Case kCases[] = {
-      {"return", +[] {
+      {"return",
+       +[] {
          AddExitProc(ExitA);
          AddExitProc(ExitB);
          return 3;
        },
        3},
-      {"Halt from deep inside", +[]() -> int {
+      {"Halt from deep inside",
+       +[]() -> int {
          AddExitProc(ExitA);
          AddExitProc(ExitB);
          CallsHaltInside();
          return 0;
        },
        7},
-      {"script spent while waiting", +[]() -> int {
+      {"script spent while waiting",
+       +[]() -> int {
          AddExitProc(ExitA);
          AddExitProc(ExitB);
          for (;;) ReadKey();
        },
        kScriptSpent},
-      {"script spent in a busy loop", +[]() -> int {
+      {"script spent in a busy loop",
+       +[]() -> int {
          AddExitProc(ExitA);
          AddExitProc(ExitB);
          for (;;) BiosReadShiftFlags();
@@ -134,7 +147,9 @@ TEST(Program, StartupVideoModeChoosesTheScreenMemory) {
     uint16_t segment;
   };
   constexpr Case kCases[] = {
-      {-1, 3, kColorSegment}, {7, 7, kMonoSegment}, {2, 2, kColorSegment},
+      {-1, 3, kColorSegment},
+      {7, 7, kMonoSegment},
+      {2, 2, kColorSegment},
       {0x13, 3, kColorSegment},  // a graphics mode is put into mode 3
   };
   static uint16_t segment = 0;
