@@ -2,6 +2,7 @@
 // Alt as an Esc prefix, the lone Esc, control bytes, UTF-8, and kitty press/release reports.
 #include <gtest/gtest.h>
 
+#include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/input_decoder.h"
 
@@ -118,6 +119,44 @@ TEST(TerminalInput, AnswersToQueriesAreReportedNotTyped) {
   EXPECT_EQ(events[0].kind, InputEvent::Kind::kKittyFlags);
   EXPECT_EQ(events[0].value, 15);
   EXPECT_EQ(events[1].kind, InputEvent::Kind::kDeviceAttributes);
+}
+
+Keystroke readKey;
+int ReadOneKey() {
+  readKey = BiosReadKey();
+  return 0;
+}
+
+// The whole way: host bytes, decoded scan codes through interrupt 9 and the BIOS tables,
+// the keystroke an enhanced key read returns.
+TEST(TerminalInput, DecodedSequencesTypeTheirBiosKeystrokes) {
+  struct KeystrokeCase {
+    const char* name;
+    std::string_view bytes;
+    Keystroke expected;
+  };
+  const KeystrokeCase cases[] = {
+      {"Ctrl+Up", "\x1b[1;5A", {0x00, 0x8D}},  {"Ctrl+Left rxvt", "\x1bOd", {0x00, 0x73}},
+      {"Ctrl+K", "\x0b", {0x0B, 0x25}},        {"Alt+x", "\x1bx", {0x00, 0x2D}},
+      {"Shift+F1", "\x1b[1;2P", {0x00, 0x54}}, {"Ctrl+F1 rxvt", "\x1b[11^", {0x00, 0x5E}},
+      {"F12", "\x1b[24~", {0x00, 0x86}},       {"Linux console F1", "\x1b[[A", {0x00, 0x3B}},
+      {"lone Esc", "\x1b", {0x1B, 0x01}},      {"e acute", "\xc3\xa9", {0x82, 0x00}},
+  };
+  for (const KeystrokeCase& c : cases) {
+    InputDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.Feed(c.bytes, &events);
+    decoder.Expire(&events);
+    HeadlessSession session;
+    for (const InputEvent& e : events) {
+      if (e.kind == InputEvent::Kind::kScanCodes) session.Scan(e.codes);
+      if (e.kind == InputEvent::Kind::kCharacter) session.Type(std::string(1, char(e.character)));
+    }
+    readKey = {0xFF, 0xFF};
+    session.Run(ReadOneKey);
+    EXPECT_EQ(readKey.character, c.expected.character) << c.name;
+    EXPECT_EQ(readKey.scan, c.expected.scan) << c.name;
+  }
 }
 
 }  // namespace
