@@ -168,6 +168,23 @@ TEST(Program, StartupVideoModeChoosesTheScreenMemory) {
   }
 }
 
+TEST(Program, EnvironmentChoosesTheModeWhenNoSessionDid) {
+  struct Case {
+    const char* value;
+    int mode;
+  };
+  constexpr Case kCases[] = {{"7", 7}, {"3", 3}, {"seven", 3}, {"", 3}};
+  for (const Case& c : kCases) {
+    setenv("PC_VIDEO_MODE", c.value, 1);
+    HeadlessSession frontend;  // attached directly, as the terminal attaches itself
+    EXPECT_EQ(RunProgram(
+                  frontend, +[] { return static_cast<int>(VideoMode()); }),
+              c.mode)
+        << c.value;
+  }
+  unsetenv("PC_VIDEO_MODE");
+}
+
 TEST(Program, CommandTailIsKeptAsSet) {
   SetCommandTail(" capture.txt");
   EXPECT_EQ(CommandTail(), " capture.txt");
