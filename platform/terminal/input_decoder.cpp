@@ -17,9 +17,8 @@ struct Key {
 };
 
 constexpr Key kUp{kScanUp, true}, kDown{kScanDown, true}, kRight{kScanRight, true},
-    kLeft{kScanLeft, true}, kHome{kScanHome, true}, kEnd{kScanEnd, true},
-    kPgUp{kScanPgUp, true}, kPgDn{kScanPgDn, true}, kIns{kScanIns, true},
-    kDel{kScanDel, true};
+    kLeft{kScanLeft, true}, kHome{kScanHome, true}, kEnd{kScanEnd, true}, kPgUp{kScanPgUp, true},
+    kPgDn{kScanPgDn, true}, kIns{kScanIns, true}, kDel{kScanDel, true};
 constexpr Key kKeypad5{0x4C, false};
 
 constexpr Key F(int n) {
@@ -33,8 +32,8 @@ struct FinalKey {
   Key key;
 };
 constexpr FinalKey kLetterKeys[] = {
-    {'A', kUp},   {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
-    {'E', kKeypad5}, {'P', F(1)}, {'Q', F(2)}, {'R', F(3)},   {'S', F(4)},
+    {'A', kUp},      {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
+    {'E', kKeypad5}, {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},  {'S', F(4)},
 };
 // rxvt: ESC [ a..d are the shifted arrows, ESC O a..d the arrows with Ctrl.
 constexpr FinalKey kRxvtArrows[] = {{'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft}};
@@ -50,13 +49,13 @@ struct NumberedKey {
   uint8_t mods;
 };
 constexpr NumberedKey kNumberedKeys[] = {
-    {1, kHome, 0},          {2, kIns, 0},           {3, kDel, 0},          {4, kEnd, 0},
-    {5, kPgUp, 0},          {6, kPgDn, 0},          {7, kHome, 0},         {8, kEnd, 0},
-    {11, F(1), 0},          {12, F(2), 0},          {13, F(3), 0},         {14, F(4), 0},
-    {15, F(5), 0},          {17, F(6), 0},          {18, F(7), 0},         {19, F(8), 0},
-    {20, F(9), 0},          {21, F(10), 0},         {23, F(11), 0},        {24, F(12), 0},
-    {25, F(3), kModShift},  {26, F(4), kModShift},  {28, F(5), kModShift}, {29, F(6), kModShift},
-    {31, F(7), kModShift},  {32, F(8), kModShift},  {33, F(9), kModShift}, {34, F(10), kModShift},
+    {1, kHome, 0},         {2, kIns, 0},          {3, kDel, 0},          {4, kEnd, 0},
+    {5, kPgUp, 0},         {6, kPgDn, 0},         {7, kHome, 0},         {8, kEnd, 0},
+    {11, F(1), 0},         {12, F(2), 0},         {13, F(3), 0},         {14, F(4), 0},
+    {15, F(5), 0},         {17, F(6), 0},         {18, F(7), 0},         {19, F(8), 0},
+    {20, F(9), 0},         {21, F(10), 0},        {23, F(11), 0},        {24, F(12), 0},
+    {25, F(3), kModShift}, {26, F(4), kModShift}, {28, F(5), kModShift}, {29, F(6), kModShift},
+    {31, F(7), kModShift}, {32, F(8), kModShift}, {33, F(9), kModShift}, {34, F(10), kModShift},
 };
 
 // The kitty protocol's own numbers for keys that have no character: the keypad (digits in
@@ -67,20 +66,24 @@ struct CodedKey {
   Key key;
 };
 constexpr CodedKey kKittyKeys[] = {
-    {57399, {0x52, false}}, {57400, {0x4F, false}}, {57401, {0x50, false}},
-    {57402, {0x51, false}}, {57403, {0x4B, false}}, {57404, {0x4C, false}},
-    {57405, {0x4D, false}}, {57406, {0x47, false}}, {57407, {0x48, false}},
-    {57408, {0x49, false}}, {57409, {0x53, false}}, {57410, {0x35, true}},
-    {57411, {0x37, false}}, {57412, {0x4A, false}}, {57413, {0x4E, false}},
-    {57414, {kScanEnter, true}},                    {57417, {0x4B, false}},
-    {57418, {0x4D, false}}, {57419, {0x48, false}}, {57420, {0x50, false}},
-    {57421, {0x49, false}}, {57422, {0x51, false}}, {57423, {0x47, false}},
-    {57424, {0x4F, false}}, {57425, {0x52, false}}, {57426, {0x53, false}},
-    {57427, {0x4C, false}}, {57358, {0x3A, false}}, {57359, {0x46, false}},
-    {57360, {0x45, false}}, {57441, {kScanLeftShift, false}},
-    {57442, {kScanCtrl, false}},                    {57443, {kScanAlt, false}},
-    {57447, {kScanRightShift, false}},              {57448, {kScanCtrl, true}},
-    {57449, {kScanAlt, true}},
+    {57399, {0x52, false}},           {57400, {0x4F, false}},
+    {57401, {0x50, false}},           {57402, {0x51, false}},
+    {57403, {0x4B, false}},           {57404, {0x4C, false}},
+    {57405, {0x4D, false}},           {57406, {0x47, false}},
+    {57407, {0x48, false}},           {57408, {0x49, false}},
+    {57409, {0x53, false}},           {57410, {0x35, true}},
+    {57411, {0x37, false}},           {57412, {0x4A, false}},
+    {57413, {0x4E, false}},           {57414, {kScanEnter, true}},
+    {57417, {0x4B, false}},           {57418, {0x4D, false}},
+    {57419, {0x48, false}},           {57420, {0x50, false}},
+    {57421, {0x49, false}},           {57422, {0x51, false}},
+    {57423, {0x47, false}},           {57424, {0x4F, false}},
+    {57425, {0x52, false}},           {57426, {0x53, false}},
+    {57427, {0x4C, false}},           {57358, {0x3A, false}},
+    {57359, {0x46, false}},           {57360, {0x45, false}},
+    {57441, {kScanLeftShift, false}}, {57442, {kScanCtrl, false}},
+    {57443, {kScanAlt, false}},       {57447, {kScanRightShift, false}},
+    {57448, {kScanCtrl, true}},       {57449, {kScanAlt, true}},
 };
 // With Num Lock on, the keypad's digits and point type characters.
 constexpr uint32_t kKittyKeypadFirst = 57399, kKittyKeypadPoint = 57409;
@@ -93,13 +96,13 @@ struct ByteKey {
   uint8_t mods;
 };
 constexpr ByteKey kByteKeys[] = {
-    {0x0A, kScanEnter, 0},       // LF: Enter where the terminal translates CR
-    {0x7F, kScanBackspace, 0},   // DEL: Backspace on most terminals
-    {0x00, 0x03, kModCtrl},      // Ctrl+2 (Ctrl+@)
-    {0x1C, 0x2B, kModCtrl},      // Ctrl+backslash
-    {0x1D, 0x1B, kModCtrl},      // Ctrl+]
-    {0x1E, 0x07, kModCtrl},      // Ctrl+6 (Ctrl+^)
-    {0x1F, 0x0C, kModCtrl},      // Ctrl+- (Ctrl+_)
+    {0x0A, kScanEnter, 0},      // LF: Enter where the terminal translates CR
+    {0x7F, kScanBackspace, 0},  // DEL: Backspace on most terminals
+    {0x00, 0x03, kModCtrl},     // Ctrl+2 (Ctrl+@)
+    {0x1C, 0x2B, kModCtrl},     // Ctrl+backslash
+    {0x1D, 0x1B, kModCtrl},     // Ctrl+]
+    {0x1E, 0x07, kModCtrl},     // Ctrl+6 (Ctrl+^)
+    {0x1F, 0x0C, kModCtrl},     // Ctrl+- (Ctrl+_)
 };
 
 // Event types of the kitty protocol; the legacy sequences are presses.
@@ -188,8 +191,7 @@ void EmitCodePoint(uint32_t code, uint8_t mods, int event, bool realEvents,
   if (code < 0x80) {
     KeyPress key;
     if (KeyForCharacter(static_cast<uint8_t>(code), &key)) {
-      EmitKey(Key{key.make, false}, static_cast<uint8_t>(mods | key.mods), event, realEvents,
-              out);
+      EmitKey(Key{key.make, false}, static_cast<uint8_t>(mods | key.mods), event, realEvents, out);
     }
     return;
   }
@@ -210,7 +212,8 @@ void EmitCodedKey(uint32_t code, int modParam, int event, bool realEvents,
   const uint8_t mods = ModsFromParam(modParam);
   const int bits = modParam > 0 ? modParam - 1 : 0;
   if (code >= kKittyKeypadFirst && code <= kKittyKeypadPoint && (bits & kKittyNumLock)) {
-    const char typed = code == kKittyKeypadPoint ? '.' : static_cast<char>('0' + code - kKittyKeypadFirst);
+    const char typed =
+        code == kKittyKeypadPoint ? '.' : static_cast<char>('0' + code - kKittyKeypadFirst);
     EmitCodePoint(static_cast<uint32_t>(typed), mods, event, realEvents, out);
     return;
   }
@@ -227,7 +230,8 @@ void EmitCodedKey(uint32_t code, int modParam, int event, bool realEvents,
 void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
              std::vector<InputEvent>* out) {
   if (p.marker == '?') {
-    if (final == 'u') out->push_back(InputEvent{InputEvent::Kind::kKittyFlags, {}, 0, p.Get(0, 0, 0)});
+    if (final == 'u')
+      out->push_back(InputEvent{InputEvent::Kind::kKittyFlags, {}, 0, p.Get(0, 0, 0)});
     if (final == 'c') out->push_back(InputEvent{InputEvent::Kind::kDeviceAttributes, {}, 0, 0});
     return;
   }

@@ -11,9 +11,13 @@ constexpr uint8_t kBlinkBit = 0x80;
 
 // 00h and FFh show as blanks on the PC; drawing them as spaces lets the terminal skip
 // colour changes that would not show.
-bool IsBlank(uint8_t character) { return character == 0x00 || character == 0x20 || character == 0xFF; }
+bool IsBlank(uint8_t character) {
+  return character == 0x00 || character == 0x20 || character == 0xFF;
+}
 
-void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+void AppendNumber(std::string& out, int value) {
+  out += std::to_string(value);
+}
 
 }  // namespace
 

@@ -39,8 +39,7 @@ class Renderer {
   // the blink timer: cells with attribute bit 7 show their background only. The first
   // frame, and the first after Invalidate, clears the terminal and draws every cell.
   // screen: kScreenBytes of character/attribute pairs.
-  void Frame(const uint8_t* screen, const CursorState& cursor, bool blinkHidden,
-             std::string* out);
+  void Frame(const uint8_t* screen, const CursorState& cursor, bool blinkHidden, std::string* out);
 
   // The terminal's contents are unknown (resize, resume after a stop): draw all again.
   void Invalidate() { valid_ = false; }

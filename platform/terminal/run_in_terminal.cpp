@@ -1,7 +1,8 @@
 // RunInTerminal: a program on the terminal of standard input and output.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
-#include <unistd.h>
 
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminal.h"

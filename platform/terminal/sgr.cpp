@@ -20,7 +20,9 @@ constexpr Rgb kVgaPalette[16] = {
 // The PC numbers its colours with blue in bit 0 and red in bit 2; ANSI the other way round.
 constexpr uint8_t kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-void AppendNumber(std::string& out, unsigned value) { out += std::to_string(value); }
+void AppendNumber(std::string& out, unsigned value) {
+  out += std::to_string(value);
+}
 
 void AppendColour(std::string& out, uint8_t colour, bool background, ColourDepth depth) {
   if (depth == ColourDepth::kTrueColour) {

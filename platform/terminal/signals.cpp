@@ -1,10 +1,11 @@
 // Signal handlers and the self-pipe of the terminal frontend (see signals.h).
 #include "platform/terminal/signals.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 
 #include "platform/console.h"
 #include "platform/terminal/tty_mode.h"
@@ -40,7 +41,9 @@ void OnTerminate(int signal) {
   Wake();
 }
 
-void OnCrash(int signal) { RestoreAndDie(signal); }
+void OnCrash(int signal) {
+  RestoreAndDie(signal);
+}
 
 void OnStop(int) {
   stopFlag = 1;
@@ -66,12 +69,10 @@ struct Handled {
   bool crash;  // one-shot, and may come again inside its own handler
 };
 constexpr Handled kHandled[] = {
-    {SIGTERM, OnTerminate, false}, {SIGHUP, OnTerminate, false},
-    {SIGQUIT, OnTerminate, false}, {SIGINT, OnInterrupt, false},
-    {SIGTSTP, OnStop, false},      {SIGCONT, OnContinue, false},
-    {SIGWINCH, OnResize, false},   {SIGSEGV, OnCrash, true},
-    {SIGBUS, OnCrash, true},       {SIGFPE, OnCrash, true},
-    {SIGILL, OnCrash, true},       {SIGABRT, OnCrash, true},
+    {SIGTERM, OnTerminate, false}, {SIGHUP, OnTerminate, false}, {SIGQUIT, OnTerminate, false},
+    {SIGINT, OnInterrupt, false},  {SIGTSTP, OnStop, false},     {SIGCONT, OnContinue, false},
+    {SIGWINCH, OnResize, false},   {SIGSEGV, OnCrash, true},     {SIGBUS, OnCrash, true},
+    {SIGFPE, OnCrash, true},       {SIGILL, OnCrash, true},      {SIGABRT, OnCrash, true},
 };
 constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
 struct sigaction previous[kHandledCount];
@@ -106,7 +107,9 @@ void RemoveSignalHandlers() {
   crashUndo = nullptr;
 }
 
-int SignalPipe() { return selfPipe[0]; }
+int SignalPipe() {
+  return selfPipe[0];
+}
 
 PendingSignals TakeSignals() {
   char sink[64];

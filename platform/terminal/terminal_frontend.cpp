@@ -2,14 +2,15 @@
 // the way out (see terminal_frontend.h).
 #include "platform/terminal/terminal_frontend.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
@@ -50,8 +51,8 @@ CursorState CurrentCursor() {
   CursorState cursor;
   cursor.column = std::clamp(CursorColumn(), 0, kScreenColumns - 1);
   cursor.row = std::clamp(CursorRow(), 0, kScreenRows - 1);
-  cursor.style = CursorHidden() ? CursorStyle::kHidden
-                                : StyleForShape(shape.startLine, shape.endLine);
+  cursor.style =
+      CursorHidden() ? CursorStyle::kHidden : StyleForShape(shape.startLine, shape.endLine);
   // A cursor set beyond the screen is not seen on the PC either.
   if (CursorColumn() >= kScreenColumns || CursorRow() >= kScreenRows) {
     cursor.style = CursorStyle::kHidden;
@@ -129,6 +130,10 @@ void TerminalFrontend::CheckSize() {
   renderer_.Invalidate();
 }
 
+bool TerminalFrontend::BlinkHidden() {
+  return (Millis() / kBlinkHalfPeriodMs) % 2 == 1;
+}
+
 void TerminalFrontend::Render() {
   if (tooSmall_) return;
   const uint8_t* screen = DisplayedScreen();
@@ -139,9 +144,9 @@ void TerminalFrontend::Render() {
     options_.monochrome = monochrome;
     renderer_.SetOptions(options_);
   }
-  const bool blinkHidden = (Millis() / kBlinkHalfPeriodMs) % 2 == 1;
+  blinkHidden_ = BlinkHidden();
   std::string frame;
-  renderer_.Frame(screen, CurrentCursor(), blinkHidden, &frame);
+  renderer_.Frame(screen, CurrentCursor(), blinkHidden_, &frame);
   if (!frame.empty()) WriteAll(outFd_, frame);
   lastFrame_ = Millis();
   framed_ = true;
@@ -203,7 +208,8 @@ bool TerminalFrontend::Wait(int milliseconds) {
     const int ready = poll(fds, 2, timeout);
     if (ready > 0 && (fds[1].revents & POLLIN)) HandleSignals();
     if (ready > 0 && (fds[0].revents & POLLIN)) posted = ReadInput() || posted;
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(fds[0].revents & POLLIN)) {
+    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
+        !(fds[0].revents & POLLIN)) {
       // The terminal is gone: the same end as a hangup.
       terminatingSignal_ = SIGHUP;
       EndProgramFromFrontend(128 + SIGHUP);
@@ -214,7 +220,8 @@ bool TerminalFrontend::Wait(int milliseconds) {
       decoder_.Expire(&events);
       posted = Post(events) || posted;
     }
-    if (renderer_.HasBlinkingCells()) Render();  // sends only the cells whose phase changed
+    // The blink timer: a new phase resends the blinking cells (and whatever else changed).
+    if (renderer_.HasBlinkingCells() && BlinkHidden() != blinkHidden_) Render();
     if (posted || after >= deadline) return posted;
   }
 }
@@ -230,7 +237,8 @@ void TerminalFrontend::Poll(int timeoutMs) {
 
 void TerminalFrontend::Sleep(int milliseconds) {
   HandleSignals();
-  Render();
+  // A pause long enough to see is shown now; short ones in a loop at the frame rate.
+  if (milliseconds >= kFrameIntervalMs || Millis() - lastFrame_ >= kFrameIntervalMs) Render();
   const uint64_t deadline = Millis() + static_cast<uint64_t>(std::max(milliseconds, 0));
   for (uint64_t now = Millis(); now < deadline; now = Millis()) {
     Wait(static_cast<int>(deadline - now));

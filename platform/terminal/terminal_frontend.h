@@ -45,6 +45,7 @@ class TerminalFrontend : public Frontend {
   void HandleSignals();
   void CheckSize();
   void Render();
+  bool BlinkHidden();
   void FinishScreen();
   void DrainInput();
 
@@ -57,6 +58,7 @@ class TerminalFrontend : public Frontend {
   std::chrono::steady_clock::time_point epoch_;
   uint64_t lastFrame_ = 0;
   bool framed_ = false;
+  bool blinkHidden_ = false;  // the blink phase of the last frame
   uint64_t escDeadline_ = 0;
   bool tooSmall_ = false;
   int columns_ = 0, rows_ = 0;

@@ -1,10 +1,11 @@
 // Raw mode and the undo stack of terminal modes (see tty_mode.h).
 #include "platform/terminal/tty_mode.h"
 
-#include <cerrno>
-#include <cstring>
 #include <poll.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace pc::term {
 
@@ -29,8 +30,8 @@ bool UndoStack::EnterRawMode() {
   struct termios before;
   if (tcgetattr(inFd_, &before) != 0 || count_ >= kCapacity) return false;
   struct termios raw = before;
-  raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                        ICRNL | IXON);
+  raw.c_iflag &=
+      ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);

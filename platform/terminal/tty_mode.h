@@ -3,10 +3,11 @@
 // the crash path can undo it with write(2) and tcsetattr alone.
 #pragma once
 
+#include <termios.h>
+
 #include <csignal>
 #include <cstddef>
 #include <string_view>
-#include <termios.h>
 
 namespace pc::term {
 
@@ -44,6 +45,8 @@ class UndoStack {
 
 // write(2) until everything is out (or the terminal is gone). Async-signal-safe.
 void WriteAll(int fd, const char* data, std::size_t length);
-inline void WriteAll(int fd, std::string_view text) { WriteAll(fd, text.data(), text.size()); }
+inline void WriteAll(int fd, std::string_view text) {
+  WriteAll(fd, text.data(), text.size());
+}
 
 }  // namespace pc::term

@@ -64,8 +64,7 @@ TEST(TerminalInput, LegacySequencesBecomeWholeKeys) {
       {"capital letter", "Q", {0x2A, 0x10, 0x90, 0xAA}},
       {"UTF-8 e acute is CP437 82h", "\xc3\xa9", {0x182}},
       {"a glyph without a CP437 code", "\xe2\x82\xac", {}},
-      {"modifyOtherKeys Ctrl+Shift+A", "\x1b[27;6;65~",
-       {0x1D, 0x2A, 0x1E, 0x9E, 0xAA, 0x9D}},
+      {"modifyOtherKeys Ctrl+Shift+A", "\x1b[27;6;65~", {0x1D, 0x2A, 0x1E, 0x9E, 0xAA, 0x9D}},
       {"unknown sequence is dropped, the next key kept", "\x1b[99xq", {0x10, 0x90}},
   };
   for (const Case& c : cases) {
@@ -91,8 +90,10 @@ TEST(TerminalInput, KittyReportsAreRealPressesAndReleases) {
   const Case cases[] = {
       {"bare Ctrl press and release", "\x1b[57442;5u\x1b[57442;5:3u", {0x1D, 0x9D}},
       {"Ctrl+K as the protocol reports it",
-       "\x1b[57442;5u\x1b[107;5u\x1b[107;5:3u\x1b[57442;1:3u", {0x1D, 0x25, 0xA5, 0x9D}},
-      {"Ctrl+Up press, repeat, release", "\x1b[1;5A\x1b[1;5:2A\x1b[1;5:3A",
+       "\x1b[57442;5u\x1b[107;5u\x1b[107;5:3u\x1b[57442;1:3u",
+       {0x1D, 0x25, 0xA5, 0x9D}},
+      {"Ctrl+Up press, repeat, release",
+       "\x1b[1;5A\x1b[1;5:2A\x1b[1;5:3A",
        {0xE0, 0x48, 0xE0, 0x48, 0xE0, 0xC8}},
       {"right Ctrl is grey", "\x1b[57448u\x1b[57448;5:3u", {0xE0, 0x1D, 0xE0, 0x9D}},
       {"F5 release", "\x1b[15;1:3~", {0xBF}},

@@ -1,20 +1,20 @@
 // The terminal frontend on a pseudo-terminal: keys reach the program, the keyboard
 // protocol is negotiated, SIGTERM runs the exit procedures and leaves the terminal
 // settings as they were; without a terminal the program does not start.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <string>
-#include <sys/ioctl.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/program.h"
