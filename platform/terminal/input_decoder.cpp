@@ -163,10 +163,6 @@ std::size_t Utf8Length(uint8_t lead) {
   return 0;
 }
 
-}  // namespace
-
-namespace {
-
 // Emits one key: whole (modifier makes, make, break, modifier breaks) when the terminal
 // reports presses only, or the single make or break that a real event describes.
 void EmitKey(Key key, uint8_t mods, int event, bool realEvents, std::vector<InputEvent>* out) {
@@ -241,7 +237,7 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
   const uint8_t mods = static_cast<uint8_t>(ModsFromParam(modParam) | extraMods);
   switch (final) {
     case 'u':
-      EmitCodedKey(static_cast<uint32_t>(p.Get(0, 0, 0)), modParam + 0, event, realEvents, out);
+      EmitCodedKey(static_cast<uint32_t>(p.Get(0, 0, 0)), modParam, event, realEvents, out);
       return;
     case '~':
     case '^':

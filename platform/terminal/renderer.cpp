@@ -70,6 +70,7 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
     atRow_ = 0;
     penKnown_ = false;
     cursorVisible_ = false;
+    cursorStyle_ = CursorStyle::kHidden;  // the shape too may have been reset meanwhile
     valid_ = true;
   }
   blinking_ = false;
