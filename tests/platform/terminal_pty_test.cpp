@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,18 +20,28 @@
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/terminal/terminal.h"
+#include "platform/timer.h"
 
 namespace {
 
 int exitProcPipe = -1;
 
-// Shows every key it reads as K and its code in hex; an exit procedure reports on a pipe.
+// Shows every key it reads as K and its code in hex, beeps for "b"; an exit procedure
+// reports on a pipe.
 int EchoKeys() {
   pc::AddExitProc([] { [[maybe_unused]] ssize_t n = write(exitProcPipe, "X", 1); });
   pc::Write("READY");
   for (;;) {
+    const char key = pc::ReadKey();
+    if (key == 'b') {  // an error beep: two tones that make one bell
+      pc::Sound(880);
+      pc::Delay(30);
+      pc::Sound(440);
+      pc::Delay(30);
+      pc::NoSound();
+    }
     char text[8];
-    std::snprintf(text, sizeof text, "K%02X", static_cast<unsigned char>(pc::ReadKey()));
+    std::snprintf(text, sizeof text, "K%02X", static_cast<unsigned char>(key));
     pc::Write(text);
   }
 }
@@ -128,6 +139,13 @@ TEST(TerminalPty, SigtermRunsExitProcsAndRestoresSettings) {
 
     Send(master, s.ctrlK);
     EXPECT_TRUE(ReadUntil(master, &seen, "K0B")) << seen;
+    if (!s.kitty) {
+      const std::size_t beforeBeep = seen.size();
+      Send(master, "b");
+      EXPECT_TRUE(ReadUntil(master, &seen, "K62")) << seen;
+      const std::string beep = seen.substr(beforeBeep);
+      EXPECT_EQ(std::count(beep.begin(), beep.end(), '\a'), 1) << beep;
+    }
 
     const std::size_t beforeEnd = seen.size();
     ASSERT_EQ(kill(child, SIGTERM), 0);
