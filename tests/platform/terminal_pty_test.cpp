@@ -26,16 +26,17 @@ namespace {
 
 int exitProcPipe = -1;
 
-// Shows every key it reads as K and its code in hex, beeps for "b"; an exit procedure
-// reports on a pipe.
+// Shows every key it reads as K and its code in hex, beeps twice for "b"; an exit
+// procedure reports on a pipe.
 int EchoKeys() {
   pc::AddExitProc([] { [[maybe_unused]] ssize_t n = write(exitProcPipe, "X", 1); });
   pc::Write("READY");
   for (;;) {
     const char key = pc::ReadKey();
-    if (key == 'b') {  // an error beep: two tones that make one bell
+    if (key == 'b') {  // two short beeps in a row, as an error beep may be: one bell
       pc::Sound(880);
       pc::Delay(30);
+      pc::NoSound();
       pc::Sound(440);
       pc::Delay(30);
       pc::NoSound();
@@ -94,7 +95,7 @@ struct Session {
   bool kitty;
 };
 
-TEST(TerminalPty, SigtermRunsExitProcsAndRestoresSettings) {
+TEST(TerminalPty, KeysBellAndSigtermThroughAPseudoTerminal) {
   const Session sessions[] = {
       {"legacy terminal", "\x1b[?62;22c", "\x0b", false},
       {"kitty protocol", "\x1b[?0u\x1b[?62;22c",
