@@ -88,6 +88,41 @@ bool SameSettings(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// A program started with RunInTerminal on a fresh 80 x 25 pseudo-terminal.
+struct PtyChild {
+  int master = -1, slave = -1;
+  pid_t pid = -1;
+  termios before{};  // the settings before the program started
+
+  // REQUIRES: called once. Returns false when the pty or the child cannot be made.
+  bool Start(pc::ProgramMain programMain, int exitProcFd = -1) {
+    winsize size{25, 80, 0, 0};
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return false;
+    if (tcgetattr(slave, &before) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      setsid();
+      ioctl(slave, TIOCSCTTY, 0);
+      dup2(slave, 0);
+      dup2(slave, 1);
+      dup2(slave, 2);
+      close(master);
+      exitProcPipe = exitProcFd;
+      setenv("LANG", "C.UTF-8", 1);
+      _exit(pc::RunInTerminal(programMain));
+    }
+    return pid > 0;
+  }
+  bool SettingsAsBefore() const {
+    termios after;
+    return tcgetattr(slave, &after) == 0 && SameSettings(before, after);
+  }
+  ~PtyChild() {
+    if (master >= 0) close(master);
+    if (slave >= 0) close(slave);
+  }
+};
+
 struct Session {
   const char* name;
   std::string_view answer;  // what the "terminal" answers to the start-up queries
@@ -103,36 +138,19 @@ TEST(TerminalPty, KeysBellAndSigtermThroughAPseudoTerminal) {
   };
   for (const Session& s : sessions) {
     SCOPED_TRACE(s.name);
-    int master, slave;
-    winsize size{25, 80, 0, 0};
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, &size), 0);
-    termios before;
-    ASSERT_EQ(tcgetattr(slave, &before), 0);
     int exitProcs[2];
     ASSERT_EQ(pipe(exitProcs), 0);
-
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      setsid();
-      ioctl(slave, TIOCSCTTY, 0);
-      dup2(slave, 0);
-      dup2(slave, 1);
-      dup2(slave, 2);
-      close(master);
-      close(exitProcs[0]);
-      exitProcPipe = exitProcs[1];
-      setenv("LANG", "C.UTF-8", 1);
-      _exit(pc::RunInTerminal(EchoKeys));
-    }
+    PtyChild child;
+    ASSERT_TRUE(child.Start(EchoKeys, exitProcs[1]));
     close(exitProcs[1]);
+    const int master = child.master;
 
     std::string seen;
     ASSERT_TRUE(ReadUntil(master, &seen, "\x1b[?u\x1b[c")) << seen;
     Send(master, s.answer);
     ASSERT_TRUE(ReadUntil(master, &seen, "READY")) << seen;
     termios during;
-    ASSERT_EQ(tcgetattr(slave, &during), 0);
+    ASSERT_EQ(tcgetattr(child.slave, &during), 0);
     EXPECT_EQ(during.c_lflag & (ECHO | ICANON | ISIG), 0u);
     if (s.kitty) {
       ASSERT_TRUE(ReadUntil(master, &seen, "\x1b[>11u")) << seen;
@@ -149,22 +167,63 @@ TEST(TerminalPty, KeysBellAndSigtermThroughAPseudoTerminal) {
     }
 
     const std::size_t beforeEnd = seen.size();
-    ASSERT_EQ(kill(child, SIGTERM), 0);
-    const int status = ReadUntilExit(master, child, &seen);
+    ASSERT_EQ(kill(child.pid, SIGTERM), 0);
+    const int status = ReadUntilExit(master, child.pid, &seen);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
     char ran = 0;
     EXPECT_EQ(read(exitProcs[0], &ran, 1), 1);
-    termios after;
-    ASSERT_EQ(tcgetattr(slave, &after), 0);
-    EXPECT_TRUE(SameSettings(before, after));
+    EXPECT_TRUE(child.SettingsAsBefore());
     const std::string end = seen.substr(beforeEnd);
     EXPECT_EQ(end.find("\x1b[<u") != std::string::npos, s.kitty) << end;
     if (!s.kitty) {
       EXPECT_EQ(seen.find("\x1b[>11u"), std::string::npos);
     }
     close(exitProcs[0]);
-    close(master);
-    close(slave);
+  }
+}
+
+int FailAtStart() {
+  pc::WriteLn("Banner");
+  pc::WriteLn();
+  pc::Write("File not found.");
+  return 0;
+}
+int ClearAndEnd() {
+  pc::Write("Working");
+  pc::Delay(20);
+  pc::ClrScr();
+  return 0;
+}
+
+// A start-up failure leaves its rows on the terminal with the shell's prompt below them;
+// a program that cleared its screen leaves a clear terminal.
+TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
+  struct EndCase {
+    const char* name;
+    pc::ProgramMain program;
+    std::string_view last;  // the bytes after the program's last frame
+  };
+  const EndCase cases[] = {
+      {"message", FailAtStart, "\x1b[0m\x1b[3;1H\r\n\x1b[J"},
+      {"cleared", ClearAndEnd, "\x1b[0m\x1b[H\x1b[2J"},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyChild child;
+    ASSERT_TRUE(child.Start(c.program));
+    std::string seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
+    Send(child.master, "\x1b[?62;22c");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(child.SettingsAsBefore());
+    // What follows is only the undoing of the modes: colours, cursor shape, cursor shown.
+    EXPECT_NE(seen.find(std::string(c.last) + "\x1b[0m\x1b[0 q\x1b[?25h"), std::string::npos)
+        << seen;
+    EXPECT_EQ(seen.find("\x1b[?1049h"), std::string::npos);  // never the alternate screen
+    if (c.program == FailAtStart) {
+      EXPECT_NE(seen.find("File not found."), std::string::npos);
+    }
   }
 }
 
