@@ -52,6 +52,25 @@ void Renderer::MoveTo(int column, int row, std::string* out) {
   atColumn_ = column;
 }
 
+bool Renderer::RewriteGap(int column, int row, std::string* out) {
+  // A cursor forward costs 3 or 4 bytes; a short gap of unchanged cells in the current
+  // pen is cheaper sent again as it stands.
+  if (!penKnown_ || atRow_ != row || atColumn_ >= column || column - atColumn_ > 3) return false;
+  std::string gap;
+  for (int c = atColumn_; c < column; ++c) {
+    const Shown& cell = shown_[row * kScreenColumns + c];
+    const bool samePen = cell.pen.fg == kAnyColour
+                             ? cell.pen.bg == pen_.bg && cell.pen.underline == pen_.underline
+                             : cell.pen == pen_;
+    if (!samePen) return false;
+    PutGlyph(cell.character, &gap);
+  }
+  if (gap.size() >= (column - atColumn_ > 1 ? 4u : 3u)) return false;
+  *out += gap;
+  atColumn_ = column;
+  return true;
+}
+
 void Renderer::PutGlyph(uint8_t character, std::string* out) const {
   if (options_.utf8) {
     *out += Cp437ToUtf8(character);
@@ -92,7 +111,7 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
       }
       if (!full && shown_[index] == want) continue;
       shown_[index] = want;
-      MoveTo(column, row, out);
+      if (!RewriteGap(column, row, out)) MoveTo(column, row, out);
       Pen pen = want.pen;
       if (pen.fg == kAnyColour) pen.fg = penKnown_ ? pen_.fg : 7;
       AppendSgr(*out, penKnown_ ? &pen_ : nullptr, pen, options_.depth);

@@ -60,6 +60,9 @@ class Renderer {
     bool operator==(const Shown&) const = default;
   };
   void MoveTo(int column, int row, std::string* out);
+  // Reaches the cell by sending the unchanged cells before it again when that is shorter
+  // than moving the cursor; false when it is not.
+  bool RewriteGap(int column, int row, std::string* out);
   void PutGlyph(uint8_t character, std::string* out) const;
 
   RenderOptions options_;

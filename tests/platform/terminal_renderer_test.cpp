@@ -58,6 +58,11 @@ TEST_F(TerminalRenderer, NearbyChangesShareMovesAndColours) {
   Put(8, 3, 'y', 0x70);
   Put(0, 4, 'z', 0x70);
   EXPECT_EQ(Frame(), "\x1b[4;3H\x1b[30;47mxxx\x1b[3Cy\r\nz");
+  // Two words with one unchanged blank between them in the same colours: the blank is
+  // sent again, cheaper than a cursor move.
+  Put(0, 6, 'a', 0x07);
+  Put(2, 6, 'b', 0x07);
+  EXPECT_EQ(Frame(), "\x1b[7;1H\x1b[37;40ma b");
 }
 
 TEST_F(TerminalRenderer, BlinkingCellsAloneAreResentOnEachPhase) {
