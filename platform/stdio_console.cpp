@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <string>
 
 namespace pc {
 namespace {
@@ -35,8 +36,6 @@ constexpr char kBackspace = 0x08;
 constexpr char kDelete = 0x7F;
 constexpr char kEsc = 0x1B;
 
-// A byte read but not yet consumed (the one after an ESC that opened no sequence).
-std::optional<char> pendingByte;
 // After a CR, an LF that follows at once belongs to the same line end.
 bool skipLineFeed = false;
 
@@ -72,21 +71,34 @@ std::optional<char> ReadByte(int timeoutMs) {
 }
 
 // The rest of an escape sequence from a terminal, after its ESC: CSI (ESC [ parameters
-// final) or SS3 (ESC O final). Only a final "D" (Left, also with modifiers) matters here.
+// final) or SS3 (ESC O final). ESC with any other byte at once is Alt with that key, and
+// ESC before a whole sequence is Alt with that sequence's key (rxvt, screen). On the PC
+// Alt+key, Ctrl+Left and Alt+Left are extended keys of their own; only Left itself, alone
+// or with Shift (xterm modifier parameter 1 or 2), is the Left arrow.
 StdKey DecodeEscape() {
   std::optional<char> next = ReadByte(kEscapePauseMs);
   if (!next) return {StdKey::kEscape};
-  if (*next != '[' && *next != 'O') {
-    pendingByte = next;  // Esc, then a key of its own
-    return {StdKey::kEscape};
+  if (*next == kEsc) {  // Alt+Esc, or Alt with a key whose sequence follows
+    DecodeEscape();
+    return {StdKey::kIgnored};
   }
+  if (*next != '[' && *next != 'O') return {StdKey::kIgnored};
   bool csi = *next == '[';
+  std::string parameters;
   for (;;) {
     std::optional<char> byte = ReadByte(kEscapePauseMs);
     if (!byte) return {StdKey::kIgnored};
     unsigned char code = static_cast<unsigned char>(*byte);
-    if (csi && code >= 0x20 && code <= 0x3F) continue;  // parameters and intermediates
-    return {code == 'D' ? StdKey::kLeft : StdKey::kIgnored};
+    if (csi && code >= 0x20 && code <= 0x3F) {  // parameters and intermediates
+      parameters += *byte;
+      continue;
+    }
+    if (code != 'D') return {StdKey::kIgnored};
+    std::size_t separator = parameters.find(';');
+    std::string modifier =
+        separator == std::string::npos ? std::string() : parameters.substr(separator + 1);
+    bool plain = modifier.empty() || modifier == "1" || modifier == "2";
+    return {plain ? StdKey::kLeft : StdKey::kIgnored};
   }
 }
 
@@ -163,9 +175,7 @@ RawInputScope::~RawInputScope() {
 
 StdKey ReadStdKey() {
   for (;;) {
-    std::optional<char> byte = pendingByte;
-    pendingByte.reset();
-    if (!byte) byte = ReadByte(-1);
+    std::optional<char> byte = ReadByte(-1);
     if (!byte) return {StdKey::kEndOfInput};
     bool afterCr = skipLineFeed;
     skipLineFeed = false;

@@ -48,9 +48,9 @@ struct StdKey {
     kCharacter,   // a byte; printable or not, the caller judges
     kBackspace,   // 08h, or 7Fh as the Backspace key of a host terminal sends it
     kLeft,        // the Left arrow (ESC [ D or ESC O D from a terminal)
-    kEscape,      // a lone 1Bh
+    kEscape,      // a lone 1Bh (from a terminal: with nothing after it at once)
     kEnter,       // CR, or LF not following a CR
-    kIgnored,     // any other key sequence of a terminal (function keys, other arrows)
+    kIgnored,     // any other key sequence of a terminal (function keys, other arrows, Alt)
     kEndOfInput,  // standard input is closed or failed
   };
   Kind kind;

@@ -59,8 +59,10 @@ TEST(RawPrompt, EditsTheLineAsTypedAndRestoresTheTerminal) {
   ASSERT_TRUE(WaitForRawPrompt(child));
   // Esc clears "junk"; Ctrl-A, Up, F1 and Tab are ignored; Left and Backspace (as DEL and
   // as 08h) each take one character back.
+  // The Esc key arrives alone; a byte right after ESC would make it Alt with that key.
+  child.Send("junk\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
   child.Send(
-      "junk\x1b"
       "ca\x01\x1b[Ap.anx\x1b[Dsq\x7f"
       "Z\x08\x1bOP\t\r");
   EXPECT_EQ(child.Finish(), 0);
@@ -71,6 +73,25 @@ TEST(RawPrompt, EditsTheLineAsTypedAndRestoresTheTerminal) {
                back + "\n" + "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
   EXPECT_TRUE(IsCooked(child.TerminalSettings()));
+}
+
+TEST(RawPrompt, AltKeysAndCtrlLeftAreIgnoredShiftLeftIsLeft) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  TorvaneProcess child(dir.path(), {}, OnTerminal());
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  // Alt+B as xterm sends it, Ctrl+Left, Alt+Left, Alt+Left as rxvt sends it, Alt+Esc;
+  // then Shift+Left takes the extra "s" back.
+  child.Send(
+      "cap.anss\x1b"
+      "b\x1b[1;5D\x1b[1;3D\x1b\x1b[D\x1b\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  child.Send("\x1b[1;2D\r");
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(),
+            OnScreen(kBanner + "cap.anss\b \b\n" +
+                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
 }
 
 TEST(RawPrompt, CtrlCKeyOnlySetsTheBreakThatEndsAfterEnter) {
