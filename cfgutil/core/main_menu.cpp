@@ -85,11 +85,13 @@ void QuitSave() {
   }
   pc::GotoXY(1, 24);
   pc::Write("Save changes? (Y/N) ");
-  // An extended key reads as 0 and then as its scan code, so each one beeps exactly once;
-  // any other key is passed over in silence.
+  // An extended key reads as 0 and beeps once. Its extended code, waiting behind the 0, is
+  // taken and dropped: Shift-F6 (59h "Y") or Alt-2 (79h "y") is no answer, and must not
+  // write the file. Any other key is passed over in silence.
   do {
     if (lastKey == 0) Beep();
     GetKey();
+    if (lastKey == 0 && pc::KeyPressed()) pc::ReadKey();
   } while (lastKey != 'Y' && lastKey != 'N');
   pc::Write(static_cast<char>(lastKey));
   pc::WriteLn();

@@ -130,21 +130,31 @@ TEST_F(SaveTest, AnswersAtThePrompt) {
   }
 }
 
+// Each extended key beeps once and is no answer, even when its extended code reads as a
+// letter: Shift-F6 is 59h "Y", Alt-2 79h "y", Alt-F7 6Eh "n".
 TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
   const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
   WriteFile("QUORVEL.EXE", original);
+  constexpr uint8_t kScanF6 = pc::kScanF1 + 5;
+  constexpr uint8_t kScanF7 = pc::kScanF1 + 6;
+  constexpr uint8_t kScan2 = 0x03;
   std::string promptRow;
   session_.Type("\r")
       .Then([] { cfg::changesMade = true; })
       .Type("q")
       .Press({pc::kScanUp, true})
+      .Press({kScanF6, false, pc::kModShift})
+      .Press({kScan2, false, pc::kModAlt})
+      .Press({kScanF7, false, pc::kModAlt})
       .Type("x")
       .Then([&] { promptRow = session_.Row(24); })
       .Type("n");
   EXPECT_EQ(Run(session_), 0);
-  ASSERT_EQ(session_.Tones().size(), 1u);
-  EXPECT_EQ(session_.Tones()[0].hz, 440);
-  EXPECT_EQ(session_.Tones()[0].milliseconds, 50);
+  ASSERT_EQ(session_.Tones().size(), 4u);
+  for (const auto& tone : session_.Tones()) {
+    EXPECT_EQ(tone.hz, 440);
+    EXPECT_EQ(tone.milliseconds, 50);
+  }
   EXPECT_EQ(promptRow.substr(0, 21), "Save changes? (Y/N)  ");  // nothing echoed yet
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
 }
