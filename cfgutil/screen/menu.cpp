@@ -90,8 +90,11 @@ int16_t RunMenu() {
   if (topWindow == nullptr) WriteAndEnd("N_W");
   PopupWindow& w = *topWindow;
   const int entries = w.height - 1;
+  // A window that holds no menu has no selectable entry, so it ends in "N_O" below
+  // instead of reading a table that is not there.
   auto selectable = [&w, entries](int n) {
-    return n >= 1 && n <= entries && IsSelectable(Entry(w.menuTable, w.menuStride, n));
+    return w.menuTable != nullptr && n >= 1 && n <= entries &&
+           IsSelectable(Entry(w.menuTable, w.menuStride, n));
   };
 
   for (;;) {

@@ -86,6 +86,35 @@ TEST(ScanCodeHook, ReportsMakeCodesIgnoresReleasesAndPassesKeysOn) {
   EXPECT_EQ(key.character, 'a');
 }
 
+TEST(KeyboardHooks, ClearOnlyBit7OfPort61AndOnlyWhenTheyReadTheCode) {
+  // Bits 0 and 1 of port 61h gate the speaker; a hook must leave them as they are.
+  struct Case {
+    const char* name;
+    pc::InterruptHandler hook;
+    pc::KeyPress key;
+    uint8_t portAfter;
+  };
+  const Case kCases[] = {
+      {"CtrlArrowHook with Ctrl", cfg::CtrlArrowHook, {pc::kScanUp, true, pc::kModCtrl}, 0x03},
+      {"CtrlArrowHook without Ctrl", cfg::CtrlArrowHook, {pc::kScanUp, true}, 0x83},
+      {"ScanCodeHook", cfg::ScanCodeHook, {0x1E, false}, 0x03},
+  };
+  for (const Case& c : kCases) {
+    pc::HeadlessSession session;
+    session.Press(c.key);
+    uint8_t port = 0;
+    screen_test::RunInSession(session, [&] {
+      cfg::ResetConfigArea();
+      cfg::InstallKeyboardHooks();
+      cfg::SelectHook(c.hook);
+      pc::OutPort(pc::kSystemControlPort, 0x83);
+      screen_test::DeliverPendingEvents();
+      port = pc::InPort(pc::kSystemControlPort);
+    });
+    EXPECT_EQ(port, c.portAfter) << c.name;
+  }
+}
+
 // A handler of somebody else's in front of the BIOS, to show the exact vector comes back.
 void ForeignHandler() {
   pc::BiosKeyboardHandler();

@@ -156,17 +156,19 @@ TEST(PopupMenu, SameTableAgainKeepsHighlightWithoutRedrawOtherTableOpensOnTop) {
   int16_t first = 0, second = 0, third = 0;
   int windowsAfterSecond = 0, windowsAfterThird = 0;
   uint8_t markAfterSecond = 0;
-  uint8_t barAttrDuringSecond = 0, oldBarAttrDuringSecond = 0;
+  uint8_t barAttrDuringSecond = 0, oldBarAttrDuringSecond = 0, cursorLineDuringSecond = 0;
   session.Press(kDown).Press(kDown).Type("\r");
   session.Then([&] {
     barAttrDuringSecond = session.AttrAt(12, 8);     // entry 5
     oldBarAttrDuringSecond = session.AttrAt(12, 6);  // entry 3
+    cursorLineDuringSecond = session.CursorShapes().back().startLine;
   });
   session.Type("\rT");
   screen_test::RunInSession(session, [&] {
     first = cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30);
     // A mark inside the menu that a redraw would wipe out.
     cfg::CellAddress(cfg::VideoBuffer, 40, 13)[0] = 'Z';
+    cfg::ShowCursor();  // as a screen run from the menu leaves it; showing the menu hides it
     second = cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30);
     markAfterSecond = cfg::CellAddress(cfg::VideoBuffer, 40, 13)[0];
     windowsAfterSecond = screen_test::OpenWindowCount();
@@ -178,6 +180,7 @@ TEST(PopupMenu, SameTableAgainKeepsHighlightWithoutRedrawOtherTableOpensOnTop) {
   EXPECT_EQ(barAttrDuringSecond, 0x70);
   EXPECT_EQ(oldBarAttrDuringSecond, 0x07);
   EXPECT_EQ(markAfterSecond, 'Z');
+  EXPECT_EQ(cursorLineDuringSecond, 0xFF);
   EXPECT_EQ(windowsAfterSecond, 1);
   EXPECT_EQ(third, 2);
   EXPECT_EQ(windowsAfterThird, 2);
@@ -186,15 +189,18 @@ TEST(PopupMenu, SameTableAgainKeepsHighlightWithoutRedrawOtherTableOpensOnTop) {
 
 TEST(RunMenu, EndsTheProgramWithoutWindowOrSelectableEntry) {
   constexpr auto kNothingSelectable = cfg::MakeMenuTable<10>({"Title", " "});
+  enum class Top { kNone, kMenu, kPlainWindow };
   struct Case {
-    bool openMenu;
+    Top top;
     const char* shown;
   };
-  for (const Case c : {Case{false, "N_W"}, Case{true, "N_O"}}) {
+  for (const Case c :
+       {Case{Top::kNone, "N_W"}, Case{Top::kMenu, "N_O"}, Case{Top::kPlainWindow, "N_O"}}) {
     pc::HeadlessSession session;
     bool returned = false;
     const int exitCode = screen_test::RunInSession(session, [&] {
-      if (c.openMenu) cfg::DrawMenu(12, 4, 0x07, kNothingSelectable.data(), 10);
+      if (c.top == Top::kMenu) cfg::DrawMenu(12, 4, 0x07, kNothingSelectable.data(), 10);
+      if (c.top == Top::kPlainWindow) cfg::OpenWindow(30, 5, 60, 15, 0x07);  // holds no menu
       pc::Window(1, 1, 80, 25);
       pc::GotoXY(1, 20);
       cfg::RunMenu();
