@@ -12,11 +12,14 @@ uint8_t lastKey = 0;
 
 namespace {
 constexpr char kEsc = 0x1B;
-}
+// Set while the code of the extended key that GetKey just delivered as 0 is still waiting.
+bool extendedCodeWaiting = false;
+}  // namespace
 
 void GetKey() {
   const char key = pc::ReadKey();
   lastKey = static_cast<uint8_t>(key);
+  extendedCodeWaiting = key == 0;
   if (key == kEsc && pc::KeyPressed()) {
     // An Esc with another key right behind it counts as no key. The whole key behind it
     // is dropped: for an extended key that is its 00h and its scan code, so no stray
@@ -35,6 +38,12 @@ bool AskYesNo(std::string_view question) {
   ShowCursor();
   do {
     GetKey();
+    // An extended key is no answer, even when its code reads as a letter (Shift-F6 is 59h
+    // "Y", Alt-F7 6Eh "n"): the code waiting behind its 0 is taken and dropped.
+    if (extendedCodeWaiting) {
+      pc::ReadKey();
+      extendedCodeWaiting = false;
+    }
   } while (lastKey != 'Y' && lastKey != 'N');
   const bool yes = lastKey == 'Y';
   pc::Write(yes ? "Yes" : "No");

@@ -56,18 +56,33 @@ TEST(GetKey, DeliversUpperCaseExtendedKeysAsZeroAndEscWithKeyBehindAsZero) {
 }
 
 TEST(AskYesNo, WritesQuestionIgnoresOtherKeysAndAnswers) {
+  constexpr uint8_t kScanF6 = pc::kScanF1 + 5, kScanF7 = pc::kScanF1 + 6, kScan2 = 0x03;
   struct Case {
+    std::vector<pc::KeyPress> pressed;  // before typed
     const char* typed;
     bool answer;
     uint8_t lastKey;
     const char* line;
   };
-  constexpr Case kCases[] = {
-      {"Xn", false, 'N', "Do you wish to change anything? (Y/N) No"},
-      {"1\ry", true, 'Y', "Do you wish to change anything? (Y/N) Yes"},
+  const Case kCases[] = {
+      {{}, "Xn", false, 'N', "Do you wish to change anything? (Y/N) No"},
+      {{}, "1\ry", true, 'Y', "Do you wish to change anything? (Y/N) Yes"},
+      // Extended keys whose codes read as letters: Shift-F6 59h "Y", Alt-2 79h "y", Alt-F7
+      // 6Eh "n". None of them is an answer.
+      {{{kScanF6, false, pc::kModShift}, {kScan2, false, pc::kModAlt}, {pc::kScanDown, true}},
+       "n",
+       false,
+       'N',
+       "Do you wish to change anything? (Y/N) No"},
+      {{{kScanF7, false, pc::kModAlt}},
+       "y",
+       true,
+       'Y',
+       "Do you wish to change anything? (Y/N) Yes"},
   };
   for (const Case& c : kCases) {
     pc::HeadlessSession session;
+    for (const pc::KeyPress& key : c.pressed) session.Press(key);
     session.Type(c.typed);
     bool answer = !c.answer;
     uint8_t lastKey = 0;
