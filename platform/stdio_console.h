@@ -25,6 +25,9 @@ bool BreakRequested();
 void RequestBreak();
 
 bool StdinIsTerminal();
+// The width of the terminal on standard output in columns; 0 when it is no terminal or
+// does not say.
+int StdoutColumns();
 
 // Switches a terminal on standard input into raw input (no line discipline, no echo, no
 // keyboard signals) for as long as the scope lives, and restores the settings as they were

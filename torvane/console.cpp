@@ -2,36 +2,70 @@
 // top of the standard-output console.
 #include "torvane/console.h"
 
+#include <algorithm>
+
 #include "platform/stdio_console.h"
 
 namespace torvane {
 namespace {
 
-int column = 0;
+// Characters written since the last line break, and whether the last thing done to the
+// line was a write: a terminal then holds the cursor in the last column of a full row
+// until the next character comes, rather than at the start of the row below.
+std::size_t lineOffset = 0;
+bool afterWrite = false;
 
-void Advance(std::size_t count) {
-  column = static_cast<int>((static_cast<std::size_t>(column) + count) % kScreenColumns);
+int Column() {
+  return static_cast<int>(lineOffset % kScreenColumns);
 }
 
-void Echo(std::string_view bytes) {
+void Put(std::string_view bytes) {
   pc::StdoutWrite(bytes);
-  Advance(bytes.size());
+  lineOffset += bytes.size();
+  if (!bytes.empty()) afterWrite = true;
 }
 
+// From the cursor at line offset from (held in the last column of its row, or not) to
+// the cell at line offset to, on a terminal of the given width; to is not after from.
+std::string MoveBack(std::size_t from, bool held, std::size_t to, std::size_t width) {
+  std::size_t fromRow = held ? from / width - 1 : from / width;
+  std::string moves;
+  if (fromRow > to / width) moves += "\x1b[" + std::to_string(fromRow - to / width) + "A";
+  moves += '\r';
+  if (to % width > 0) moves += "\x1b[" + std::to_string(to % width) + "C";
+  return moves;
+}
+
+// Takes the last count echoed characters back off the screen. A backspace does not climb
+// to the row above on most terminals, and from a held cursor it lands one cell short, so
+// a span that leaves the cursor's row is blanked by moving the cursor there and back.
 void Unecho(std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) pc::StdoutWrite("\b \b");
-  column = column >= static_cast<int>(count) ? column - static_cast<int>(count) : 0;
+  count = std::min(count, lineOffset);
+  if (count == 0) return;
+  std::size_t to = lineOffset - count;
+  std::size_t width = static_cast<std::size_t>(pc::StdoutColumns());
+  bool held = width > 0 && afterWrite && lineOffset % width == 0;
+  if (width == 0 || (!held && lineOffset / width == to / width)) {
+    for (std::size_t i = 0; i < count; ++i) pc::StdoutWrite("\b \b");
+  } else {
+    // The blanks end where the characters ended, so the cursor is held again when that
+    // was the last column.
+    pc::StdoutWrite(MoveBack(lineOffset, held, to, width) + std::string(count, ' ') +
+                    MoveBack(lineOffset, lineOffset % width == 0, to, width));
+  }
+  lineOffset = to;
+  afterWrite = false;
 }
 
 }  // namespace
 
 bool Text(std::string_view text) {
   if (pc::BreakRequested()) return false;
+  int column = Column();
   if (column > 0 && static_cast<std::size_t>(column) + text.size() > kScreenColumns) {
     LineBreak();
   }
-  pc::StdoutWrite(text);
-  Advance(text.size());
+  Put(text);
   return true;
 }
 
@@ -47,11 +81,12 @@ bool Bell() {
 
 void LineBreak() {
   pc::StdoutLineBreak();
-  column = 0;
+  lineOffset = 0;
+  afterWrite = false;
 }
 
 int CursorColumn() {
-  return column;
+  return Column();
 }
 
 std::string NumberText(long value) {
@@ -72,7 +107,7 @@ std::optional<std::string> ReadLine() {
         unsigned char code = static_cast<unsigned char>(key.character);
         if (code < 0x20 || code > 0x7E || line.size() >= kMaxLineLength) break;
         line += key.character;
-        if (echoEachKey) Echo(std::string_view(&key.character, 1));
+        if (echoEachKey) Put(std::string_view(&key.character, 1));
         break;
       }
       case pc::StdKey::kBackspace:
@@ -91,7 +126,7 @@ std::optional<std::string> ReadLine() {
         if (line.empty()) return std::nullopt;
         [[fallthrough]];
       case pc::StdKey::kEnter:
-        if (!echoEachKey) Echo(line);
+        if (!echoEachKey) Put(line);
         LineBreak();
         return line;
     }

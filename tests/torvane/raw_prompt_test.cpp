@@ -94,6 +94,40 @@ TEST(RawPrompt, AltKeysAndCtrlLeftAreIgnoredShiftLeftIsLeft) {
   EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
 }
 
+TEST(RawPrompt, ErasingAcrossAWrappedRowMovesTheCursorUp) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  ChildOptions options = OnTerminal();
+  options.columns = 80;
+  TorvaneProcess child(dir.path(), {}, options);
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  // The prompt takes 36 columns: 45 characters end in column 2 of the next row. One
+  // Backspace stays on that row; the next blanks the last cell of the row above; a "b"
+  // typed there holds the cursor in that cell, so the Backspace after it must not
+  // backspace either. Esc then backspaces along the row; 50 characters typed afresh
+  // wrap again, and Esc blanks them from the row above.
+  child.Send(std::string(45, 'a') + "\x7f\x7f" + "b\x7f");
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  child.Send("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  child.Send(std::string(50, 'c'));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  child.Send("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(120));
+  child.Send("cap.ans\r");
+  EXPECT_EQ(child.Finish(), 0);
+  const std::string up = "\x1b[1A\r\x1b[79C";  // to the last cell of the prompt's row
+  const std::string promptEnd = "\r\x1b[36C";
+  std::string back43;
+  for (int i = 0; i < 43; ++i) back43 += "\b \b";
+  EXPECT_EQ(child.output(),
+            OnScreen(kBanner + std::string(45, 'a') + "\b \b" + up + " \r\x1b[79C" + "b" +
+                     "\r\x1b[79C \r\x1b[79C" + back43 + std::string(50, 'c') + "\x1b[1A" +
+                     promptEnd + std::string(50, ' ') + "\x1b[1A" + promptEnd + "cap.ans\n" +
+                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
+}
+
 TEST(RawPrompt, CtrlCKeyOnlySetsTheBreakThatEndsAfterEnter) {
   ScratchDir dir;
   dir.Write("cap.ans", kCapture);

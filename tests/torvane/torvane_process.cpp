@@ -82,7 +82,10 @@ TorvaneProcess::TorvaneProcess(const std::string& directory,
   signal(SIGPIPE, SIG_IGN);
   if (terminal_) {
     int master = -1;
-    if (openpty(&master, &slave_, nullptr, nullptr, nullptr) != 0) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = options.columns;
+    if (openpty(&master, &slave_, nullptr, nullptr, options.columns > 0 ? &size : nullptr) != 0) {
       throw std::runtime_error("openpty failed");
     }
     pid_ = fork();

@@ -30,7 +30,8 @@ class ScratchDir {
 
 struct ChildOptions {
   bool pseudoTerminal = false;
-  long fileSizeLimit = -1;  // RLIMIT_FSIZE in bytes for the child, -1 for none
+  long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes for the child, -1 for none
+  unsigned short columns = 0;  // the pseudo-terminal's width; 0 for one that does not say
 };
 
 class TorvaneProcess {
