@@ -24,6 +24,8 @@ constexpr HostFailure kHostFailures[] = {
     {EDQUOT, kDiskFull},
     {EFBIG, kDiskFull},  // beyond the file-size limit: the write stored less than asked
     {EIO, kDeviceError},
+    {ENOMEDIUM, kDriveNotReady},  // no disk in the drive
+    {EMEDIUMTYPE, kMediaError},   // a disk the drive cannot read
     {EMFILE, kTooManyFiles},
     {ENFILE, kTooManyFiles},
     {ENOMEM, kOutOfMemory},

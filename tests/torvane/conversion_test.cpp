@@ -96,7 +96,8 @@ TEST(FailureCodeFor, TranslatesHostErrors) {
       {EACCES, present, 75}, {EPERM, present, 75},           {EROFS, present, 70},
       {ENOSPC, present, 61}, {EDQUOT, present, 61},          {EFBIG, present, 61},
       {EIO, present, 57},    {EMFILE, present, 67},          {ENFILE, present, 67},
-      {ENOMEM, present, 7},  {EINVAL, present, 51},
+      {ENOMEM, present, 7},  {ENOMEDIUM, present, 71},       {EMEDIUMTYPE, present, 72},
+      {EINVAL, present, 51},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(torvane::FailureCodeFor(c.hostError, c.path), c.code) << "errno " << c.hostError;
