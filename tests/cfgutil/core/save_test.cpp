@@ -194,6 +194,16 @@ TEST_F(SaveTest, RefusedSave) {
     const std::string screen = session.Screen();
     EXPECT_NE(screen.find("Save changes? (Y/N) Y"), std::string::npos) << screen;
     EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
+    if (c.exitCode == 0) {  // two empty lines between the answered prompt and the message
+      int promptRow = 0;
+      for (int row = 1; row <= 25; ++row)
+        if (session.Row(row).starts_with("Save changes? (Y/N) Y")) promptRow = row;
+      ASSERT_GT(promptRow, 0);
+      ASSERT_LE(promptRow + 3, 25);
+      EXPECT_EQ(session.Row(promptRow + 1), std::string(80, ' '));
+      EXPECT_EQ(session.Row(promptRow + 2), std::string(80, ' '));
+      EXPECT_TRUE(session.Row(promptRow + 3).starts_with(c.message));
+    }
     EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
     EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
   }
