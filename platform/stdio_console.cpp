@@ -79,6 +79,10 @@ std::optional<char> ReadByte(int timeoutMs) {
 StdKey DecodeEscape() {
   std::optional<char> next = ReadByte(kEscapePauseMs);
   if (!next) return {StdKey::kEscape};
+  if (*next == kCtrlC) {  // the break, with Alt held or not
+    breakFlag = 1;
+    return {StdKey::kIgnored};
+  }
   if (*next == kEsc) {  // Alt+Esc, or Alt with a key whose sequence follows
     DecodeEscape();
     return {StdKey::kIgnored};

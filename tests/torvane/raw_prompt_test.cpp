@@ -129,18 +129,21 @@ TEST(RawPrompt, ErasingAcrossAWrappedRowMovesTheCursorUp) {
 }
 
 TEST(RawPrompt, CtrlCKeyOnlySetsTheBreakThatEndsAfterEnter) {
-  ScratchDir dir;
-  dir.Write("cap.ans", kCapture);
-  TorvaneProcess child(dir.path(), {}, OnTerminal());
-  ASSERT_TRUE(WaitForRawPrompt(child));
-  child.Send("cap\x03.ans");
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_TRUE(IsRaw(child.TerminalSettings()));  // still waiting for Enter
-  child.Send("\r");
-  EXPECT_EQ(child.Finish(), 0);
-  EXPECT_EQ(child.output(), OnScreen(kBanner + "cap.ans\n\n"));
-  EXPECT_EQ(dir.Read("cap.ans"), kCapture);
-  EXPECT_TRUE(IsCooked(child.TerminalSettings()));
+  // Ctrl-C, and Ctrl-C with Alt held (ESC 03h at once).
+  for (const char* typed : {"cap\x03.ans", "cap\x1b\x03.ans"}) {
+    ScratchDir dir;
+    dir.Write("cap.ans", kCapture);
+    TorvaneProcess child(dir.path(), {}, OnTerminal());
+    ASSERT_TRUE(WaitForRawPrompt(child));
+    child.Send(typed);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(IsRaw(child.TerminalSettings()));  // still waiting for Enter
+    child.Send("\r");
+    EXPECT_EQ(child.Finish(), 0);
+    EXPECT_EQ(child.output(), OnScreen(kBanner + "cap.ans\n\n")) << typed;
+    EXPECT_EQ(dir.Read("cap.ans"), kCapture);
+    EXPECT_TRUE(IsCooked(child.TerminalSettings()));
+  }
 }
 
 TEST(RawPrompt, TerminalIsRestoredWhenKilledAtThePrompt) {
