@@ -96,6 +96,14 @@ bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError) {
     *hostError = errno;
     return false;
   }
+  // A file without any write permission is DOS's read-only file, which no one opens for
+  // writing; the superuser's open above succeeds all the same, so it is refused here.
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    close(fd);
+    *hostError = EACCES;
+    return false;
+  }
   file->descriptor = fd;
   return true;
 }

@@ -1,5 +1,8 @@
 // The start-up as one table of editor files and typed names: which place is taken, and
 // every start-up failure with its message on the screen, exit code 0 and the file untouched.
+#include <sys/types.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -101,6 +104,7 @@ struct Refused {
   Bytes (*build)();
   const char* typed;
   std::vector<std::pair<int, std::string>> rows;
+  mode_t mode = 0644;  // the editor file's permission bits
 };
 
 const Refused kRefused[] = {
@@ -109,6 +113,8 @@ const Refused kRefused[] = {
      "ed.com",
      {{5, "Modify file [QUORVEL]: ed.com"}, {6, ""}, {7, "Must be a .EXE program file."}}},
     {"missing file", ShortFile, "other", {{6, ""}, {7, "File not found."}}},
+    // Read-only even for the superuser, who could open it for writing.
+    {"read-only file", ShortFile, "", {{6, ""}, {7, "File not found."}}, 0444},
     {"too short for the first place",
      TooShort,
      "",
@@ -170,12 +176,14 @@ TEST_F(LoadTest, StartupFailuresLeaveTheirMessageAndTheFile) {
     SCOPED_TRACE(c.what);
     const Bytes original = c.build();
     WriteFile("QUORVEL.EXE", original);
+    std::filesystem::permissions("QUORVEL.EXE", static_cast<std::filesystem::perms>(c.mode));
     pc::HeadlessSession session;
     session.Type(std::string(c.typed) + "\r");
     EXPECT_EQ(Run(session), 0);
     for (const auto& [row, text] : c.rows) EXPECT_EQ(TrimRight(session.Row(row)), text);
     EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
     EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);  // the keyboard untouched
+    std::filesystem::permissions("QUORVEL.EXE", std::filesystem::perms(0644));
   }
 }
 
