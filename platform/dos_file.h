@@ -18,7 +18,8 @@ struct DosFile {
 // up case-insensitively in its directory, so "QUORVEL.EXE" finds quorvel.exe.
 std::string HostPathFor(const std::string& dosName);
 
-// Opens an existing file for reading and writing; never creates one.
+// Opens an existing file for reading and writing; never creates one. A file without write
+// permission is read-only and refused with EACCES, also for the superuser.
 bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError);
 bool Seek(DosFile& file, uint32_t offset, int* hostError);
 // Reads or writes up to count bytes at the current position; *transferred says how many.
