@@ -96,7 +96,6 @@ struct ByteKey {
   uint8_t mods;
 };
 constexpr ByteKey kByteKeys[] = {
-    {0x0A, kScanEnter, 0},      // LF: Enter where the terminal translates CR
     {0x7F, kScanBackspace, 0},  // DEL: Backspace on most terminals
     {0x00, 0x03, kModCtrl},     // Ctrl+2 (Ctrl+@)
     {0x1C, 0x2B, kModCtrl},     // Ctrl+backslash
@@ -284,6 +283,12 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
 }  // namespace
 
 void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>* out) {
+  // An Esc left alone at the end of an earlier read, followed by another Esc, is the Esc
+  // key pressed twice (or held); Alt+Esc comes as both bytes in one write.
+  if (buffer_.size() == 1 && buffer_[0] == kEsc && !bytes.empty() && bytes[0] == kEsc) {
+    EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+    buffer_.clear();
+  }
   buffer_.append(bytes);
   while (!buffer_.empty()) {
     const std::size_t used = DecodeOne(false, out);
@@ -338,9 +343,9 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   uint8_t altMods = 0;
   if (s[1] == kEsc) {
     if (s.size() == 2 && !final) return 0;
-    if (s.size() == 2 || (s[2] != '[' && s[2] != 'O')) {
-      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
-      return 1;
+    if (s.size() == 2 || (s[2] != '[' && s[2] != 'O')) {  // Alt+Esc
+      EmitKey(Key{kScanEsc, false}, kModAlt, kPress, false, out);
+      return 2;
     }
     start = 1;
     altMods = kModAlt;
