@@ -2,6 +2,7 @@
 #include "platform/terminal/signals.h"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -28,7 +29,15 @@ void Wake() {
 [[noreturn]] void RestoreAndDie(int signal) {
   if (crashUndo != nullptr) crashUndo->UndoAll();
   WriteAll(STDOUT_FILENO, "\r\n", 2);
+  // What the terminal still sends (the answer to the start-up query, typed keys) must not
+  // reach the shell.
+  tcflush(STDIN_FILENO, TCIFLUSH);
   std::signal(signal, SIG_DFL);
+  // Inside its own handler the signal is blocked; unblocked, it ends the process here.
+  sigset_t own;
+  sigemptyset(&own);
+  sigaddset(&own, signal);
+  sigprocmask(SIG_UNBLOCK, &own, nullptr);
   raise(signal);
   _exit(128 + signal);
 }

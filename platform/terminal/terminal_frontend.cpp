@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -29,6 +30,9 @@ constexpr int kBlinkHalfPeriodMs = 250;
 constexpr int kBellSpacingMs = 100;
 // How long the end waits for the answer to the device attributes request.
 constexpr int kAnswerDrainMs = 100;
+// How long a key that the terminal reported whole stays down: about a typist's press, and
+// many of the programs' 5 ms polls of the shift flags.
+constexpr int kKeyHoldMs = 50;
 // The screen needs this much of the terminal.
 constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
 
@@ -38,12 +42,31 @@ bool ContainsUtf8(const char* value) {
   return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
 }
 
+// 00h, 20h and FFh all show as blanks.
+bool IsBlankCode(uint8_t c) {
+  return c == 0x00 || c == 0x20 || c == 0xFF;
+}
+
 bool RowBlank(const uint8_t* screen, int row) {
   for (int column = 0; column < kScreenColumns; ++column) {
-    const uint8_t c = screen[(row * kScreenColumns + column) * 2];
-    if (c != 0x00 && c != 0x20 && c != 0xFF) return false;
+    if (!IsBlankCode(screen[(row * kScreenColumns + column) * 2])) return false;
   }
   return true;
+}
+
+// Where the releases of a whole key start: at the first break code after a make code (with
+// its E0h prefix); codes.size() when the codes hold no release after a press.
+std::size_t ReleaseStart(const std::vector<uint8_t>& codes) {
+  bool pressed = false;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == kExtendedPrefix) continue;
+    if ((codes[i] & kBreakBit) == 0) {
+      pressed = true;
+    } else if (pressed) {
+      return i > 0 && codes[i - 1] == kExtendedPrefix ? i - 1 : i;
+    }
+  }
+  return codes.size();
 }
 
 CursorState CurrentCursor() {
@@ -152,15 +175,30 @@ void TerminalFrontend::Render() {
   framed_ = true;
 }
 
+bool TerminalFrontend::ReleaseHeldKey() {
+  if (heldReleases_.empty()) return false;
+  for (uint8_t code : heldReleases_) PostScanCode(code);
+  heldReleases_.clear();
+  return true;
+}
+
 bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
   bool posted = false;
   for (const InputEvent& e : events) {
     switch (e.kind) {
-      case InputEvent::Kind::kScanCodes:
-        for (uint8_t code : e.codes) PostScanCode(code);
+      case InputEvent::Kind::kScanCodes: {
+        // The key before is let go first, so that the codes keep the order they came in.
+        posted = ReleaseHeldKey() || posted;
+        const std::size_t releases = ReleaseStart(e.codes);
+        for (std::size_t i = 0; i < releases; ++i) PostScanCode(e.codes[i]);
+        heldReleases_.assign(e.codes.begin() + static_cast<std::ptrdiff_t>(releases),
+                             e.codes.end());
+        if (!heldReleases_.empty()) releaseAt_ = Millis() + kKeyHoldMs;
         posted = posted || !e.codes.empty();
         break;
+      }
       case InputEvent::Kind::kCharacter:
+        ReleaseHeldKey();
         PostCharacter(e.character);
         posted = true;
         break;
@@ -200,6 +238,7 @@ bool TerminalFrontend::Wait(int milliseconds) {
     const uint64_t now = Millis();
     uint64_t until = deadline;
     if (decoder_.Pending()) until = std::min(until, escDeadline_);
+    if (!heldReleases_.empty()) until = std::min(until, releaseAt_);
     if (renderer_.HasBlinkingCells() && !tooSmall_) {
       until = std::min(until, (now / kBlinkHalfPeriodMs + 1) * kBlinkHalfPeriodMs);
     }
@@ -220,6 +259,7 @@ bool TerminalFrontend::Wait(int milliseconds) {
       decoder_.Expire(&events);
       posted = Post(events) || posted;
     }
+    if (!heldReleases_.empty() && after >= releaseAt_) posted = ReleaseHeldKey() || posted;
     // The blink timer: a new phase resends the blinking cells (and whatever else changed).
     if (renderer_.HasBlinkingCells() && BlinkHidden() != blinkHidden_) Render();
     if (posted || after >= deadline) return posted;
@@ -300,13 +340,18 @@ void TerminalFrontend::FinishScreen() {
   } else if (tooSmall_) {
     // The frame never showed: print the rows as text so a last message is still read.
     out += "\x1b[H\x1b[2J";
+    // The glyphs as the frames draw them: a raw control byte would act on the terminal.
     for (int row = 0; row <= last; ++row) {
-      std::string line;
-      for (int column = 0; column < kScreenColumns; ++column) {
-        line += static_cast<char>(screen[(row * kScreenColumns + column) * 2]);
+      int end = kScreenColumns;
+      while (end > 0 && IsBlankCode(screen[(row * kScreenColumns + end - 1) * 2])) --end;
+      for (int column = 0; column < end; ++column) {
+        const uint8_t c = screen[(row * kScreenColumns + column) * 2];
+        if (options_.utf8) {
+          out += Cp437ToUtf8(c);
+        } else {
+          out += Cp437ToAscii(c);
+        }
       }
-      while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
-      for (char c : line) out += (c == '\0') ? ' ' : c;
       out += "\r\n";
     }
   } else {

@@ -42,6 +42,8 @@ class TerminalFrontend : public Frontend {
   bool Wait(int milliseconds);
   bool ReadInput();
   bool Post(const std::vector<InputEvent>& events);
+  // Posts the releases of the last whole key now; true when there were any.
+  bool ReleaseHeldKey();
   void HandleSignals();
   void CheckSize();
   void Render();
@@ -60,6 +62,10 @@ class TerminalFrontend : public Frontend {
   bool framed_ = false;
   bool blinkHidden_ = false;  // the blink phase of the last frame
   uint64_t escDeadline_ = 0;
+  // A terminal that reports presses only sends a key whole; its break codes wait here for
+  // a short hold, so that a program polling the shift flags sees the key while it is down.
+  std::vector<uint8_t> heldReleases_;
+  uint64_t releaseAt_ = 0;
   bool tooSmall_ = false;
   int columns_ = 0, rows_ = 0;
   int toneHz_ = 0;

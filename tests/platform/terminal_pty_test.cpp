@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/terminal/terminal.h"
 #include "platform/timer.h"
@@ -95,8 +96,8 @@ struct PtyChild {
   termios before{};  // the settings before the program started
 
   // REQUIRES: called once. Returns false when the pty or the child cannot be made.
-  bool Start(pc::ProgramMain programMain, int exitProcFd = -1) {
-    winsize size{25, 80, 0, 0};
+  bool Start(pc::ProgramMain programMain, int exitProcFd = -1,
+             winsize size = winsize{25, 80, 0, 0}) {
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return false;
     if (tcgetattr(slave, &before) != 0) return false;
     pid = fork();
@@ -182,6 +183,93 @@ TEST(TerminalPty, KeysBellAndSigtermThroughAPseudoTerminal) {
   }
 }
 
+// Watches the make codes on interrupt 9 and, while Ctrl is held, polls the shift flags and
+// empties the key buffer until a key other than Ctrl was pressed, as a program learns the
+// code of a Ctrl combination; a Ctrl released before that loses the key.
+volatile uint8_t lastMake = 0;
+pc::InterruptHandler biosHandler = nullptr;
+void WatchMakes() {
+  const uint8_t code = pc::InPort(pc::kKeyboardDataPort);
+  if (code < 0x80) lastMake = code;
+  biosHandler();
+}
+int LearnCtrlCombination() {
+  biosHandler = pc::GetIntVec(pc::kKeyboardInterrupt);
+  pc::SetIntVec(pc::kKeyboardInterrupt, WatchMakes);
+  pc::Write("READY");
+  while ((pc::BiosReadShiftFlags() & pc::kCtrlHeld) == 0) {
+  }
+  const uint8_t ctrlCode = lastMake;
+  lastMake = 0;
+  for (;;) {
+    if ((pc::BiosReadShiftFlags() & pc::kCtrlHeld) == 0) {
+      pc::Write("LOST");
+      break;
+    }
+    const uint8_t c = lastMake;
+    if (c != 0 && c != ctrlCode) {
+      char text[8];
+      std::snprintf(text, sizeof text, "SCAN%02X", c);
+      pc::Write(text);
+      break;
+    }
+    while (pc::BiosKeyWaiting()) pc::BiosReadKey();
+  }
+  pc::SetIntVec(pc::kKeyboardInterrupt, biosHandler);
+  return 0;
+}
+
+// A terminal without release reports sends Ctrl+Up as one sequence; the key stays down for
+// a moment, so the program sees it before Ctrl goes up.
+TEST(TerminalPty, AKeyReportedWholeIsHeldBeforeItsRelease) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(LearnCtrlCombination));
+  std::string seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
+  Send(child.master, "\x1b[?62;22c");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  Send(child.master, "\x1b[1;5A");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(seen.find("SCAN48"), std::string::npos) << seen;
+}
+
+// Shows its screen, then computes without ever reaching a poll point.
+int ComputeForever() {
+  pc::Write("READY");
+  pc::Delay(20);
+  volatile unsigned n = 0;
+  for (;;) n = n + 1u;
+}
+
+// A program that never polls does not pick up SIGTERM; a second one ends it at once: the
+// terminal is back, what it sent meanwhile is gone, and the process dies of the signal.
+TEST(TerminalPty, ASecondSigtermEndsAProgramThatNeverPolls) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(ComputeForever));
+  std::string seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
+  Send(child.master, "\x1b[?62;22c");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  usleep(50 * 1000);
+  Send(child.master, "typed");
+  usleep(50 * 1000);
+  ASSERT_EQ(kill(child.pid, SIGTERM), 0);
+  usleep(50 * 1000);
+  ASSERT_EQ(kill(child.pid, SIGTERM), 0);
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(child.SettingsAsBefore());
+  termios raw;
+  ASSERT_EQ(tcgetattr(child.slave, &raw), 0);
+  cfmakeraw(&raw);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  ASSERT_EQ(tcsetattr(child.slave, TCSANOW, &raw), 0);
+  char left[64];
+  EXPECT_EQ(read(child.slave, left, sizeof left), 0);
+}
+
 int FailAtStart() {
   pc::WriteLn("Banner");
   pc::WriteLn();
@@ -225,6 +313,25 @@ TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
       EXPECT_NE(seen.find("File not found."), std::string::npos);
     }
   }
+}
+
+int FailWithGlyphs() {
+  pc::Write("Bad name: \x1b\x1e");
+  return 0;
+}
+
+// On a terminal too small for the frame the last message comes out as lines of text, its
+// glyphs as the frames draw them: the Esc cell is an arrow, not an escape sequence.
+TEST(TerminalPty, ATooSmallTerminalGetsTheLastMessageAsText) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(FailWithGlyphs, -1, winsize{20, 70, 0, 0}));
+  std::string seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
+  Send(child.master, "\x1b[?62;22c");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(seen.find("Please enlarge the terminal to 80 x 25."), std::string::npos) << seen;
+  EXPECT_NE(seen.find("\x1b[H\x1b[2JBad name: \u2190\u25b2\r\n"), std::string::npos) << seen;
 }
 
 TEST(TerminalPty, WithoutTerminalTheProgramDoesNotStart) {
