@@ -91,7 +91,7 @@ void QuitSave() {
   do {
     if (lastKey == 0) Beep();
     GetKey();
-    if (lastKey == 0 && pc::KeyPressed()) pc::ReadKey();
+    DropExtendedCode();
   } while (lastKey != 'Y' && lastKey != 'N');
   pc::Write(static_cast<char>(lastKey));
   pc::WriteLn();

@@ -31,6 +31,12 @@ void GetKey() {
   lastKey = static_cast<uint8_t>(pc::UpCase(key));
 }
 
+void DropExtendedCode() {
+  if (!extendedCodeWaiting) return;
+  pc::ReadKey();
+  extendedCodeWaiting = false;
+}
+
 bool AskYesNo(std::string_view question) {
   std::string prompt(question);
   prompt += "? (Y/N) ";
@@ -38,12 +44,7 @@ bool AskYesNo(std::string_view question) {
   ShowCursor();
   do {
     GetKey();
-    // An extended key is no answer, even when its code reads as a letter (Shift-F6 is 59h
-    // "Y", Alt-F7 6Eh "n"): the code waiting behind its 0 is taken and dropped.
-    if (extendedCodeWaiting) {
-      pc::ReadKey();
-      extendedCodeWaiting = false;
-    }
+    DropExtendedCode();
   } while (lastKey != 'Y' && lastKey != 'N');
   const bool yes = lastKey == 'Y';
   pc::Write(yes ? "Yes" : "No");

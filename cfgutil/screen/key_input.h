@@ -13,6 +13,10 @@ namespace cfg {
 extern uint8_t lastKey;
 
 void GetKey();
+// After GetKey delivered an extended key as 0, reads the code waiting behind it and drops
+// it, for prompts where only a plain key is an answer: Shift-F6 is 59h "Y" and Alt-F7 6Eh
+// "n", but neither is a yes or a no. Does nothing after any other key.
+void DropExtendedCode();
 // Writes question + "? (Y/N) ", takes only Y or N, answers "Yes" or "No" (no line end);
 // true for Y. lastKey is left at "Y" or "N".
 bool AskYesNo(std::string_view question);
