@@ -179,6 +179,7 @@ bool TerminalFrontend::ReleaseHeldKey() {
   if (heldReleases_.empty()) return false;
   for (uint8_t code : heldReleases_) PostScanCode(code);
   heldReleases_.clear();
+  heldKey_.clear();
   return true;
 }
 
@@ -187,13 +188,26 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::kScanCodes: {
+        const std::size_t releases = ReleaseStart(e.codes);
+        if (!heldKey_.empty() && e.codes == heldKey_) {
+          // The same key again while it is down: the terminal's key repeat, which the PC
+          // keyboard sends as the key's make code alone (typematic).
+          std::size_t make = releases - 1;
+          if (make > 0 && e.codes[make - 1] == kExtendedPrefix) --make;
+          for (std::size_t i = make; i < releases; ++i) PostScanCode(e.codes[i]);
+          releaseAt_ = Millis() + kKeyHoldMs;
+          posted = true;
+          break;
+        }
         // The key before is let go first, so that the codes keep the order they came in.
         posted = ReleaseHeldKey() || posted;
-        const std::size_t releases = ReleaseStart(e.codes);
         for (std::size_t i = 0; i < releases; ++i) PostScanCode(e.codes[i]);
         heldReleases_.assign(e.codes.begin() + static_cast<std::ptrdiff_t>(releases),
                              e.codes.end());
-        if (!heldReleases_.empty()) releaseAt_ = Millis() + kKeyHoldMs;
+        if (!heldReleases_.empty()) {
+          heldKey_ = e.codes;
+          releaseAt_ = Millis() + kKeyHoldMs;
+        }
         posted = posted || !e.codes.empty();
         break;
       }

@@ -65,6 +65,7 @@ class TerminalFrontend : public Frontend {
   // A terminal that reports presses only sends a key whole; its break codes wait here for
   // a short hold, so that a program polling the shift flags sees the key while it is down.
   std::vector<uint8_t> heldReleases_;
+  std::vector<uint8_t> heldKey_;  // the whole key whose releases are held
   uint64_t releaseAt_ = 0;
   bool tooSmall_ = false;
   int columns_ = 0, rows_ = 0;

@@ -270,6 +270,45 @@ TEST(TerminalPty, ASecondSigtermEndsAProgramThatNeverPolls) {
   EXPECT_EQ(read(child.slave, left, sizeof left), 0);
 }
 
+// Reports every code that reaches interrupt 9 on the pipe, until Ctrl goes up.
+int RecordCodesUntilCtrlUp() {
+  biosHandler = pc::GetIntVec(pc::kKeyboardInterrupt);
+  pc::SetIntVec(pc::kKeyboardInterrupt, [] {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X ", pc::InPort(pc::kKeyboardDataPort));
+    [[maybe_unused]] ssize_t n = write(exitProcPipe, text, 3);
+    biosHandler();
+  });
+  pc::Write("READY");
+  while ((pc::BiosReadShiftFlags() & pc::kCtrlHeld) == 0) {
+  }
+  while ((pc::BiosReadShiftFlags() & pc::kCtrlHeld) != 0) {
+  }
+  pc::SetIntVec(pc::kKeyboardInterrupt, biosHandler);
+  return 0;
+}
+
+// The terminal's key repeat of Ctrl+Up reaches interrupt 9 as the PC keyboard's typematic:
+// the make code again while the key is down, then one release of each.
+TEST(TerminalPty, ARepeatedWholeKeyIsTypematic) {
+  int codes[2];
+  ASSERT_EQ(pipe(codes), 0);
+  PtyChild child;
+  ASSERT_TRUE(child.Start(RecordCodesUntilCtrlUp, codes[1]));
+  close(codes[1]);
+  std::string seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
+  Send(child.master, "\x1b[?62;22c");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  Send(child.master, "\x1b[1;5A\x1b[1;5A\x1b[1;5A");
+  ReadUntilExit(child.master, child.pid, &seen);
+  std::string record;
+  char buffer[256];
+  for (ssize_t n; (n = read(codes[0], buffer, sizeof buffer)) > 0;) record.append(buffer, n);
+  close(codes[0]);
+  EXPECT_EQ(record, "1D E0 48 E0 48 E0 48 E0 C8 9D ");
+}
+
 int FailAtStart() {
   pc::WriteLn("Banner");
   pc::WriteLn();
