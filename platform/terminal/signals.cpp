@@ -95,10 +95,16 @@ void Install(const Handled& h, struct sigaction* old) {
   sigaction(h.signal, &action, old);
 }
 
+// A program that calls exit() itself leaves through here: the terminal is put back too.
+void RestoreAtExit() {
+  if (crashUndo != nullptr) crashUndo->UndoAll();
+}
+
 }  // namespace
 
 bool InstallSignalHandlers(UndoStack* undo) {
   if (selfPipe[0] < 0 && pipe2(selfPipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
+  [[maybe_unused]] static const bool atExitRegistered = std::atexit(RestoreAtExit) == 0;
   crashUndo = undo;
   terminateSignal = 0;
   stopFlag = 0;

@@ -9,8 +9,8 @@ namespace pc::term {
 
 class UndoStack;
 
-// Installs the handlers; `undo` is what a crash undoes. Returns false when the self-pipe
-// cannot be made.
+// Installs the handlers; `undo` is what a crash, or an exit() past the frontend, undoes.
+// Returns false when the self-pipe cannot be made.
 bool InstallSignalHandlers(UndoStack* undo);
 // Puts the previous handlers back.
 void RemoveSignalHandlers();

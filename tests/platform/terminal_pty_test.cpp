@@ -14,6 +14,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -307,6 +308,25 @@ TEST(TerminalPty, ARepeatedWholeKeyIsTypematic) {
   for (ssize_t n; (n = read(codes[0], buffer, sizeof buffer)) > 0;) record.append(buffer, n);
   close(codes[0]);
   EXPECT_EQ(record, "1D E0 48 E0 48 E0 48 E0 C8 9D ");
+}
+
+int ExitPastTheFrontend() {
+  pc::Write("READY");
+  pc::Delay(20);
+  std::exit(3);
+}
+
+// A program that calls exit() itself still leaves the terminal as it found it.
+TEST(TerminalPty, ExitCalledByTheProgramRestoresTheTerminal) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(ExitPastTheFrontend));
+  std::string seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
+  Send(child.master, "\x1b[?62;22c");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+  EXPECT_TRUE(child.SettingsAsBefore());
+  EXPECT_NE(seen.find("READY"), std::string::npos) << seen;
 }
 
 int FailAtStart() {
