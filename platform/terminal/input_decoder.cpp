@@ -283,12 +283,6 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
 }  // namespace
 
 void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>* out) {
-  // An Esc left alone at the end of an earlier read, followed by another Esc, is the Esc
-  // key pressed twice (or held); Alt+Esc comes as both bytes in one write.
-  if (buffer_.size() == 1 && buffer_[0] == kEsc && !bytes.empty() && bytes[0] == kEsc) {
-    EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
-    buffer_.clear();
-  }
   buffer_.append(bytes);
   while (!buffer_.empty()) {
     const std::size_t used = DecodeOne(false, out);
@@ -343,9 +337,11 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   uint8_t altMods = 0;
   if (s[1] == kEsc) {
     if (s.size() == 2 && !final) return 0;
-    if (s.size() == 2 || (s[2] != '[' && s[2] != 'O')) {  // Alt+Esc
-      EmitKey(Key{kScanEsc, false}, kModAlt, kPress, false, out);
-      return 2;
+    // Two Escs are the Esc key twice, not Alt+Esc: a multiplexer that waits for the rest
+    // of a sequence hands on two quick presses of Esc as one write.
+    if (s.size() == 2 || (s[2] != '[' && s[2] != 'O')) {
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
     }
     start = 1;
     altMods = kModAlt;
