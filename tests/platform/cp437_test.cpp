@@ -11,24 +11,23 @@ namespace {
 TEST(Cp437, TellingCodesMapToTheirGlyphs) {
   struct Case {
     uint8_t code;
-    char32_t unicode;
+    const char* glyph;  // as UTF-8
     char ascii;
   };
   constexpr Case kCases[] = {
-      {0x00, U' ', ' '}, {0x01, U'☺', 'o'}, {0x07, U'•', '*'},      {0x10, U'►', '>'},
-      {0x1B, U'←', '<'}, {0x1F, U'▼', 'v'}, {0x41, U'A', 'A'},      {0x7F, U'⌂', '^'},
-      {0x80, U'Ç', 'C'}, {0x9E, U'₧', 'P'}, {0xB0, U'░', '#'},      {0xB3, U'│', '|'},
-      {0xBA, U'║', '|'}, {0xC4, U'─', '-'}, {0xCD, U'═', '-'},      {0xC5, U'┼', '+'},
-      {0xDA, U'┌', '+'}, {0xD9, U'┘', '+'}, {0xDB, U'█', '#'},      {0xE0, U'α', 'a'},
-      {0xE1, U'ß', 'B'}, {0xFE, U'■', '#'}, {0xFF, U'\u00A0', ' '},
+      {0x00, " ", ' '}, {0x01, "☺", 'o'}, {0x07, "•", '*'},      {0x10, "►", '>'}, {0x1B, "←", '<'},
+      {0x1F, "▼", 'v'}, {0x41, "A", 'A'}, {0x7F, "⌂", '^'},      {0x80, "Ç", 'C'}, {0x9E, "₧", 'P'},
+      {0xB0, "░", '#'}, {0xB3, "│", '|'}, {0xBA, "║", '|'},      {0xC4, "─", '-'}, {0xCD, "═", '-'},
+      {0xC5, "┼", '+'}, {0xDA, "┌", '+'}, {0xD9, "┘", '+'},      {0xDB, "█", '#'}, {0xE0, "α", 'a'},
+      {0xE1, "ß", 'B'}, {0xFE, "■", '#'}, {0xFF, "\u00A0", ' '},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(static_cast<int>(c.code));
-    EXPECT_EQ(Cp437ToUnicode(c.code), c.unicode);
-    EXPECT_EQ(Cp437ToAscii(c.code), c.ascii);
+    EXPECT_EQ(std::string(Cp437ToUtf8(c.code)), c.glyph);
     std::string utf8;
-    AppendUtf8(utf8, c.unicode);
-    EXPECT_EQ(std::string(Cp437ToUtf8(c.code)), utf8);
+    AppendUtf8(utf8, Cp437ToUnicode(c.code));
+    EXPECT_EQ(utf8, c.glyph);
+    EXPECT_EQ(Cp437ToAscii(c.code), c.ascii);
   }
 }
 
