@@ -1,8 +1,5 @@
 // cfgutil's entry point: runs the configuration utility on the terminal.
+#include "cfgutil/core/cfgutil_main.h"
 #include "platform/terminal/terminal.h"
-
-namespace cfg {
-int CfgutilMain();
-}
 
 int main() { return pc::RunInTerminal(cfg::CfgutilMain); }
