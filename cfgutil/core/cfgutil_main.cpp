@@ -19,7 +19,6 @@
 namespace cfg {
 namespace {
 
-constexpr uint8_t kPlainAttr = 0x07;
 constexpr std::size_t kMaxTargetName = 255;
 
 // The text modes the utility runs in as it finds them: 40- and 80-column (0-3) and

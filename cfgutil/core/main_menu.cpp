@@ -35,7 +35,6 @@ constexpr int kLongLayoutOnlyLines[] = {3, 7};
 
 constexpr int16_t kMenuColumn = 12;
 constexpr int16_t kMenuRow = 4;
-constexpr uint8_t kPlainAttr = 0x07;
 // Closing this many windows closes every window the utility ever has open at once.
 constexpr int16_t kAllWindows = 10;
 

@@ -15,7 +15,6 @@ constexpr char kEnter = 0x0D;
 constexpr char kEsc = 0x1B;
 constexpr char kUpScan = 0x48;
 constexpr char kDownScan = 0x50;
-constexpr uint8_t kIntensityBit = 0x08;
 
 const uint8_t* Entry(const uint8_t* table, int stride, int number) {
   return table + (number - 1) * stride;

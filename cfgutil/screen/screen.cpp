@@ -21,8 +21,6 @@ namespace {
 // Code page 437 single-line box characters.
 constexpr uint8_t kTopLeft = 0xDA, kTopRight = 0xBF, kBottomLeft = 0xC0, kBottomRight = 0xD9;
 constexpr uint8_t kHorizontal = 0xC4, kVertical = 0xB3;
-constexpr uint8_t kIntensityBit = 0x08;
-constexpr uint8_t kPlainAttr = 0x07;
 
 // One row of a frame: the first cell, width - 1 middle cells, the last cell.
 uint8_t* FrameRow(uint8_t* cell, uint8_t attribute, uint16_t width, uint8_t first, uint8_t middle,

@@ -8,6 +8,11 @@
 
 namespace cfg {
 
+// Attribute bits: foreground 0-2, intensity 3, background 4-6, blink 7. 07h is light grey
+// on black, the plain text of every screen; OR-ing in the intensity bit gives emphasis.
+constexpr uint8_t kPlainAttr = 0x07;
+constexpr uint8_t kIntensityBit = 0x08;
+
 // Screen memory of the mode in force at start-up: B000h in mode 7, B800h in every other
 // mode. Null until the start-up chooses it.
 extern uint8_t* VideoBuffer;
