@@ -9,17 +9,23 @@ namespace {
 constexpr uint8_t kAnyColour = 0xFF;
 constexpr uint8_t kBlinkBit = 0x80;
 
-// 00h and FFh show as blanks on the PC; drawing them as spaces lets the terminal skip
-// colour changes that would not show.
-bool IsBlank(uint8_t character) {
-  return character == 0x00 || character == 0x20 || character == 0xFF;
-}
-
 void AppendNumber(std::string& out, int value) {
   out += std::to_string(value);
 }
 
 }  // namespace
+
+bool ShowsBlank(uint8_t character) {
+  return character == 0x00 || character == 0x20 || character == 0xFF;
+}
+
+void AppendGlyph(std::string& out, uint8_t character, bool utf8) {
+  if (utf8) {
+    out += Cp437ToUtf8(character);
+  } else {
+    out += Cp437ToAscii(character);
+  }
+}
 
 CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine) {
   if (startLine & 0x20) return CursorStyle::kHidden;
@@ -63,20 +69,12 @@ bool Renderer::RewriteGap(int column, int row, std::string* out) {
                              ? cell.pen.bg == pen_.bg && cell.pen.underline == pen_.underline
                              : cell.pen == pen_;
     if (!samePen) return false;
-    PutGlyph(cell.character, &gap);
+    AppendGlyph(gap, cell.character, options_.utf8);
   }
   if (gap.size() >= (column - atColumn_ > 1 ? 4u : 3u)) return false;
   *out += gap;
   atColumn_ = column;
   return true;
-}
-
-void Renderer::PutGlyph(uint8_t character, std::string* out) const {
-  if (options_.utf8) {
-    *out += Cp437ToUtf8(character);
-  } else {
-    *out += Cp437ToAscii(character);
-  }
 }
 
 void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blinkHidden,
@@ -105,7 +103,8 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
       }
       // An invisible foreground (the monochrome adapter's 00h) shows a blank as well.
       if (want.pen.fg == want.pen.bg && !want.pen.underline) want.character = ' ';
-      if (IsBlank(want.character)) {
+      // Blanks drawn as spaces let the terminal skip colour changes that would not show.
+      if (ShowsBlank(want.character)) {
         want.character = ' ';
         want.pen.fg = kAnyColour;
       }
@@ -117,7 +116,7 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
       AppendSgr(*out, penKnown_ ? &pen_ : nullptr, pen, options_.depth);
       pen_ = pen;
       penKnown_ = true;
-      PutGlyph(want.character, out);
+      AppendGlyph(*out, want.character, options_.utf8);
       ++atColumn_;
     }
   }

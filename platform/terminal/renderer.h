@@ -31,6 +31,11 @@ struct CursorState {
 // a shape that starts in the upper half of the cell is a block, else an underline.
 CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine);
 
+// 00h, 20h and FFh all show as blanks on the PC.
+bool ShowsBlank(uint8_t character);
+// Appends the glyph of a CP437 code: as UTF-8, or as its ASCII look-alike.
+void AppendGlyph(std::string& out, uint8_t character, bool utf8);
+
 class Renderer {
  public:
   explicit Renderer(RenderOptions options) : options_(options) {}
@@ -63,7 +68,6 @@ class Renderer {
   // Reaches the cell by sending the unchanged cells before it again when that is shorter
   // than moving the cursor; false when it is not.
   bool RewriteGap(int column, int row, std::string* out);
-  void PutGlyph(uint8_t character, std::string* out) const;
 
   RenderOptions options_;
   bool valid_ = false;

@@ -12,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/cp437.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -42,14 +41,9 @@ bool ContainsUtf8(const char* value) {
   return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
 }
 
-// 00h, 20h and FFh all show as blanks.
-bool IsBlankCode(uint8_t c) {
-  return c == 0x00 || c == 0x20 || c == 0xFF;
-}
-
 bool RowBlank(const uint8_t* screen, int row) {
   for (int column = 0; column < kScreenColumns; ++column) {
-    if (!IsBlankCode(screen[(row * kScreenColumns + column) * 2])) return false;
+    if (!ShowsBlank(screen[(row * kScreenColumns + column) * 2])) return false;
   }
   return true;
 }
@@ -357,14 +351,9 @@ void TerminalFrontend::FinishScreen() {
     // The glyphs as the frames draw them: a raw control byte would act on the terminal.
     for (int row = 0; row <= last; ++row) {
       int end = kScreenColumns;
-      while (end > 0 && IsBlankCode(screen[(row * kScreenColumns + end - 1) * 2])) --end;
+      while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
       for (int column = 0; column < end; ++column) {
-        const uint8_t c = screen[(row * kScreenColumns + column) * 2];
-        if (options_.utf8) {
-          out += Cp437ToUtf8(c);
-        } else {
-          out += Cp437ToAscii(c);
-        }
+        AppendGlyph(out, screen[(row * kScreenColumns + column) * 2], options_.utf8);
       }
       out += "\r\n";
     }
