@@ -5,6 +5,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/key_codes.h"
+
 namespace cfg {
 namespace {
 
@@ -57,8 +59,8 @@ constexpr BuiltInImage MakeBuiltInImage() {
   for (int i = 0; i < kVersionTagSize; ++i) image.versionTag[i] = kVersionTag[i];
 
   ConfigArea& area = image.area;  // helpPath stays empty: length 0, 64 bytes 00h
-  area.ctrlUpScan = 0x48;         // Up's make code
-  area.ctrlDownScan = 0x50;       // Down's make code
+  area.ctrlUpScan = pc::kScanUp;  // the arrows' own make codes
+  area.ctrlDownScan = pc::kScanDown;
   area.snowCheck = 0;
   area.videoMode = 0xFF;  // the editor decides when it starts
   area.reserved70[0] = 0x15;

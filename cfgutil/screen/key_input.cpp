@@ -11,7 +11,6 @@ namespace cfg {
 uint8_t lastKey = 0;
 
 namespace {
-constexpr char kEsc = 0x1B;
 // Set while the code of the extended key that GetKey just delivered as 0 is still waiting.
 bool extendedCodeWaiting = false;
 }  // namespace
@@ -20,7 +19,7 @@ void GetKey() {
   const char key = pc::ReadKey();
   lastKey = static_cast<uint8_t>(key);
   extendedCodeWaiting = key == 0;
-  if (key == kEsc && pc::KeyPressed()) {
+  if (key == kEscKey && pc::KeyPressed()) {
     // An Esc with another key right behind it counts as no key. The whole key behind it
     // is dropped: for an extended key that is its 00h and its scan code, so no stray
     // letter is left for the next read.

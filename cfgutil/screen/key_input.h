@@ -8,6 +8,10 @@
 
 namespace cfg {
 
+// What Enter and Esc read as.
+constexpr char kEnterKey = 0x0D;
+constexpr char kEscKey = 0x1B;
+
 // The key last delivered by GetKey: upper case; 0 for an extended key (whose scan code the
 // next GetKey delivers as a character) and for an Esc with another key right behind it.
 extern uint8_t lastKey;

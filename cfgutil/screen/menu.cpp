@@ -2,19 +2,17 @@
 // highlight bar over the selectable entries and picks one.
 #include "cfgutil/screen/menu.h"
 
+#include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/program.h"
 
 namespace cfg {
 
 namespace {
 constexpr char kSelectableMark = '?';
-constexpr char kEnter = 0x0D;
-constexpr char kEsc = 0x1B;
-constexpr char kUpScan = 0x48;
-constexpr char kDownScan = 0x50;
 
 const uint8_t* Entry(const uint8_t* table, int stride, int number) {
   return table + (number - 1) * stride;
@@ -107,15 +105,16 @@ int16_t RunMenu() {
     const char key = pc::UpCase(pc::ReadKey());
     SwapColors(bar, w.width, 1);
 
-    if (key == kEnter) return w.menuItem;
-    if (key == kEsc) return -1;
+    if (key == kEnterKey) return w.menuItem;
+    if (key == kEscKey) return -1;
     if (key == 0) {
-      const char scan = pc::ReadKey();
-      if (scan == kUpScan) {
+      // An arrow key's extended code is its make code.
+      const auto scan = static_cast<uint8_t>(pc::ReadKey());
+      if (scan == pc::kScanUp) {
         do {
           if (--w.menuItem < 1) w.menuItem = static_cast<int16_t>(entries);
         } while (!selectable(w.menuItem));
-      } else if (scan == kDownScan) {
+      } else if (scan == pc::kScanDown) {
         ++w.menuItem;
       }
       continue;
