@@ -170,9 +170,10 @@ void TerminalFrontend::Render() {
 }
 
 bool TerminalFrontend::ReleaseHeldKey() {
-  if (heldReleases_.empty()) return false;
-  for (uint8_t code : heldReleases_) PostScanCode(code);
-  heldReleases_.clear();
+  if (heldKey_.empty()) return false;
+  for (std::size_t i = ReleaseStart(heldKey_); i < heldKey_.size(); ++i) {
+    PostScanCode(heldKey_[i]);
+  }
   heldKey_.clear();
   return true;
 }
@@ -196,9 +197,7 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
         // The key before is let go first, so that the codes keep the order they came in.
         posted = ReleaseHeldKey() || posted;
         for (std::size_t i = 0; i < releases; ++i) PostScanCode(e.codes[i]);
-        heldReleases_.assign(e.codes.begin() + static_cast<std::ptrdiff_t>(releases),
-                             e.codes.end());
-        if (!heldReleases_.empty()) {
+        if (releases < e.codes.size()) {
           heldKey_ = e.codes;
           releaseAt_ = Millis() + kKeyHoldMs;
         }
@@ -246,7 +245,7 @@ bool TerminalFrontend::Wait(int milliseconds) {
     const uint64_t now = Millis();
     uint64_t until = deadline;
     if (decoder_.Pending()) until = std::min(until, escDeadline_);
-    if (!heldReleases_.empty()) until = std::min(until, releaseAt_);
+    if (!heldKey_.empty()) until = std::min(until, releaseAt_);
     if (renderer_.HasBlinkingCells() && !tooSmall_) {
       until = std::min(until, (now / kBlinkHalfPeriodMs + 1) * kBlinkHalfPeriodMs);
     }
@@ -267,7 +266,7 @@ bool TerminalFrontend::Wait(int milliseconds) {
       decoder_.Expire(&events);
       posted = Post(events) || posted;
     }
-    if (!heldReleases_.empty() && after >= releaseAt_) posted = ReleaseHeldKey() || posted;
+    if (!heldKey_.empty() && after >= releaseAt_) posted = ReleaseHeldKey() || posted;
     // The blink timer: a new phase resends the blinking cells (and whatever else changed).
     if (renderer_.HasBlinkingCells() && BlinkHidden() != blinkHidden_) Render();
     if (posted || after >= deadline) return posted;

@@ -62,10 +62,10 @@ class TerminalFrontend : public Frontend {
   bool framed_ = false;
   bool blinkHidden_ = false;  // the blink phase of the last frame
   uint64_t escDeadline_ = 0;
-  // A terminal that reports presses only sends a key whole; its break codes wait here for
-  // a short hold, so that a program polling the shift flags sees the key while it is down.
-  std::vector<uint8_t> heldReleases_;
-  std::vector<uint8_t> heldKey_;  // the whole key whose releases are held
+  // A terminal that reports presses only sends a key whole; the break codes of the last
+  // one wait for a short hold, so that a program polling the shift flags sees the key while
+  // it is down. Empty when no releases wait.
+  std::vector<uint8_t> heldKey_;
   uint64_t releaseAt_ = 0;
   bool tooSmall_ = false;
   int columns_ = 0, rows_ = 0;
