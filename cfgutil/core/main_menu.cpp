@@ -104,10 +104,10 @@ void RunMenuPhase() {
   InstallKeyboardHooks();
   pc::TextAttr = kPlainAttr;
   pc::ClrScr();
+  if (areaLayout == AreaLayout::ShortLayout)
+    for (int line : kLongLayoutOnlyLines) BlankLine(line);
 
   do {
-    if (areaLayout == AreaLayout::ShortLayout)
-      for (int line : kLongLayoutOnlyLines) BlankLine(line);
     const int16_t picked =
         PopupMenu(kMenuColumn, kMenuRow, kPlainAttr, MainMenuTable.data(), kMainMenuStride);
     WholeScreenWindow();
