@@ -1,9 +1,8 @@
 // The life of a program on the virtual PC: the power-on reset, the attached frontend, the
-// exit procedures, Halt and the command tail.
+// exit procedures and Halt.
 #include "platform/program.h"
 
 #include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "platform/machine.h"
@@ -20,7 +19,6 @@ struct ProgramHalt {
 
 Frontend* attached = nullptr;
 std::vector<ExitProc> exitProcs;
-std::string commandTail;
 int nextStartupMode = -1;
 
 // The start-up mode from PC_VIDEO_MODE, 3 when unset or not a number.
@@ -59,13 +57,6 @@ void AddExitProc(ExitProc proc) {
 
 [[noreturn]] void EndProgramFromFrontend(int exitCode) {
   throw ProgramHalt{exitCode};
-}
-
-const std::string& CommandTail() {
-  return commandTail;
-}
-void SetCommandTail(std::string tail) {
-  commandTail = std::move(tail);
 }
 
 void SetNextStartupVideoMode(int mode) {

@@ -2,8 +2,6 @@
 // exit procedures, and Halt, the one way to end it with an exit code.
 #pragma once
 
-#include <string>
-
 namespace pc {
 
 class Frontend;
@@ -26,9 +24,5 @@ int RunProgram(Frontend& frontend, ProgramMain programMain);
 // Halt, a break, a fatal host error or a terminating signal.
 using ExitProc = void (*)();
 void AddExitProc(ExitProc proc);
-
-// The command-line text after the program name, as DOS would hand it over.
-const std::string& CommandTail();
-void SetCommandTail(std::string tail);
 
 }  // namespace pc

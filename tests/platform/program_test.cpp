@@ -185,11 +185,5 @@ TEST(Program, EnvironmentChoosesTheModeWhenNoSessionDid) {
   unsetenv("PC_VIDEO_MODE");
 }
 
-TEST(Program, CommandTailIsKeptAsSet) {
-  SetCommandTail(" capture.txt");
-  EXPECT_EQ(CommandTail(), " capture.txt");
-  SetCommandTail("");
-}
-
 }  // namespace
 }  // namespace pc
