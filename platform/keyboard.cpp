@@ -211,10 +211,6 @@ void PostScanCode(uint8_t code) {
   pending.push_back({false, code});
 }
 
-void PostScanCodes(std::initializer_list<uint8_t> codes) {
-  for (uint8_t code : codes) PostScanCode(code);
-}
-
 void PostCharacter(uint8_t character) {
   pending.push_back({true, character});
 }

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 namespace pc {
 
@@ -46,9 +45,8 @@ bool BiosKeyWaiting();          // function 11h
 Keystroke BiosReadKey();        // function 10h: waits; the E0h of a grey key comes back as 00h
 uint8_t BiosReadShiftFlags();   // function 02h
 
-// The keyboard controller's side, used by frontends and tests: queue make and break codes
-// (with E0h prefixes for grey keys). They reach interrupt 9 one at a time, at poll points.
+// The keyboard controller's side, used by frontends and tests: queue a make or break code
+// (with E0h prefixes for grey keys). Codes reach interrupt 9 one at a time, at poll points.
 void PostScanCode(uint8_t code);
-void PostScanCodes(std::initializer_list<uint8_t> codes);
 
 }  // namespace pc

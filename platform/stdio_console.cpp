@@ -137,9 +137,6 @@ void InstallBreakSignal() {
 bool BreakRequested() {
   return breakFlag != 0;
 }
-void RequestBreak() {
-  breakFlag = 1;
-}
 
 bool StdinIsTerminal() {
   return isatty(STDIN_FILENO) == 1;

@@ -19,10 +19,9 @@ void StdoutBell();
 // Makes SIGINT only set the break flag (it no longer ends the process), and ignores
 // SIGPIPE so that a vanished reader of the output cannot kill the program.
 void InstallBreakSignal();
-// The break flag: set by SIGINT, by a Ctrl-C byte (03h) read from standard input, or by
-// RequestBreak; never cleared. Safe to read and set from a signal handler.
+// The break flag: set by SIGINT or by a Ctrl-C byte (03h) read from standard input; never
+// cleared. Safe to read from a signal handler.
 bool BreakRequested();
-void RequestBreak();
 
 bool StdinIsTerminal();
 // The width of the terminal on standard output in columns; 0 when it is no terminal or

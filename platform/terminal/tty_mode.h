@@ -25,7 +25,6 @@ class UndoStack {
   void PushOutput(std::string_view enter, std::string_view undo);
   // Undoes every entry, newest first. Async-signal-safe.
   void UndoAll();
-  bool Empty() const { return count_ == 0; }
 
   static constexpr std::size_t kMaxUndoBytes = 32;
 
