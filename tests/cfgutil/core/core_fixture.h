@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cfgutil/core/cfgutil_main.h"
+#include "cfgutil/core/config_area.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -67,6 +68,16 @@ class CoreTest : public ::testing::Test {
   std::filesystem::path dir_;
   std::filesystem::path oldDir_;
 };
+
+// Where the area stands in the editor file: behind the signature and the version tag.
+constexpr uint32_t kShortArea = cfg::kShortSignatureOffset + 105;  // 14DABh
+constexpr uint32_t kLongArea = cfg::kLongSignatureOffset + 105;    // 161B7h
+
+// A screen row without its trailing blanks.
+inline std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
 
 // The offsets of the bytes in which two files differ.
 inline std::vector<std::size_t> DifferingOffsets(const std::vector<uint8_t>& a,

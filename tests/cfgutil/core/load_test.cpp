@@ -14,9 +14,10 @@
 namespace {
 
 using Bytes = std::vector<uint8_t>;
+using cfgtest::kLongArea;
+using cfgtest::kShortArea;
+using cfgtest::TrimRight;
 
-constexpr uint32_t kShortArea = cfg::kShortSignatureOffset + 105;
-constexpr uint32_t kLongArea = cfg::kLongSignatureOffset + 105;
 constexpr int kPageLayers = 74;  // offset of pageLayers in the area
 
 // Each place gets its own page layer count, so the test sees which place was loaded.
@@ -141,11 +142,6 @@ const Refused kRefused[] = {
      "",
      {{2, kLoading}, {4, "Could not load configuration data."}}},
 };
-
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 class LoadTest : public cfgtest::CoreTest {};
 

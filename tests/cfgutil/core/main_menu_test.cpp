@@ -10,6 +10,7 @@
 #include "cfgutil/core/target_file.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
+#include "cfgutil/screen/screen_session.h"
 #include "core_fixture.h"
 #include "platform/console.h"
 #include "platform/video.h"
@@ -39,17 +40,8 @@ void InstallRecorders() {
   cfg::optionEditors[9] = RecordPick<9>;
 }
 
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The characters of count cells from column on row, for rows of plain ASCII text.
-std::string Cells(const pc::HeadlessSession& s, int row, int column, int count) {
-  std::string text;
-  for (int c = column; c < column + count; ++c) text += static_cast<char>(s.CharAt(c, row));
-  return text;
-}
+using cfgtest::TrimRight;
+using screen_test::CellText;
 
 // The menu's interior spans columns 12..42; its line n stands on screen row 3 + n.
 constexpr int kMenuLeft = 12;
@@ -96,10 +88,10 @@ TEST_F(MainMenuTest, BannerPromptAndMenu) {
         EXPECT_EQ(s.CharAt(43, 3), 0xBF);
         EXPECT_EQ(s.CharAt(11, 15), 0xC0);
         EXPECT_EQ(s.CharAt(43, 15), 0xD9);
-        EXPECT_EQ(Cells(s, 4, 12, 31), " Quorvel Configuration Utility ");
-        EXPECT_EQ(Cells(s, 12, 12, 31), "     Defaults" + std::string(18, ' '));
-        EXPECT_EQ(Cells(s, 13, 12, 31), "     Quit/Save" + std::string(17, ' '));
-        EXPECT_EQ(Cells(s, 14, 12, 31), std::string(31, ' '));
+        EXPECT_EQ(CellText(s, 12, 4, 31), " Quorvel Configuration Utility ");
+        EXPECT_EQ(CellText(s, 12, 12, 31), "     Defaults" + std::string(18, ' '));
+        EXPECT_EQ(CellText(s, 12, 13, 31), "     Quit/Save" + std::string(17, ' '));
+        EXPECT_EQ(CellText(s, 12, 14, 31), std::string(31, ' '));
         EXPECT_EQ(HighlightedLine(s), 3);
         EXPECT_EQ(TrimRight(s.Row(1)), "");  // the screen behind the menu is blank
         hooked = pc::GetIntVec(pc::kKeyboardInterrupt) != cfgtest::vectorBefore;
@@ -146,9 +138,9 @@ TEST_F(MainMenuTest, ShortLayoutHidesAndSkipsTwoLines) {
   std::vector<int> lines;
   const auto note = [&] { lines.push_back(HighlightedLine(s)); };
   s.Type("\r").Then([&] {
-    EXPECT_EQ(Cells(s, 6, 12, 31), std::string(31, ' '));   // line 3
-    EXPECT_EQ(Cells(s, 10, 12, 31), std::string(31, ' '));  // line 7
-    EXPECT_EQ(Cells(s, 9, 12, 12), "     Colors ");
+    EXPECT_EQ(CellText(s, 12, 6, 31), std::string(31, ' '));   // line 3
+    EXPECT_EQ(CellText(s, 12, 10, 31), std::string(31, ' '));  // line 7
+    EXPECT_EQ(CellText(s, 12, 9, 12), "     Colors ");
   });
   s.Then(note);
   s.Press({pc::kScanDown, true}).Press({pc::kScanDown, true}).Then(note);  // 4 -> 5 -> 6

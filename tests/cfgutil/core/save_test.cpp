@@ -10,6 +10,7 @@
 #include "cfgutil/core/config_area.h"
 #include "cfgutil/core/main_menu.h"
 #include "cfgutil/core/target_file.h"
+#include "cfgutil/screen/screen_session.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
 #include "tools/demo_file.h"
@@ -18,9 +19,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 using cfgtest::DifferingOffsets;
-
-constexpr uint32_t kShortArea = cfg::kShortSignatureOffset + 105;  // 14DABh
-constexpr uint32_t kLongArea = cfg::kLongSignatureOffset + 105;    // 161B7h
+using cfgtest::kLongArea;
+using cfgtest::kShortArea;
 
 class SaveTest : public cfgtest::CoreTest {
  protected:
@@ -135,17 +135,14 @@ TEST_F(SaveTest, AnswersAtThePrompt) {
 TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
   const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
   WriteFile("QUORVEL.EXE", original);
-  constexpr uint8_t kScanF6 = pc::kScanF1 + 5;
-  constexpr uint8_t kScanF7 = pc::kScanF1 + 6;
-  constexpr uint8_t kScan2 = 0x03;
   std::string promptRow;
   session_.Type("\r")
       .Then([] { cfg::changesMade = true; })
       .Type("q")
       .Press({pc::kScanUp, true})
-      .Press({kScanF6, false, pc::kModShift})
-      .Press({kScan2, false, pc::kModAlt})
-      .Press({kScanF7, false, pc::kModAlt})
+      .Press(screen_test::kShiftF6)
+      .Press(screen_test::kAlt2)
+      .Press(screen_test::kAltF7)
       .Type("x")
       .Then([&] { promptRow = session_.Row(24); })
       .Type("n");

@@ -56,7 +56,9 @@ TEST(GetKey, DeliversUpperCaseExtendedKeysAsZeroAndEscWithKeyBehindAsZero) {
 }
 
 TEST(AskYesNo, WritesQuestionIgnoresOtherKeysAndAnswers) {
-  constexpr uint8_t kScanF6 = pc::kScanF1 + 5, kScanF7 = pc::kScanF1 + 6, kScan2 = 0x03;
+  using screen_test::kAlt2;
+  using screen_test::kAltF7;
+  using screen_test::kShiftF6;
   struct Case {
     std::vector<pc::KeyPress> pressed;  // before typed
     const char* typed;
@@ -67,14 +69,13 @@ TEST(AskYesNo, WritesQuestionIgnoresOtherKeysAndAnswers) {
   const Case kCases[] = {
       {{}, "Xn", false, 'N', "Do you wish to change anything? (Y/N) No"},
       {{}, "1\ry", true, 'Y', "Do you wish to change anything? (Y/N) Yes"},
-      // Extended keys whose codes read as letters: Shift-F6 59h "Y", Alt-2 79h "y", Alt-F7
-      // 6Eh "n". None of them is an answer.
-      {{{kScanF6, false, pc::kModShift}, {kScan2, false, pc::kModAlt}, {pc::kScanDown, true}},
+      // Extended keys whose codes read as letters are no answer.
+      {{kShiftF6, kAlt2, {pc::kScanDown, true}},
        "n",
        false,
        'N',
        "Do you wish to change anything? (Y/N) No"},
-      {{{kScanF7, false, pc::kModAlt}},
+      {{kAltF7},
        "y",
        true,
        'Y',

@@ -1,7 +1,11 @@
-// Runs a piece of the screen library as a program on the headless PC: a fresh library with
-// its screen address set, then the test's body; the session's script supplies the keys.
+// What the screen tests share: a piece of the screen library run as a program on the headless
+// PC (a fresh library with its screen address set, then the test's body, keys from the
+// session's script), patterned screens to spot stray writes, and keys that read as letters.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -10,9 +14,34 @@
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/video.h"
 
 namespace screen_test {
+
+using Screen = std::array<uint8_t, pc::kScreenBytes>;
+
+// Every cell a different character and attribute, so that a stray write shows.
+inline void FillPattern(uint8_t* screen) {
+  for (int i = 0; i < pc::kScreenBytes; ++i) screen[i] = static_cast<uint8_t>(i * 7 + 3);
+}
+inline Screen PatternScreen() {
+  Screen s{};
+  FillPattern(s.data());
+  return s;
+}
+inline Screen Copy(const uint8_t* screen) {
+  Screen s;
+  std::memcpy(s.data(), screen, s.size());
+  return s;
+}
+
+// Extended keys whose codes read as letters when taken for characters: Shift-F6 is 59h "Y",
+// Alt-2 79h "y", Alt-F7 6Eh "n". A prompt that wants a plain Y or N must not take them.
+constexpr pc::KeyPress kShiftF6{pc::kScanF1 + 5, false, pc::kModShift};
+constexpr pc::KeyPress kAlt2{0x03, false, pc::kModAlt};  // 03h: the "2" key's make code
+constexpr pc::KeyPress kAltF7{pc::kScanF1 + 6, false, pc::kModAlt};
 
 inline std::function<void()> sessionBody;
 

@@ -12,14 +12,8 @@
 
 namespace {
 
-using Screen = std::array<uint8_t, pc::kScreenBytes>;
-
-// Every cell a different character and attribute, so a stray write shows.
-Screen PatternScreen() {
-  Screen s{};
-  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<uint8_t>(i * 7 + 3);
-  return s;
-}
+using screen_test::PatternScreen;
+using screen_test::Screen;
 
 TEST(SwapColors, TradesColoursKeepsIntensityAndBlink) {
   struct Case {

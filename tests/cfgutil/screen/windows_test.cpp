@@ -15,17 +15,9 @@
 
 namespace {
 
-using Screen = std::array<uint8_t, pc::kScreenBytes>;
-
-void FillPattern(uint8_t* screen) {
-  for (int i = 0; i < pc::kScreenBytes; ++i) screen[i] = static_cast<uint8_t>(i * 7 + 3);
-}
-
-Screen Copy(const uint8_t* screen) {
-  Screen s;
-  std::memcpy(s.data(), screen, s.size());
-  return s;
-}
+using screen_test::Copy;
+using screen_test::FillPattern;
+using screen_test::Screen;
 
 // A stand-in for screen memory on its own page. While armed the page is read-only: the
 // first write faults, is counted together with the number of windows still open at that
