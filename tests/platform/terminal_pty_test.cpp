@@ -90,6 +90,9 @@ bool SameSettings(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
+// The device attributes answer of a terminal without the keyboard protocol.
+constexpr std::string_view kLegacyAnswer = "\x1b[?62;22c";
+
 // A program started with RunInTerminal on a fresh 80 x 25 pseudo-terminal.
 struct PtyChild {
   int master = -1, slave = -1;
@@ -115,6 +118,12 @@ struct PtyChild {
     }
     return pid > 0;
   }
+  // Waits for the start-up queries and answers them: by default as a VT220-class terminal
+  // that knows no keyboard protocol.
+  bool AnswerQueries(std::string* seen, std::string_view answer = kLegacyAnswer) const {
+    return ReadUntil(master, seen, "\x1b[?u\x1b[c") &&
+           write(master, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+  }
   bool SettingsAsBefore() const {
     termios after;
     return tcgetattr(slave, &after) == 0 && SameSettings(before, after);
@@ -134,7 +143,7 @@ struct Session {
 
 TEST(TerminalPty, KeysBellAndSigtermThroughAPseudoTerminal) {
   const Session sessions[] = {
-      {"legacy terminal", "\x1b[?62;22c", "\x0b", false},
+      {"legacy terminal", kLegacyAnswer, "\x0b", false},
       {"kitty protocol", "\x1b[?0u\x1b[?62;22c",
        "\x1b[57442;5u\x1b[107;5u\x1b[107;5:3u\x1b[57442;1:3u", true},
   };
@@ -148,8 +157,7 @@ TEST(TerminalPty, KeysBellAndSigtermThroughAPseudoTerminal) {
     const int master = child.master;
 
     std::string seen;
-    ASSERT_TRUE(ReadUntil(master, &seen, "\x1b[?u\x1b[c")) << seen;
-    Send(master, s.answer);
+    ASSERT_TRUE(child.AnswerQueries(&seen, s.answer)) << seen;
     ASSERT_TRUE(ReadUntil(master, &seen, "READY")) << seen;
     termios during;
     ASSERT_EQ(tcgetattr(child.slave, &during), 0);
@@ -226,8 +234,7 @@ TEST(TerminalPty, AKeyReportedWholeIsHeldBeforeItsRelease) {
   PtyChild child;
   ASSERT_TRUE(child.Start(LearnCtrlCombination));
   std::string seen;
-  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
-  Send(child.master, "\x1b[?62;22c");
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
   Send(child.master, "\x1b[1;5A");
   const int status = ReadUntilExit(child.master, child.pid, &seen);
@@ -249,8 +256,7 @@ TEST(TerminalPty, ASecondSigtermEndsAProgramThatNeverPolls) {
   PtyChild child;
   ASSERT_TRUE(child.Start(ComputeForever));
   std::string seen;
-  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
-  Send(child.master, "\x1b[?62;22c");
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
   usleep(50 * 1000);
   Send(child.master, "typed");
@@ -298,8 +304,7 @@ TEST(TerminalPty, ARepeatedWholeKeyIsTypematic) {
   ASSERT_TRUE(child.Start(RecordCodesUntilCtrlUp, codes[1]));
   close(codes[1]);
   std::string seen;
-  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
-  Send(child.master, "\x1b[?62;22c");
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
   Send(child.master, "\x1b[1;5A\x1b[1;5A\x1b[1;5A");
   ReadUntilExit(child.master, child.pid, &seen);
@@ -321,8 +326,7 @@ TEST(TerminalPty, ExitCalledByTheProgramRestoresTheTerminal) {
   PtyChild child;
   ASSERT_TRUE(child.Start(ExitPastTheFrontend));
   std::string seen;
-  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
-  Send(child.master, "\x1b[?62;22c");
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
   EXPECT_TRUE(child.SettingsAsBefore());
@@ -359,8 +363,7 @@ TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
     PtyChild child;
     ASSERT_TRUE(child.Start(c.program));
     std::string seen;
-    ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
-    Send(child.master, "\x1b[?62;22c");
+    ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
     const int status = ReadUntilExit(child.master, child.pid, &seen);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(child.SettingsAsBefore());
@@ -385,8 +388,7 @@ TEST(TerminalPty, ATooSmallTerminalGetsTheLastMessageAsText) {
   PtyChild child;
   ASSERT_TRUE(child.Start(FailWithGlyphs, -1, winsize{20, 70, 0, 0}));
   std::string seen;
-  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c"));
-  Send(child.master, "\x1b[?62;22c");
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_NE(seen.find("Please enlarge the terminal to 80 x 25."), std::string::npos) << seen;
