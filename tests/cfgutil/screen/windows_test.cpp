@@ -18,6 +18,11 @@ namespace {
 using screen_test::Copy;
 using screen_test::FillPattern;
 using screen_test::Screen;
+using Corners = std::array<int, 4>;  // left, top, right, bottom
+
+Corners CornersOf(const pc::TextWindow& w) {
+  return {w.left, w.top, w.right, w.bottom};
+}
 
 // A stand-in for screen memory on its own page. While armed the page is read-only: the
 // first write faults, is counted together with the number of windows still open at that
@@ -106,19 +111,13 @@ TEST(OpenWindow, LargestWindowSavesTheWholeScreenAndCloseRestoresIt) {
   EXPECT_EQ(opened.cursorY, 5);
   EXPECT_EQ(opened.savedAttr, 0x1E);
   EXPECT_EQ(opened.menuTable, nullptr);
-  EXPECT_EQ(insideWindow.left, 2);
-  EXPECT_EQ(insideWindow.top, 2);
-  EXPECT_EQ(insideWindow.right, 79);
-  EXPECT_EQ(insideWindow.bottom, 24);
+  EXPECT_EQ(CornersOf(insideWindow), (Corners{2, 2, 79, 24}));
   EXPECT_EQ(insideX, 1);
   EXPECT_EQ(insideY, 1);
   EXPECT_EQ(insideAttr, 0x07);
 
   EXPECT_EQ(afterClose, before);
-  EXPECT_EQ(afterWindow.left, 1);
-  EXPECT_EQ(afterWindow.top, 1);
-  EXPECT_EQ(afterWindow.right, 80);
-  EXPECT_EQ(afterWindow.bottom, 25);
+  EXPECT_EQ(CornersOf(afterWindow), (Corners{1, 1, 80, 25}));
   EXPECT_EQ(afterX, 10);
   EXPECT_EQ(afterY, 5);
   EXPECT_EQ(afterAttr, 0x1E);
@@ -191,8 +190,7 @@ TEST(OpenWindow, RefusedWithoutScreenAddressOrOffTheScreen) {
     const auto label = testing::Message() << c.left << "," << c.top << "," << c.right << ","
                                           << c.bottom << " screen " << c.screenSet;
     EXPECT_TRUE(noWindow) << label;
-    EXPECT_EQ(textWindow.right - textWindow.left, 79) << label;
-    EXPECT_EQ(textWindow.bottom - textWindow.top, 24) << label;
+    EXPECT_EQ(CornersOf(textWindow), (Corners{1, 1, 80, 25})) << label;
     EXPECT_EQ(attr, 0x1E) << label;
     if (c.message) {
       EXPECT_EQ(session.Row(1).substr(0, 24), "Screen not initialized. ") << label;
@@ -280,10 +278,7 @@ TEST(CloseWindows, ClosingOneOfTwoMakesTheOlderTheTextWindowAgain) {
     openAfterTen = screen_test::OpenWindowCount();
   });
   EXPECT_EQ(top, first);
-  EXPECT_EQ(textWindow.left, 10);
-  EXPECT_EQ(textWindow.top, 5);
-  EXPECT_EQ(textWindow.right, 40);
-  EXPECT_EQ(textWindow.bottom, 15);
+  EXPECT_EQ(CornersOf(textWindow), (Corners{10, 5, 40, 15}));
   EXPECT_EQ(x, 3);
   EXPECT_EQ(y, 4);
   EXPECT_EQ(attr, 0x0F);
