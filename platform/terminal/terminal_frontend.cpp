@@ -379,7 +379,6 @@ void TerminalFrontend::DrainInput() {
       if (e.kind == InputEvent::Kind::kDeviceAttributes) protocol_.OnDeviceAttributes();
     }
   }
-  tcflush(inFd_, TCIFLUSH);
 }
 
 void TerminalFrontend::Stop(int) {
@@ -388,6 +387,8 @@ void TerminalFrontend::Stop(int) {
   FinishScreen();
   DrainInput();
   undo_.UndoAll();
+  // Whatever else the terminal sent (keys typed ahead, the rest of an answer) is not the
+  // shell's input either.
   tcflush(inFd_, TCIFLUSH);
   RemoveSignalHandlers();
   started_ = false;
