@@ -56,7 +56,7 @@ void AddExitProc(ExitProc proc) {
 }
 
 [[noreturn]] void EndProgramFromFrontend(int exitCode) {
-  throw ProgramHalt{exitCode};
+  Halt(exitCode);
 }
 
 void SetNextStartupVideoMode(int mode) {
