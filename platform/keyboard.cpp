@@ -17,6 +17,7 @@ namespace {
 constexpr std::size_t kKeyBufferSize = 16;
 constexpr uint8_t kScanC = 0x2E;
 constexpr uint8_t kScanScrollLock = 0x46;  // Ctrl with it is Break
+constexpr uint8_t kAcknowledgeBit = 0x80;   // port 61h bit 7, pulsed to clear the latch
 
 // One hardware event: a byte from the keyboard controller, or a keystroke that goes
 // straight into the buffer (a character without a key, entered the Alt+keypad way).
@@ -83,9 +84,9 @@ void SetIntVec(uint8_t vector, InterruptHandler handler) {
 
 void BiosKeyboardHandler() {
   uint8_t code = InPort(kKeyboardDataPort);
-  // Acknowledge: pulse bit 7 of port 61h, which clears the controller's output latch.
+  // Acknowledge, so that the controller can send the next code.
   uint8_t control = InPort(kSystemControlPort);
-  OutPort(kSystemControlPort, static_cast<uint8_t>(control | 0x80));
+  OutPort(kSystemControlPort, static_cast<uint8_t>(control | kAcknowledgeBit));
   OutPort(kSystemControlPort, control);
 
   if (code == kExtendedPrefix) {
