@@ -17,7 +17,7 @@ namespace {
 constexpr std::size_t kKeyBufferSize = 16;
 constexpr uint8_t kScanC = 0x2E;
 constexpr uint8_t kScanScrollLock = 0x46;  // Ctrl with it is Break
-constexpr uint8_t kAcknowledgeBit = 0x80;   // port 61h bit 7, pulsed to clear the latch
+constexpr uint8_t kAcknowledgeBit = 0x80;  // port 61h bit 7, pulsed to clear the latch
 
 // One hardware event: a byte from the keyboard controller, or a keystroke that goes
 // straight into the buffer (a character without a key, entered the Alt+keypad way).
