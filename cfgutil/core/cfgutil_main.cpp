@@ -57,6 +57,12 @@ int StartupFailure(std::string_view message) {
   return 0;
 }
 
+// The same, once the progress line ("Locating...", "Loading...") it follows is ended.
+int FailureAfterProgress(std::string_view message) {
+  pc::WriteLn();
+  return StartupFailure(message);
+}
+
 std::string VersionMessage(const std::string& version) {
   return "File specified is not version " + version + " of Quorvel.";
 }
@@ -90,19 +96,14 @@ int CfgutilMain() {
   if (!pc::OpenExisting(target.name, &targetFile, &hostError))
     return StartupFailure("File not found.");
 
-  if (!LocateConfigArea()) {
-    pc::WriteLn();
-    return StartupFailure(VersionMessage(version));
-  }
+  if (!LocateConfigArea()) return FailureAfterProgress(VersionMessage(version));
   switch (LoadConfigArea()) {
     case LoadResult::Loaded:
       break;
     case LoadResult::ShortRead:
-      pc::WriteLn();
-      return StartupFailure("Could not load configuration data.");
+      return FailureAfterProgress("Could not load configuration data.");
     case LoadResult::WrongMarker:
-      pc::WriteLn();
-      return StartupFailure(VersionMessage(version));
+      return FailureAfterProgress(VersionMessage(version));
   }
 
   RunMenuPhase();
