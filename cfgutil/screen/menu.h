@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace cfg {
 
@@ -13,12 +14,6 @@ namespace menu_detail {
 // Not defined: reaching it while building a table in a constant expression stops the
 // compile, so an entry too long for its stride never makes it into a table.
 void EntryTooLongForStride();
-
-constexpr std::size_t TextLength(const char* text) {
-  std::size_t n = 0;
-  while (text[n] != '\0') ++n;
-  return n;
-}
 }  // namespace menu_detail
 
 // A menu table: entries of Stride bytes, each a length byte and up to Stride - 1 characters;
@@ -30,11 +25,11 @@ constexpr std::array<uint8_t, Stride*(N + 1)> MakeMenuTable(const char* const (&
   static_assert(Stride >= 2, "an entry needs its length byte and the zero behind the end");
   std::array<uint8_t, Stride*(N + 1)> table{};
   for (std::size_t i = 0; i < N; ++i) {
-    const std::size_t length = menu_detail::TextLength(entries[i]);
-    if (length > Stride - 1 || length > 255) menu_detail::EntryTooLongForStride();
-    table[i * Stride] = static_cast<uint8_t>(length);
-    for (std::size_t k = 0; k < length; ++k)
-      table[i * Stride + 1 + k] = static_cast<uint8_t>(entries[i][k]);
+    const std::string_view text = entries[i];
+    if (text.size() > Stride - 1 || text.size() > 255) menu_detail::EntryTooLongForStride();
+    table[i * Stride] = static_cast<uint8_t>(text.size());
+    for (std::size_t k = 0; k < text.size(); ++k)
+      table[i * Stride + 1 + k] = static_cast<uint8_t>(text[k]);
   }
   return table;
 }
