@@ -30,7 +30,7 @@ bool CheckLength(int64_t fileLength) {
 }
 
 int LoadText(CaptureFile& file, int64_t fileLength, std::string* captureText) {
-  if (!file.textRead) {
+  if (!file.textBeforeEnd) {
     std::string bytes;
     int hostError = 0;
     std::size_t count = fileLength > 0 ? static_cast<std::size_t>(fileLength) : 0;
@@ -38,10 +38,10 @@ int LoadText(CaptureFile& file, int64_t fileLength, std::string* captureText) {
       return FailureCodeFor(hostError, file.name);
     }
     file.textBeforeEnd = bytes.substr(0, bytes.find(kEndOfTextByte));
-    file.textRead = true;
   }
-  if (static_cast<int64_t>(file.textBeforeEnd.size()) < fileLength) return kInputPastEnd;
-  *captureText = file.textBeforeEnd.substr(0, static_cast<std::size_t>(fileLength));
+  const std::string& text = *file.textBeforeEnd;
+  if (static_cast<int64_t>(text.size()) < fileLength) return kInputPastEnd;
+  *captureText = text.substr(0, static_cast<std::size_t>(fileLength));
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/text_file.h"
@@ -20,8 +21,7 @@ struct CaptureFile {
   pc::TextFile input;
   // The text before the first 1Ah, read by the first load and asked again by each repeated
   // load, since a repeated load reads the same bytes from the first one on.
-  bool textRead = false;
-  std::string textBeforeEnd;
+  std::optional<std::string> textBeforeEnd;
 
   CaptureFile() = default;
   CaptureFile(const CaptureFile&) = delete;
