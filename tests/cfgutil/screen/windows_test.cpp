@@ -56,6 +56,14 @@ class ScreenWriteWatch {
     sigaction(SIGSEGV, &previous_, nullptr);
   }
   static int Faults() { return faults_; }
+  // Runs action armed; the number of writes that faulted.
+  template <class Action>
+  int FaultsDuring(Action action) {
+    Arm();
+    action();
+    Disarm();
+    return Faults();
+  }
   static int WindowsAtFirstWrite() { return windowsAtFirstWrite_; }
 
  private:
@@ -215,10 +223,7 @@ TEST(CloseWindows, OverlappingWindowsComeBackInOneScreenWrite) {
     // Something drawn in the first window that the second then covers in part.
     cfg::CellAddress(cfg::windowScreen, 30, 10)[0] = 'X';
     cfg::OpenWindow(25, 8, 60, 20, 0x07);
-    watch.Arm();
-    cfg::CloseWindows(2);
-    watch.Disarm();
-    faults = ScreenWriteWatch::Faults();
+    faults = watch.FaultsDuring([] { cfg::CloseWindows(2); });
     windowsAtWrite = ScreenWriteWatch::WindowsAtFirstWrite();
     after = Copy(cfg::windowScreen);
     stackEmpty = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
@@ -236,19 +241,10 @@ TEST(CloseWindows, NothingToCloseLeavesScreenMemoryUnwritten) {
   int faultsNoneOpen = -1, faultsCountZero = -1, faultsNegative = -1;
   screen_test::RunInSession(session, [&] {
     cfg::windowScreen = watch.Buffer();
-    watch.Arm();
-    cfg::CloseWindows(1);
-    watch.Disarm();
-    faultsNoneOpen = ScreenWriteWatch::Faults();
+    faultsNoneOpen = watch.FaultsDuring([] { cfg::CloseWindows(1); });
     cfg::OpenWindow(10, 5, 40, 15, 0x07);
-    watch.Arm();
-    cfg::CloseWindows(0);
-    watch.Disarm();
-    faultsCountZero = ScreenWriteWatch::Faults();
-    watch.Arm();
-    cfg::CloseWindows(-3);
-    watch.Disarm();
-    faultsNegative = ScreenWriteWatch::Faults();
+    faultsCountZero = watch.FaultsDuring([] { cfg::CloseWindows(0); });
+    faultsNegative = watch.FaultsDuring([] { cfg::CloseWindows(-3); });
   });
   EXPECT_EQ(faultsNoneOpen, 0);
   EXPECT_EQ(faultsCountZero, 0);
