@@ -63,18 +63,11 @@ std::size_t ReleaseStart(const std::vector<uint8_t>& codes) {
   return codes.size();
 }
 
+// The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
+// style, so the hardware cursor maps across as it stands.
 CursorState CurrentCursor() {
   const CursorShape shape = GetCursorShape();
-  CursorState cursor;
-  cursor.column = std::clamp(CursorColumn(), 0, kScreenColumns - 1);
-  cursor.row = std::clamp(CursorRow(), 0, kScreenRows - 1);
-  cursor.style =
-      CursorHidden() ? CursorStyle::kHidden : StyleForShape(shape.startLine, shape.endLine);
-  // A cursor set beyond the screen is not seen on the PC either.
-  if (CursorColumn() >= kScreenColumns || CursorRow() >= kScreenRows) {
-    cursor.style = CursorStyle::kHidden;
-  }
-  return cursor;
+  return {CursorColumn(), CursorRow(), StyleForShape(shape.startLine, shape.endLine)};
 }
 
 }  // namespace

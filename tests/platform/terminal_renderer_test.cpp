@@ -84,6 +84,24 @@ TEST_F(TerminalRenderer, CursorFollowsPositionAndShape) {
   EXPECT_EQ(Frame(), "\x1b[?25l");
 }
 
+TEST(TerminalCursor, BiosShapesAsCursorStyles) {
+  struct Case {
+    uint8_t startLine, endLine;
+    CursorStyle style;
+  };
+  constexpr Case kCases[] = {
+      {6, 7, CursorStyle::kUnderline},    // the colour adapters' underline
+      {11, 12, CursorStyle::kUnderline},  // the monochrome adapter's
+      {0, 7, CursorStyle::kBlock},       {4, 7, CursorStyle::kBlock},  // half a cell is a block
+      {0x20, 0, CursorStyle::kHidden},  // bit 5 of the start line: off
+      {0x26, 7, CursorStyle::kHidden},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(StyleForShape(c.startLine, c.endLine), c.style)
+        << int(c.startLine) << "," << int(c.endLine);
+  }
+}
+
 TEST(TerminalRendererGlyphs, AsciiLookAlikesOutsideUtf8) {
   std::array<uint8_t, kScreenBytes> screen{};
   const uint8_t row[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xB1, 0x82, 'a'};
