@@ -17,7 +17,6 @@ bool extendedCodeWaiting = false;
 
 void GetKey() {
   const char key = pc::ReadKey();
-  lastKey = static_cast<uint8_t>(key);
   extendedCodeWaiting = key == 0;
   if (key == kEscKey && pc::KeyPressed()) {
     // An Esc with another key right behind it counts as no key. The whole key behind it
