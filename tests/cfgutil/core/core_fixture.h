@@ -1,6 +1,6 @@
 // What the utility's session tests share: a temporary working directory, editor files
-// written into it and read back, and a run of the whole utility on the headless PC that
-// also records the keyboard vector before the start and after every exit procedure.
+// written into it and read back with the area's place in them, and a run of the whole
+// utility on the headless PC that also records the keyboard vector before and after.
 #pragma once
 
 #include <gtest/gtest.h>
