@@ -84,14 +84,9 @@ void QuitSave() {
   }
   pc::GotoXY(1, 24);
   pc::Write("Save changes? (Y/N) ");
-  // An extended key reads as 0 and beeps once. Its extended code, waiting behind the 0, is
-  // taken and dropped: Shift-F6 (59h "Y") or Alt-2 (79h "y") is no answer, and must not
-  // write the file. Any other key is passed over in silence.
-  do {
-    if (lastKey == 0) Beep();
-    GetKey();
-    DropExtendedCode();
-  } while (lastKey != 'Y' && lastKey != 'N');
+  // An extended key beeps once and is no answer: Shift-F6 (59h "Y") or Alt-2 (79h "y")
+  // must not write the file.
+  GetYesOrNo(true);
   pc::Write(static_cast<char>(lastKey));
   pc::WriteLn();
   if (lastKey == 'Y') saveFailed = !SaveConfigArea();

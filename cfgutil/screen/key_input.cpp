@@ -35,15 +35,20 @@ void DropExtendedCode() {
   extendedCodeWaiting = false;
 }
 
+void GetYesOrNo(bool beepAfterNoKey) {
+  do {
+    if (beepAfterNoKey && lastKey == 0) Beep();
+    GetKey();
+    DropExtendedCode();
+  } while (lastKey != 'Y' && lastKey != 'N');
+}
+
 bool AskYesNo(std::string_view question) {
   std::string prompt(question);
   prompt += "? (Y/N) ";
   WriteTilde(prompt);
   ShowCursor();
-  do {
-    GetKey();
-    DropExtendedCode();
-  } while (lastKey != 'Y' && lastKey != 'N');
+  GetYesOrNo(false);
   const bool yes = lastKey == 'Y';
   pc::Write(yes ? "Yes" : "No");
   pc::Delay(30);

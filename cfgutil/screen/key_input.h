@@ -21,6 +21,10 @@ void GetKey();
 // it, for prompts where only a plain key is an answer: Shift-F6 is 59h "Y" and Alt-F7 6Eh
 // "n", but neither is a yes or a no. Does nothing after any other key.
 void DropExtendedCode();
+// Reads keys with GetKey until lastKey is "Y" or "N"; an extended key is no answer, and
+// its code is dropped. With beepAfterNoKey, each read after a 0 in lastKey (an extended
+// key, or one left by an earlier screen) is preceded by Beep; other keys pass in silence.
+void GetYesOrNo(bool beepAfterNoKey);
 // Writes question + "? (Y/N) ", takes only Y or N, answers "Yes" or "No" (no line end);
 // true for Y. lastKey is left at "Y" or "N".
 bool AskYesNo(std::string_view question);
