@@ -13,6 +13,15 @@ uint8_t lastKey = 0;
 namespace {
 // Set while the code of the extended key that GetKey just delivered as 0 is still waiting.
 bool extendedCodeWaiting = false;
+
+// After GetKey delivered an extended key as 0, reads the code waiting behind it and drops
+// it, for prompts where only a plain key is an answer: Shift-F6 is 59h "Y" and Alt-F7 6Eh
+// "n", but neither is a yes or a no. Does nothing after any other key.
+void DropExtendedCode() {
+  if (!extendedCodeWaiting) return;
+  pc::ReadKey();
+  extendedCodeWaiting = false;
+}
 }  // namespace
 
 void GetKey() {
@@ -27,12 +36,6 @@ void GetKey() {
     return;
   }
   lastKey = static_cast<uint8_t>(pc::UpCase(key));
-}
-
-void DropExtendedCode() {
-  if (!extendedCodeWaiting) return;
-  pc::ReadKey();
-  extendedCodeWaiting = false;
 }
 
 void GetYesOrNo(bool beepAfterNoKey) {

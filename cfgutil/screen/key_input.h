@@ -17,10 +17,6 @@ constexpr char kEscKey = 0x1B;
 extern uint8_t lastKey;
 
 void GetKey();
-// After GetKey delivered an extended key as 0, reads the code waiting behind it and drops
-// it, for prompts where only a plain key is an answer: Shift-F6 is 59h "Y" and Alt-F7 6Eh
-// "n", but neither is a yes or a no. Does nothing after any other key.
-void DropExtendedCode();
 // Reads keys with GetKey until lastKey is "Y" or "N"; an extended key is no answer, and
 // its code is dropped. With beepAfterNoKey, each read after a 0 in lastKey (an extended
 // key, or one left by an earlier screen) is preceded by Beep; other keys pass in silence.
