@@ -1,0 +1,370 @@
+// build/cfgutil in a real terminal emulator (tmux, 80 x 25) on the demo editor files that
+// build/make_demo_exe writes: the banner and prompt, the main menu's frame, every entry
+// opened and left, a change of every editor saved through Quit/Save and found at its
+// offset, Esc and N paths that leave the file as it was, and the terminal settings and
+// exit status after every kind of end.
+//
+// The editors' rows are data: a row whose screen is not part of this build (its header is
+// missing) is reported and left out, so an editor that lands brings its rows to life.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pane_script.h"
+#include "tmux_pane.h"
+
+namespace e2e {
+namespace {
+
+#if __has_include("cfgutil/keys/commands_screen.h")
+constexpr bool kCommandsLanded = true;
+#else
+constexpr bool kCommandsLanded = false;
+#endif
+#if __has_include("cfgutil/options/keyboard_customize.h")
+constexpr bool kKeyboardLanded = true;
+#else
+constexpr bool kKeyboardLanded = false;
+#endif
+#if __has_include("cfgutil/options/screen_mode.h")
+constexpr bool kScreenModeLanded = true;
+#else
+constexpr bool kScreenModeLanded = false;
+#endif
+#if __has_include("cfgutil/colors/colors_screen.h")
+constexpr bool kColorsLanded = true;
+#else
+constexpr bool kColorsLanded = false;
+#endif
+#if __has_include("cfgutil/options/help_directory.h")
+constexpr bool kHelpLanded = true;
+#else
+constexpr bool kHelpLanded = false;
+#endif
+#if __has_include("cfgutil/options/memory_usage.h")
+constexpr bool kMemoryLanded = true;
+#else
+constexpr bool kMemoryLanded = false;
+#endif
+#if __has_include("cfgutil/options/defaults.h")
+constexpr bool kDefaultsLanded = true;
+#else
+constexpr bool kDefaultsLanded = false;
+#endif
+
+// The two demo files: the area behind the signature (100 bytes) and the version tag (5).
+struct Layout {
+  const char* name;
+  const char* flag;  // make_demo_exe's
+  std::size_t area;  // file offset of the configuration area
+  bool isLong;
+};
+constexpr Layout kLong{"long", "--long", 0x1614E + 105, true};
+constexpr Layout kShort{"short", "--short", 0x14D42 + 105, false};
+constexpr Layout kLayouts[] = {kLong, kShort};
+
+class CfgutilPane : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxPresent()) GTEST_SKIP() << "tmux is not installed (tools/setup --tests installs it)";
+    ASSERT_TRUE(std::filesystem::exists(BuildPath("cfgutil")));
+    ASSERT_TRUE(std::filesystem::exists(BuildPath("make_demo_exe")));
+  }
+
+  // Writes QUORVEL.EXE into the pane's folder with make_demo_exe; returns its bytes.
+  static std::vector<uint8_t> WriteDemo(TmuxPane& pane, const Layout& layout) {
+    const std::string command = BuildPath("make_demo_exe") + " " + layout.flag + " " +
+                                pane.PathOf("QUORVEL.EXE");
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    return pane.ReadFile("QUORVEL.EXE");
+  }
+
+  // Starts cfgutil on the demo file and opens it at the prompt.
+  static std::string OpenMenu(TmuxPane& pane) {
+    pane.Start(BuildPath("cfgutil"));
+    return RunScript(pane, {"?Modify file [QUORVEL]:", "<Enter>", "?Quit/Save"});
+  }
+
+  // Picks Quit/Save and answers the save question with answer when it comes. Returns the
+  // exit status.
+  static int Quit(TmuxPane& pane, const std::string& answer) {
+    pane.Type("q");
+    pane.WaitUntil([&] {
+      return pane.Ended() || pane.Screen().find("Save changes? (Y/N)") != std::string::npos;
+    });
+    if (!pane.Ended()) pane.Type(answer);
+    return pane.WaitExit();
+  }
+};
+
+// --- The banner, the prompt and the main menu's frame -----------------------------------
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+TEST_F(CfgutilPane, BannerPromptAndMenuFrame) {
+  TmuxPane pane;
+  const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+  pane.Start(BuildPath("cfgutil"));
+  ASSERT_TRUE(pane.WaitFor("Modify file [QUORVEL]:")) << pane.Screen();
+  const std::vector<std::string> banner = pane.Lines();
+  ASSERT_GE(banner.size(), 5u);
+  EXPECT_EQ(banner[0], "Quorvel Configuration Utility.");
+  EXPECT_EQ(banner[2], "For use with Quorvel version 3.00 only.");
+  EXPECT_EQ(banner[3], "");
+  EXPECT_EQ(banner[4], "Modify file [QUORVEL]:");  // the pane drops trailing blanks
+  Checked("banner lines 1, 3, 4 and the prompt on line 5");
+
+  pane.Keys({"Enter"});
+  ASSERT_TRUE(pane.WaitFor("Quit/Save")) << pane.Screen();
+  const std::vector<std::string> menu = pane.Lines();
+  ASSERT_GE(menu.size(), 15u);
+  // Interior columns 12..42, rows 4..14, framed one cell further out.
+  const std::string pad(10, ' ');
+  EXPECT_EQ(menu[2], pad + "┌" + Repeat("─", 31) + "┐");
+  EXPECT_EQ(menu[3], pad + "│ Quorvel Configuration Utility │");
+  EXPECT_EQ(menu[5], pad + "│     Editor Configuration      │");
+  EXPECT_EQ(menu[12], pad + "│     Quit/Save" + std::string(17, ' ') + "│");
+  EXPECT_EQ(menu[14], pad + "└" + Repeat("─", 31) + "┘");
+  Checked("main menu frame, title, first entry and Quit/Save at their cells");
+
+  EXPECT_EQ(Quit(pane, "n"), 0);
+  EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+  EXPECT_EQ(pane.ReadFile("QUORVEL.EXE"), before);
+  Checked("Q quits with status 0, terminal settings and file unchanged");
+}
+
+// --- Every main-menu entry opened and left, on both demo files --------------------------
+
+struct MenuEntry {
+  const char* name;
+  bool landed;
+  bool longOnly;     // offered in the long layout only
+  const char* key;   // the hot letter
+  const char* shows; // a text the entry's screen shows while it is open
+  PaneScript leave;  // keys that leave it without a change
+};
+
+const MenuEntry kMenuEntries[] = {
+    {"Editor Configuration", kCommandsLanded, true, "e", "Quorvel Editor Commands Installation",
+     {"<Escape>"}},
+    {"Keyboard customize", kKeyboardLanded, false, "k", "Customize Keyboard:", {"<Escape>"}},
+    {"Screen mode", kScreenModeLanded, false, "s", "Set Initial Screen Mode", {"<Escape>"}},
+    {"Colors", kColorsLanded, false, "c", "Select Color Set", {"<Escape>"}},
+    {"Help Directory", kHelpLanded, true, "h", "Change Directory for Help File:", {"<Enter>"}},
+    {"Memory usage", kMemoryLanded, false, "m", "Current Allocation is:", {"?(Y/N)", "n"}},
+    {"Defaults", kDefaultsLanded, false, "d", "Quorvel Defaults:", {"?(Y/N)", "y"}},
+};
+
+TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesOnBothLayouts) {
+  for (const Layout& layout : kLayouts) {
+    SCOPED_TRACE(layout.name);
+    TmuxPane pane;
+    const std::vector<uint8_t> before = WriteDemo(pane, layout);
+    ASSERT_EQ(OpenMenu(pane), "");
+    for (const MenuEntry& entry : kMenuEntries) {
+      SCOPED_TRACE(entry.name);
+      if (!entry.landed) {
+        Checked(std::string(layout.name) + ": " + entry.name + " not in this build, left out");
+        continue;
+      }
+      if (entry.longOnly && !layout.isLong) {
+        // Not offered: its hot letter does nothing, and the next entry still works.
+        const std::string menu = pane.Screen();
+        EXPECT_EQ(menu.find(entry.name), std::string::npos) << menu;
+        pane.Type(entry.key);
+        Checked(std::string(layout.name) + ": " + entry.name + " not offered");
+        continue;
+      }
+      PaneScript script = {entry.key, std::string("?") + entry.shows};
+      script.insert(script.end(), entry.leave.begin(), entry.leave.end());
+      script.push_back(std::string("!") + entry.shows);
+      script.push_back("?Quit/Save");
+      ASSERT_EQ(RunScript(pane, script), "");
+      Checked(std::string(layout.name) + ": " + entry.name + " opened and left");
+    }
+    EXPECT_EQ(Quit(pane, "n"), 0);
+    EXPECT_EQ(pane.ReadFile("QUORVEL.EXE"), before);
+    Checked(std::string(layout.name) + ": file unchanged after N at the save question");
+  }
+}
+
+// --- A change in every editor saved through Quit/Save, found at its offset --------------
+
+struct SavedChange {
+  const char* name;
+  bool landed;
+  bool longOnly;
+  PaneScript change;           // from the main menu back to the main menu
+  std::size_t offset;          // in the area
+  std::vector<uint8_t> bytes;  // what the file then holds there
+};
+
+const SavedChange kSavedChanges[] = {
+    {"Defaults: colours not reset at the end (+82)", kDefaultsLanded, false,
+     {"d", "?Should colors be reset", "n", "!Quorvel Defaults:"}, 82, {0x00}},
+    {"Screen mode: Color with snow (+67 snowCheck, +68 videoMode)", kScreenModeLanded, false,
+     {"s", "?Set Initial Screen Mode", "c", "?snow", "y", "!Set Initial Screen Mode"}, 67,
+     {0x01, 0x03, 0x00}},
+    {"Memory usage: 2 layers, 5000 entries (+72, +74)", kMemoryLanded, false,
+     {"m", "?(Y/N)", "y", "?(1-8):", "2", "<Enter>", "?(200-16000):", "4901", "<Enter>",
+      "?16384", "?(Y/N)", "n", "!Current Allocation is:"},
+     72, {0x88, 0x13, 0x02, 0x00}},
+    {"Keyboard customize: Ctrl+Down as CTRL-UP, Ctrl+Up as CTRL-DOWN (+65, +66)",
+     kKeyboardLanded, false,
+     {"k", "?Press any key", "<Enter>", "?Please type CTRL-UP", "<C-Down>",
+      "?Please type CTRL-DOWN", "<C-Up>", "?Key Pressed ==>", "<Enter>",
+      "!Customize Keyboard:"},
+     65, {0x50, 0x48}},
+    {"Help Directory: c:\\tools\\help (+0)", kHelpLanded, true,
+     {"h", "?Change Directory for Help File:", "c:\\tools\\help", "<Enter>",
+      "!Change Directory for Help File:"},
+     0, {14, 'C', ':', '\\', 'T', 'O', 'O', 'L', 'S', '\\', 'H', 'E', 'L', 'P', '\\'}},
+    {"Colors: Window Border of the colour set one Up, 4Fh to 4Eh (+90)", kColorsLanded, false,
+     {"c", "?Select Color Set", "<Enter>", "?Edit Screen", "<Enter>", "?Window Border",
+      "<Enter>", "?Moves", "<Up>", "<Enter>", "!Moves", "<Escape>", "<Escape>", "<Escape>",
+      "!Select Color Set"},
+     90, {0x4E}},
+    {"Editor Configuration: Cursor Up on F11 (+185, command 1)", kCommandsLanded, true,
+     {"e", "?Quorvel Editor Commands Installation", "<Enter>", "<F11>", "?<F11>", "<Enter>",
+      "<Escape>", "?save the changes made", "y", "!Quorvel Editor Commands Installation"},
+     185, {0x02, 0x00, 0x85}},
+};
+
+TEST_F(CfgutilPane, AChangeInEveryEditorIsSavedAtItsOffset) {
+  for (const SavedChange& row : kSavedChanges) {
+    if (!row.landed) {
+      Checked(std::string(row.name) + ": not in this build, left out");
+      continue;
+    }
+    for (const Layout& layout : kLayouts) {
+      if (row.longOnly && !layout.isLong) continue;
+      SCOPED_TRACE(std::string(row.name) + ", " + layout.name);
+      TmuxPane pane;
+      const std::vector<uint8_t> before = WriteDemo(pane, layout);
+      ASSERT_EQ(OpenMenu(pane), "");
+      PaneScript script = row.change;
+      script.push_back("?Quit/Save");
+      ASSERT_EQ(RunScript(pane, script), "");
+      ASSERT_EQ(Quit(pane, "y"), 0);
+
+      const std::vector<uint8_t> after = pane.ReadFile("QUORVEL.EXE");
+      ASSERT_EQ(after.size(), before.size());
+      EXPECT_EQ(BytesAt(after, layout.area + row.offset, row.bytes.size()), row.bytes);
+      // Nothing else changed.
+      for (std::size_t i = 0; i < after.size(); ++i) {
+        const bool inChange = i >= layout.area + row.offset &&
+                              i < layout.area + row.offset + row.bytes.size();
+        if (!inChange && after[i] != before[i]) {
+          ADD_FAILURE() << "byte " << i << " changed";
+          break;
+        }
+      }
+      Checked(std::string(layout.name) + ": " + row.name + " saved, no other byte changed");
+    }
+  }
+}
+
+// --- Esc and N paths leave the file byte for byte as it was ------------------------------
+
+struct UnchangedPath {
+  const char* name;
+  bool landed;
+  bool longOnly;
+  PaneScript keys;  // from the main menu back to the main menu; then Quit, answering N
+};
+
+const UnchangedPath kUnchangedPaths[] = {
+    {"Esc in the main menu", true, false, {"<Escape>", "?Quit/Save"}},
+    {"Defaults answered, then N at the save question", kDefaultsLanded, false,
+     {"d", "?Should colors be reset", "n", "!Quorvel Defaults:"}},
+    {"Screen mode, Esc at the snow question", kScreenModeLanded, false,
+     {"s", "?Set Initial Screen Mode", "c", "?snow", "<Escape>", "!Set Initial Screen Mode"}},
+    {"Keyboard customize, Esc at the first prompt", kKeyboardLanded, false,
+     {"k", "?Press any key", "<Escape>", "!Customize Keyboard:"}},
+    {"Memory usage, N", kMemoryLanded, false,
+     {"m", "?(Y/N)", "n", "!Current Allocation is:"}},
+    {"Help Directory, Enter leaves it unchanged", kHelpLanded, true,
+     {"h", "?Change Directory for Help File:", "<Enter>", "!Change Directory for Help File:"}},
+    {"Colors, a colour moved, then N at the save question", kColorsLanded, false,
+     {"c", "?Select Color Set", "<Enter>", "?Edit Screen", "<Enter>", "?Window Border",
+      "<Enter>", "?Moves", "<Down>", "<Enter>", "!Moves", "<Escape>", "<Escape>", "<Escape>",
+      "!Select Color Set"}},
+    {"Editor Configuration, a key changed and No to keeping it", kCommandsLanded, true,
+     {"e", "?Quorvel Editor Commands Installation", "<Enter>", "<F12>", "?<F12>", "<Enter>",
+      "<Escape>", "?save the changes made", "n", "!Quorvel Editor Commands Installation"}},
+};
+
+TEST_F(CfgutilPane, EscAndNoPathsLeaveTheFileAsItWas) {
+  for (const UnchangedPath& row : kUnchangedPaths) {
+    if (!row.landed) {
+      Checked(std::string(row.name) + ": not in this build, left out");
+      continue;
+    }
+    for (const Layout& layout : kLayouts) {
+      if (row.longOnly && !layout.isLong) continue;
+      SCOPED_TRACE(std::string(row.name) + ", " + layout.name);
+      TmuxPane pane;
+      const std::vector<uint8_t> before = WriteDemo(pane, layout);
+      ASSERT_EQ(OpenMenu(pane), "");
+      ASSERT_EQ(RunScript(pane, row.keys), "");
+      ASSERT_EQ(Quit(pane, "n"), 0);
+      EXPECT_EQ(pane.ReadFile("QUORVEL.EXE"), before);
+      Checked(std::string(layout.name) + ": " + row.name + ", file byte for byte unchanged");
+    }
+  }
+}
+
+// --- The terminal settings and the exit status after every kind of end ------------------
+
+struct Ending {
+  const char* name;
+  std::vector<std::string> arguments;
+  PaneScript keys;
+  int signal;  // sent to the program after the keys; 0 for none
+  int status;  // as the shell sees it
+};
+
+const Ending kEndings[] = {
+    {"normal end through Quit/Save", {}, {"?Modify file", "<Enter>", "?Quit/Save", "q"}, 0, 0},
+    {"start-up failure: a missing file", {}, {"?Modify file", "nothere", "<Enter>",
+                                              "?File not found."}, 0, 0},
+    {"start-up failure: not a .EXE", {}, {"?Modify file", "ed.com", "<Enter>",
+                                          "?Must be a .EXE program file."}, 0, 0},
+    {"Ctrl-C at the prompt", {}, {"?Modify file", "<C-c>"}, 0, 255},
+    {"Ctrl-C in the main menu", {}, {"?Modify file", "<Enter>", "?Quit/Save", "<C-c>"}, 0, 255},
+    {"SIGTERM in the main menu", {}, {"?Modify file", "<Enter>", "?Quit/Save"}, SIGTERM,
+     128 + SIGTERM},
+    {"SIGHUP at the prompt", {}, {"?Modify file"}, SIGHUP, 128 + SIGHUP},
+};
+
+TEST_F(CfgutilPane, TerminalSettingsAndExitStatusAfterEveryEnd) {
+  for (const Ending& row : kEndings) {
+    SCOPED_TRACE(row.name);
+    TmuxPane pane;
+    const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+    pane.Start(BuildPath("cfgutil"), row.arguments);
+    ASSERT_EQ(RunScript(pane, row.keys), "");
+    if (row.signal != 0) {
+      const int pid = pane.ProgramPid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, row.signal), 0);
+    }
+    EXPECT_EQ(pane.WaitExit(), row.status) << pane.Screen();
+    EXPECT_FALSE(pane.SettingsBefore().empty());
+    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    EXPECT_EQ(pane.ReadFile("QUORVEL.EXE"), before);
+    Checked(std::string(row.name) + ": status " + std::to_string(row.status) +
+            ", stty -g as before, file unchanged");
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,166 @@
+// TmuxPane: a program in an 80 x 25 pane of a private tmux server (see tmux_pane.h).
+#include "tmux_pane.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+namespace e2e {
+namespace {
+
+// The whole of a pane's life: long enough for a loaded machine, short enough that a hung
+// program fails its test instead of the suite.
+constexpr auto kPaneTime = std::chrono::seconds(20);
+constexpr auto kPollStep = std::chrono::milliseconds(20);
+constexpr auto kAfterEsc = std::chrono::milliseconds(150);
+
+std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// Single quotes for the shell: every ' becomes '\''.
+std::string Quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+bool TmuxPresent() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+std::string BuildPath(const std::string& program) {
+  return std::string(QV_BUILD_DIR) + "/" + program;
+}
+
+TmuxPane::TmuxPane() {
+  char pattern[] = "/tmp/qv_e2e_XXXXXX";
+  if (mkdtemp(pattern) != nullptr) dir_ = pattern;
+  // The folder's own name makes the server name unique among tests running side by side.
+  server_ = "qv_e2e_" + std::filesystem::path(dir_).filename().string();
+  deadline_ = std::chrono::steady_clock::now() + kPaneTime;
+}
+
+TmuxPane::~TmuxPane() {
+  Tmux("kill-server");
+  std::error_code ignored;
+  // The server's socket lives in the scratch folder (TMUX_TMPDIR), so this removes it too.
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::string TmuxPane::Tmux(const std::string& arguments) const {
+  return Output("TMUX= TMUX_TMPDIR=" + Quoted(dir_) + " tmux -u -L " + server_ +
+                " -f /dev/null " + arguments + " 2>/dev/null");
+}
+
+void TmuxPane::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
+  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> TmuxPane::ReadFile(const std::string& name) const {
+  const std::string bytes = Slurp(PathOf(name));
+  return {bytes.begin(), bytes.end()};
+}
+
+void TmuxPane::Start(const std::string& program, const std::vector<std::string>& arguments) {
+  // The pane runs a script, so that no quoting stands between the test and the program.
+  // The inner sh writes its process id and becomes the program, so the test can signal it.
+  std::ofstream script(PathOf("run.sh"));
+  script << "cd " << Quoted(dir_) << " || exit 1\n"
+         << "stty -g > before\n"
+         << "sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec \"$0\" \"$@\"' "
+         << Quoted(program);
+  for (const std::string& argument : arguments) script << " " << Quoted(argument);
+  script << "\necho $? > rc.tmp\n"
+         << "stty -g > after\n"
+         << "mv rc.tmp rc\n"
+         << "sleep 60\n";
+  script.close();
+  Tmux("new-session -d -x 80 -y 25 -s pane -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " +
+       Quoted("sh " + PathOf("run.sh")));
+}
+
+void TmuxPane::Keys(const std::vector<std::string>& keys) {
+  for (const std::string& key : keys) {
+    Tmux("send-keys -t pane " + Quoted(key));
+    // The terminal frontend takes an Esc followed within 40 ms by another key as Alt with
+    // that key, as terminals send Alt; a person's next key comes later than that.
+    if (key == "Escape") std::this_thread::sleep_for(kAfterEsc);
+  }
+}
+
+void TmuxPane::Type(const std::string& text) { Tmux("send-keys -t pane -l " + Quoted(text)); }
+
+std::string TmuxPane::Screen() { return Tmux("capture-pane -p -t pane"); }
+
+std::vector<std::string> TmuxPane::Lines() {
+  std::vector<std::string> lines;
+  std::stringstream in(Screen());
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool TmuxPane::WaitUntil(const std::function<bool()>& done) {
+  while (std::chrono::steady_clock::now() < deadline_) {
+    if (done()) return true;
+    std::this_thread::sleep_for(kPollStep);
+  }
+  return done();
+}
+
+bool TmuxPane::WaitFor(const std::string& text) {
+  return WaitUntil([&] { return Screen().find(text) != std::string::npos; });
+}
+
+bool TmuxPane::WaitGone(const std::string& text) {
+  return WaitUntil([&] { return Screen().find(text) == std::string::npos; });
+}
+
+bool TmuxPane::Ended() const { return std::filesystem::exists(PathOf("rc")); }
+
+int TmuxPane::WaitExit() {
+  if (!WaitUntil([&] { return Ended(); })) return -1;
+  return std::atoi(Slurp(PathOf("rc")).c_str());
+}
+
+int TmuxPane::ProgramPid() {
+  if (!WaitUntil([&] { return std::filesystem::exists(PathOf("pid")); })) return -1;
+  return std::atoi(Slurp(PathOf("pid")).c_str());
+}
+
+std::string TmuxPane::SettingsBefore() const { return Slurp(PathOf("before")); }
+std::string TmuxPane::SettingsAfter() const { return Slurp(PathOf("after")); }
+
+std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& file, std::size_t offset,
+                             std::size_t count) {
+  if (offset >= file.size()) return {};
+  const std::size_t end = std::min(file.size(), offset + count);
+  return {file.begin() + static_cast<std::ptrdiff_t>(offset),
+          file.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+void Checked(const std::string& what) { std::cout << "checked: " << what << std::endl; }
+
+}  // namespace e2e

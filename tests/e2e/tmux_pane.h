@@ -1,0 +1,77 @@
+// One built program in a real terminal emulator: an 80 x 25 tmux pane on a tmux server of
+// its own, in a scratch folder of its own. Keys go in with send-keys, the screen comes out
+// with capture-pane; the pane's shell records the terminal settings before and after the
+// program, its process id and its exit status. The server, its socket and the folder are
+// gone when the pane object is.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// True when tmux can be run; the tests skip with a message otherwise.
+bool TmuxPresent();
+
+// Where build/cfgutil, build/torvane and build/make_demo_exe are.
+std::string BuildPath(const std::string& program);
+
+class TmuxPane {
+ public:
+  // Makes the scratch folder and picks a server name no other test uses. Nothing runs yet.
+  TmuxPane();
+  ~TmuxPane();
+  TmuxPane(const TmuxPane&) = delete;
+  TmuxPane& operator=(const TmuxPane&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  std::string PathOf(const std::string& name) const { return dir_ + "/" + name; }
+  void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
+  std::vector<uint8_t> ReadFile(const std::string& name) const;
+
+  // Starts `program arguments...` in the pane, in the scratch folder, with a UTF-8 locale.
+  void Start(const std::string& program, const std::vector<std::string>& arguments = {});
+
+  // send-keys: named keys (Enter, Escape, Up, C-c, F1 ...), one per element.
+  void Keys(const std::vector<std::string>& keys);
+  // send-keys -l: the text as typed characters.
+  void Type(const std::string& text);
+
+  std::string Screen();  // capture-pane, 25 lines, trailing blanks dropped by tmux
+  std::vector<std::string> Lines();
+  // Polls the screen until it holds text (or, for WaitGone, no longer does); false once the
+  // pane's time is up.
+  bool WaitFor(const std::string& text);
+  bool WaitGone(const std::string& text);
+  // Polls done until it holds; false once the pane's time is up.
+  bool WaitUntil(const std::function<bool()>& done);
+  // True once the program has ended and the shell recorded its status.
+  bool Ended() const;
+
+  // Waits for the program to end; its exit status as the shell saw it (128 + n after
+  // signal n), or -1 when it did not end in time.
+  int WaitExit();
+  int ProgramPid();  // -1 when not yet known
+  // The `stty -g` lines the pane's shell wrote before and after the program.
+  std::string SettingsBefore() const;
+  std::string SettingsAfter() const;
+
+ private:
+  std::string Tmux(const std::string& arguments) const;
+
+  std::string dir_;
+  std::string server_;
+  std::chrono::steady_clock::time_point deadline_;
+};
+
+// The bytes of a file at an offset, read plainly, to check what a save put there.
+std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& file, std::size_t offset,
+                             std::size_t count);
+
+// Prints one line of what a test checked, so that the run shows it.
+void Checked(const std::string& what);
+
+}  // namespace e2e

@@ -1,0 +1,92 @@
+// build/torvane in a real terminal emulator (tmux, 80 x 25): its dialogue at the prompt,
+// the name on the command line, the notice for a missing name, and the terminal settings
+// and exit status after each end.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "pane_script.h"
+#include "tmux_pane.h"
+
+namespace e2e {
+namespace {
+
+// A capture whose escape sequences stand in caret notation, and the same text converted.
+const std::string kCapture = "^[[1;33mHello^[[0m\r\n";
+const std::string kConverted = "\x1b[1;33mHello\x1b[0m\r\n";
+
+std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+struct Dialogue {
+  const char* name;
+  std::vector<std::string> arguments;
+  PaneScript keys;
+  int signal;           // sent after the keys; 0 for none
+  int status;           // as the shell sees it
+  bool converted;       // whether hello.ans then holds the converted text
+  const char* checked;  // what the screen was seen to show
+};
+
+const Dialogue kDialogues[] = {
+    {"the prompt, a name typed, converted", {},
+     {"?Enter path and filename to convert:", "hello.ans", "<Enter>", "?Conversion is complete!"},
+     0, 0, true, "banner, prompt, progress line and the closing message"},
+    {"the name on the command line", {"hello.ans"},
+     {"?Converting file: hello.ans", "?Loading, Changing, Saving, Done.",
+      "?Conversion is complete!"},
+     0, 0, true, "the Converting line and the progress line"},
+    {"a missing name at the prompt, then Ctrl-C and Enter", {},
+     {"?Enter path and filename to convert:", "missing.ans", "<Enter>",
+      "?That was not a valid filename or that file doesn't exist.",
+      "?     Press [CTRL-BREAK] at the prompt below to stop.",
+      "?Please re-enter the filename:", "<C-c>", "<Enter>"},
+     0, 0, false, "the notice and the re-entry prompt; the break ends it"},
+    {"SIGTERM at the prompt", {}, {"?Enter path and filename to convert:", "hel"}, SIGTERM,
+     128 + SIGTERM, false, "the prompt with a half-typed name"},
+};
+
+TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
+  if (!TmuxPresent()) GTEST_SKIP() << "tmux is not installed (tools/setup --tests installs it)";
+  ASSERT_TRUE(std::filesystem::exists(BuildPath("torvane")));
+  for (const Dialogue& row : kDialogues) {
+    SCOPED_TRACE(row.name);
+    TmuxPane pane;
+    pane.WriteFile("hello.ans", Bytes(kCapture));
+    pane.Start(BuildPath("torvane"), row.arguments);
+    ASSERT_EQ(RunScript(pane, row.keys), "");
+    if (row.signal != 0) {
+      const int pid = pane.ProgramPid();
+      ASSERT_GT(pid, 0);
+      ASSERT_EQ(kill(pid, row.signal), 0);
+    }
+    EXPECT_EQ(pane.WaitExit(), row.status) << pane.Screen();
+    EXPECT_FALSE(pane.SettingsBefore().empty());
+    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    EXPECT_EQ(pane.ReadFile("hello.ans"), Bytes(row.converted ? kConverted : kCapture));
+    Checked(std::string(row.name) + ": " + row.checked + "; status " +
+            std::to_string(row.status) + ", stty -g as before, file " +
+            (row.converted ? "converted" : "unchanged"));
+  }
+}
+
+TEST(TorvanePane, TheBannerStandsAsWritten) {
+  if (!TmuxPresent()) GTEST_SKIP() << "tmux is not installed (tools/setup --tests installs it)";
+  TmuxPane pane;
+  pane.Start(BuildPath("torvane"));
+  ASSERT_TRUE(pane.WaitFor("Enter path and filename to convert:")) << pane.Screen();
+  const std::vector<std::string> lines = pane.Lines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(lines[1], "TORVANE.EXE - version 1.00");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[3], "Enter path and filename to convert:");
+  pane.Keys({"C-c", "Enter"});
+  EXPECT_NE(pane.WaitExit(), -1);
+  Checked("empty line, \"TORVANE.EXE - version 1.00\", empty line, the prompt");
+}
+
+}  // namespace
+}  // namespace e2e
