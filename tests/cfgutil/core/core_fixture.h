@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "cfgutil/area/config_area.h"
 #include "cfgutil/core/cfgutil_main.h"
-#include "cfgutil/core/config_area.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
@@ -30,12 +30,15 @@ inline void RecordVectorAfter() {
   vectorAfter = pc::GetIntVec(pc::kKeyboardInterrupt);
 }
 
+// The utility as the next run starts it.
+inline int (*programUnderTest)() = cfg::CfgutilMain;
+
 // Registered before the utility registers its own, so it runs after all of them.
 inline int CfgutilRecordingVector() {
   vectorBefore = pc::GetIntVec(pc::kKeyboardInterrupt);
   vectorAfter = nullptr;
   pc::AddExitProc(RecordVectorAfter);
-  return cfg::CfgutilMain();
+  return programUnderTest();
 }
 
 class CoreTest : public ::testing::Test {
@@ -63,7 +66,11 @@ class CoreTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  static int Run(pc::HeadlessSession& session) { return session.Run(CfgutilRecordingVector); }
+  // Runs the utility, or a program that runs it with test lines of its own in the menu.
+  static int Run(pc::HeadlessSession& session, int (*program)() = cfg::CfgutilMain) {
+    programUnderTest = program;
+    return session.Run(CfgutilRecordingVector);
+  }
 
   std::filesystem::path dir_;
   std::filesystem::path oldDir_;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cfgutil/core/config_area.h"
-#include "cfgutil/core/main_menu.h"
-#include "cfgutil/core/target_file.h"
+#include "cfgutil/area/area_file.h"
+#include "cfgutil/area/changes.h"
+#include "cfgutil/area/config_area.h"
 #include "cfgutil/screen/screen_session.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
