@@ -10,7 +10,7 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/screen/screen.h"
-#include "cfgutil/screen/screen_session.h"
+#include "support/screen_session.h"
 #include "cfgutil/screen/windows.h"
 #include "core_fixture.h"
 #include "platform/console.h"

@@ -10,7 +10,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
-#include "cfgutil/screen/screen_session.h"
+#include "support/screen_session.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
 #include "tools/demo_file.h"

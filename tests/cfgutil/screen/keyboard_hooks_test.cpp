@@ -9,7 +9,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/program.h"
-#include "screen_session.h"
+#include "support/screen_session.h"
 
 namespace {
 
