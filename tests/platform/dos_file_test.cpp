@@ -28,9 +28,7 @@ class DosFileTest : public ::testing::Test {
     Put(root_ / "Tools" / "Sub" / "ED.COM", "x");
     saved_ = fs::current_path();
   }
-  void TearDown() override {
-    fs::current_path(saved_);
-  }
+  void TearDown() override { fs::current_path(saved_); }
   static void Put(const fs::path& path, const std::string& bytes) {
     test_support::WriteText(path, bytes);
   }

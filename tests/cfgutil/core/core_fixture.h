@@ -40,13 +40,11 @@ inline int CfgutilRecordingVector() {
 // Runs in a fresh working directory, where the test writes its editor files.
 class CoreTest : public test_support::InTempDirTest {
  protected:
-
   // Runs the utility, or a program that runs it with test lines of its own in the menu.
   static int Run(pc::HeadlessSession& session, int (*program)() = cfg::CfgutilMain) {
     programUnderTest = program;
     return session.Run(CfgutilRecordingVector);
   }
-
 };
 
 // Where the area stands in the editor file: behind the signature and the version tag.

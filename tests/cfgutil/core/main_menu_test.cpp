@@ -10,11 +10,11 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/screen/screen.h"
-#include "support/screen_session.h"
 #include "cfgutil/screen/windows.h"
 #include "core_fixture.h"
 #include "platform/console.h"
 #include "platform/video.h"
+#include "support/screen_session.h"
 #include "tools/demo_file.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
-#include "support/screen_session.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
+#include "support/screen_session.h"
 #include "tools/demo_file.h"
 
 namespace {
