@@ -40,10 +40,7 @@ std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string Slurp(const std::string& path) { return test_support::ReadText(path); }
 
 }  // namespace
 
@@ -53,19 +50,15 @@ std::string BuildPath(const std::string& program) {
   return std::string(QV_BUILD_DIR) + "/" + program;
 }
 
-TmuxPane::TmuxPane() {
-  char pattern[] = "/tmp/qv_e2e_XXXXXX";
-  if (mkdtemp(pattern) != nullptr) dir_ = pattern;
+TmuxPane::TmuxPane() : dir_(temp_.path().string()) {
   // The folder's own name makes the server name unique among tests running side by side.
   server_ = "qv_e2e_" + std::filesystem::path(dir_).filename().string();
   deadline_ = std::chrono::steady_clock::now() + kPaneTime;
 }
 
 TmuxPane::~TmuxPane() {
+  // The server's socket lives in the scratch folder (TMUX_TMPDIR), which goes with temp_.
   Tmux("kill-server");
-  std::error_code ignored;
-  // The server's socket lives in the scratch folder (TMUX_TMPDIR), so this removes it too.
-  std::filesystem::remove_all(dir_, ignored);
 }
 
 std::string TmuxPane::Tmux(const std::string& arguments) const {
@@ -74,14 +67,11 @@ std::string TmuxPane::Tmux(const std::string& arguments) const {
 }
 
 void TmuxPane::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
-  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  test_support::WriteBytes(PathOf(name), bytes);
 }
 
 std::vector<uint8_t> TmuxPane::ReadFile(const std::string& name) const {
-  const std::string bytes = Slurp(PathOf(name));
-  return {bytes.begin(), bytes.end()};
+  return test_support::ReadBytes(PathOf(name));
 }
 
 void TmuxPane::Start(const std::string& program, const std::vector<std::string>& arguments) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace e2e {
 
 // True when tmux can be run; the tests skip with a message otherwise.
@@ -62,6 +64,7 @@ class TmuxPane {
  private:
   std::string Tmux(const std::string& arguments) const;
 
+  test_support::TempDir temp_{"qv_e2e_"};
   std::string dir_;
   std::string server_;
   std::chrono::steady_clock::time_point deadline_;
