@@ -108,6 +108,27 @@ bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError) {
   return true;
 }
 
+bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError) {
+  std::string path = HostPathFor(dosName);
+  if (path.empty()) {
+    *hostError = ENOENT;
+    return false;
+  }
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *hostError = errno;
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    *hostError = EISDIR;
+    return false;
+  }
+  file->descriptor = fd;
+  return true;
+}
+
 bool Seek(DosFile& file, uint32_t offset, int* hostError) {
   if (lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
     *hostError = errno;

@@ -21,6 +21,9 @@ std::string HostPathFor(const std::string& dosName);
 // Opens an existing file for reading and writing; never creates one. A file without write
 // permission is read-only and refused with EACCES, also for the superuser.
 bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError);
+// Opens an existing file for reading only, read-only files included; a directory is
+// refused with EISDIR, as the read-write open refuses it.
+bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError);
 bool Seek(DosFile& file, uint32_t offset, int* hostError);
 // Reads or writes up to count bytes at the current position; *transferred says how many.
 // End of file is not an error: it is a short count.

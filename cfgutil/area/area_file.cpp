@@ -50,7 +50,10 @@ bool LocateConfigArea() {
   pc::ClrScr();
   pc::GotoXY(1, 1);
   pc::Write("Locating configuration area...");
+  return ProbeConfigArea();
+}
 
+bool ProbeConfigArea() {
   areaLayout = AreaLayout::ShortLayout;
   ProbeAt(kShortSignatureOffset);
   if (probeFailed) {
@@ -70,10 +73,17 @@ LoadResult LoadConfigArea() {
   pc::Write("Loading configuration data...");
   pc::Delay(50);
 
-  std::size_t got = 0;
   int hostError = 0;
+  const LoadResult result = ReadConfigArea(&hostError);
+  if (hostError != 0) FatalHostError(hostError);
+  return result;
+}
+
+LoadResult ReadConfigArea(int* hostError) {
+  *hostError = 0;
+  std::size_t got = 0;
   const auto size = static_cast<std::size_t>(AreaSize());
-  if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, &hostError)) FatalHostError(hostError);
+  if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, hostError)) return LoadResult::ShortRead;
   if (got < size) return LoadResult::ShortRead;
 
   if (areaLayout == AreaLayout::LongLayout &&

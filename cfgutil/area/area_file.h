@@ -27,11 +27,16 @@ uint8_t ReadAreaByte();
 // Probes the first place, then the second, and checks the version tag behind the signature.
 // Writes "Locating configuration area..." first. False: not this editor's version.
 bool LocateConfigArea();
+// The same without a word on the screen (cfgutil --print).
+bool ProbeConfigArea();
 
 enum class LoadResult { Loaded, ShortRead, WrongMarker };
 // Reads the area from the file's position (behind the version tag) into configArea.
 // Writes "Loading configuration data..." first. A host error during the read is fatal.
 LoadResult LoadConfigArea();
+// The same without a word on the screen; a host error during the read is left in
+// *hostError (0 when there was none) for the caller to report.
+LoadResult ReadConfigArea(int* hostError);
 
 // Writes the area back where it was found and flushes it to disk; a short write (a full
 // disk) reports "Error saving configuration data." and gives false. A host error is fatal.

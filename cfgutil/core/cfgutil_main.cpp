@@ -8,6 +8,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/core/main_menu.h"
+#include "cfgutil/core/startup_messages.h"
 #include "cfgutil/core/target_name.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
@@ -24,13 +25,6 @@ constexpr std::size_t kMaxTargetName = 255;
 // The text modes the utility runs in as it finds them: 40- and 80-column (0-3) and
 // monochrome (7). Any graphics mode is switched to 80-column colour text.
 constexpr uint8_t kTextModes[] = {0, 1, 2, 3, pc::kMonoTextMode};
-
-// The version the utility is for, as the banner and the version message name it: the
-// characters of the built-in version tag, behind its length byte.
-std::string ExpectedVersionText() {
-  const uint8_t* tag = kBuiltInImage.versionTag;
-  return std::string(reinterpret_cast<const char*>(tag + 1), tag[0]);
-}
 
 void EnsureTextMode() {
   const uint8_t mode = pc::VideoMode();
@@ -63,10 +57,6 @@ int FailureAfterProgress(std::string_view message) {
   return StartupFailure(message);
 }
 
-std::string VersionMessage(const std::string& version) {
-  return "File specified is not version " + version + " of Quorvel.";
-}
-
 }  // namespace
 
 int CfgutilMain() {
@@ -94,20 +84,20 @@ int CfgutilMainWith(const MainMenu& menu) {
 
   WriteTilde("Modify file [~" + std::string(kDefaultTargetName) + "~]: ");
   const TargetName target = ApplyTargetNameRules(pc::ReadLine(kMaxTargetName));
-  if (!target.isExe) return StartupFailure("Must be a .EXE program file.");
+  if (!target.isExe) return StartupFailure(kNotExeMessage);
 
   int hostError = 0;
   if (!pc::OpenExisting(target.name, &targetFile, &hostError))
-    return StartupFailure("File not found.");
+    return StartupFailure(kNotFoundMessage);
 
-  if (!LocateConfigArea()) return FailureAfterProgress(VersionMessage(version));
+  if (!LocateConfigArea()) return FailureAfterProgress(VersionMessage());
   switch (LoadConfigArea()) {
     case LoadResult::Loaded:
       break;
     case LoadResult::ShortRead:
-      return FailureAfterProgress("Could not load configuration data.");
+      return FailureAfterProgress(kShortAreaMessage);
     case LoadResult::WrongMarker:
-      return FailureAfterProgress(VersionMessage(version));
+      return FailureAfterProgress(VersionMessage());
   }
 
   const MenuEnd end = RunMenuPhase(menu);

@@ -1,0 +1,22 @@
+// cfgutil --print FILE: a read-only report of an editor file's configuration area, one
+// setting a line ("name = value"), in a fixed order that a person can read and diff. It
+// runs on the host without the virtual PC's screen or keyboard.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cfg {
+
+// The report of the area as it stands in configArea, found at signatureOffset in the layout
+// areaLayout: every line, each ended by "\n".
+std::string AreaReport();
+
+// Opens the file named as it would be typed at "Modify file [QUORVEL]: " (the same name
+// rules), for reading only, checks and loads it as the start-up does, and writes the report
+// to standard output. A file the start-up would refuse gets the start-up's message on
+// standard error instead. Returns the exit status: 0 after the report, 1 after a start-up
+// failure message, the host's error number after a read error.
+int PrintReport(std::string_view typedName);
+
+}  // namespace cfg

@@ -1,0 +1,173 @@
+// cfgutil --print FILE as a user runs it: build/cfgutil with standard input from /dev/null
+// and its output on pipes, no terminal anywhere. The report of both demo files, a
+// read-only file, fields a hand-patched file holds, and every start-up refusal with the
+// start-up's own message on standard error and status 1.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core_fixture.h"
+#include "support/temp_dir.h"
+#include "tools/demo_file.h"
+
+namespace {
+
+using cfgtest::kLongArea;
+using cfgtest::kShortArea;
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs build/cfgutil --print name in the current folder.
+Result PrintReport(const std::string& name) {
+  const std::string command = std::string(QV_BUILD_DIR) + "/cfgutil --print '" + name +
+                              "' </dev/null 2>stderr.txt";
+  Result result;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  result.err = test_support::ReadText("stderr.txt");
+  return result;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+bool HasLine(const std::string& report, const std::string& line) {
+  for (const std::string& l : Lines(report))
+    if (l == line) return true;
+  return false;
+}
+
+class PrintReportTest : public cfgtest::CoreTest {};
+
+TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
+  struct Case {
+    cfg::AreaLayout layout;
+    std::vector<std::string> lines;  // lines the report must hold
+    std::size_t lineCount;
+  };
+  const Case cases[] = {
+      {cfg::AreaLayout::LongLayout,
+       {"layout = long", "signatureOffset = 0x1614E", "versionTagOffset = 0x161B2",
+        "areaOffset = 0x161B7", "areaSize = 705", "videoMode = 0x00FF (the editor decides)",
+        "snowCheck = 0 (no)", "helpPath = \"\" (current directory)",
+        "pageLayers = 8 (65536 bytes)", "animationEntries = 16000 (128000 bytes)",
+        "resetColorsAtEnd = 1 (yes)", "ctrlUpScan = 0x48 (72)", "ctrlDownScan = 0x50 (80)",
+        "carried.70 = 15 00", "colorSet.1.00 = 0x4F (white on red)",
+        "colorSet.3.26 = 0x7F (white on light grey)",
+        "layoutMarker = 0A 21 24 25 5E 26 21 23 24 28 40",
+        "command.43 = [01 09 00 00 00], default [01 09 00]",
+        "command.65 = [02 00 72 00 00], default [02 00 72]"},
+       13 + 3 + 84 + 1 + 65},
+      {cfg::AreaLayout::ShortLayout,
+       {"layout = short", "signatureOffset = 0x14D42", "areaOffset = 0x14DAB",
+        "areaSize = 174", "colorSet.2.13 = 0x70 (black on light grey)"},
+       13 + 3 + 84},
+  };
+  for (const Case& c : cases) {
+    WriteFile("QUORVEL.EXE", demo::MakeEditorFile(c.layout));
+    const Result result = PrintReport("quorvel");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    for (const std::string& line : c.lines) EXPECT_TRUE(HasLine(result.out, line)) << line;
+    EXPECT_EQ(Lines(result.out).size(), c.lineCount);
+    // The same file gives the same text, so that diffs show only what changed.
+    EXPECT_EQ(PrintReport("QUORVEL.EXE").out, result.out);
+  }
+}
+
+TEST_F(PrintReportTest, AReadOnlyFileIsReportedAndLeftAlone) {
+  const std::vector<uint8_t> file = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  WriteFile("QUORVEL.EXE", file);
+  ASSERT_EQ(chmod("QUORVEL.EXE", 0444), 0);
+  const Result result = PrintReport("QUORVEL.EXE");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(HasLine(result.out, "layout = long"));
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), file);
+}
+
+TEST_F(PrintReportTest, HandPatchedFieldsAreShownAsTheyStand) {
+  std::vector<uint8_t> file = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  uint8_t* area = file.data() + kLongArea;
+  area[0] = 90;  // a help path length byte above its 64
+  for (int i = 1; i <= 64; ++i) area[i] = 'A';
+  area[2] = '"';
+  area[3] = 0x1B;
+  area[68] = 0x07;  // videoMode 0207h: not monochrome
+  area[69] = 0x02;
+  area[74] = 0x40;  // pageLayers 40,000 (9C40h): an unsigned count of bytes
+  area[75] = 0x9C;
+  area[90 + 5] = 0x8F;  // a blinking colour
+  WriteFile("QUORVEL.EXE", file);
+  const Result result = PrintReport("QUORVEL.EXE");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(HasLine(result.out, "helpPath = \"A\\\"\\x1B" + std::string(61, 'A') +
+                                      "\" (length byte 90)"))
+      << result.out;
+  EXPECT_TRUE(HasLine(result.out, "videoMode = 0x0207 (unknown, the editor decides)"));
+  EXPECT_TRUE(HasLine(result.out, "pageLayers = 40000 (327680000 bytes)"));
+  EXPECT_TRUE(HasLine(result.out, "colorSet.1.05 = 0x8F (white on black, blinking)"));
+}
+
+TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
+  const std::vector<uint8_t> good = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  std::vector<uint8_t> wrongMarker = good;
+  wrongMarker[kLongArea + 174 + 1] ^= 1;
+  const std::vector<uint8_t> endsInArea(good.begin(), good.begin() + kLongArea + 300);
+  const std::vector<uint8_t> tooShort(good.begin(), good.begin() + 0x14D42 + 50);
+  std::vector<uint8_t> wrongVersion = demo::MakeEditorFile(cfg::AreaLayout::ShortLayout);
+  wrongVersion[kShortArea - 5] = 3;
+
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;  // written as ED.EXE; empty: no file
+    const char* typed;
+    const char* message;
+  };
+  const std::string version = "File specified is not version 3.00 of Quorvel.\n";
+  const Case cases[] = {
+      {"not a .EXE name", good, "ED.COM", "Must be a .EXE program file.\n"},
+      {"a missing file", {}, "ED", "File not found.\n"},
+      {"shorter than the first place", tooShort, "ed", version.c_str()},
+      {"a version tag of length 3", wrongVersion, "ed.exe", version.c_str()},
+      {"a long layout with a wrong marker", wrongMarker, "ED.EXE", version.c_str()},
+      {"a file that ends inside the area", endsInArea, "ED", "Could not load configuration data.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove("ED.EXE");
+    std::filesystem::remove("ED.COM");
+    if (!c.bytes.empty()) WriteFile(std::string(c.typed).ends_with(".COM") ? "ED.COM" : "ED.EXE",
+                                    c.bytes);
+    const Result result = PrintReport(c.typed);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.message);
+  }
+  // A directory is no editor file.
+  std::filesystem::remove("ED.EXE");
+  std::filesystem::create_directory("ED.EXE");
+  const Result directory = PrintReport("ED");
+  EXPECT_EQ(directory.status, 1);
+  EXPECT_EQ(directory.err, "File not found.\n");
+}
+
+}  // namespace
