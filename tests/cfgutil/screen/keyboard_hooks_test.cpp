@@ -70,7 +70,7 @@ TEST(ScanCodeHook, ReportsMakeCodesIgnoresReleasesAndPassesKeysOn) {
   session.Scan({0x1E});  // "a" down
   uint8_t afterMake = 0, afterRelease = 0xFF;
   pc::Keystroke key{};
-  session.Then([] {});    // the release waits until the make's event has been taken and cleared
+  session.Then([] {});   // the release waits until the make's event has been taken and cleared
   session.Scan({0x9E});  // "a" up
   screen_test::RunInSession(session, [&] {
     cfg::InstallKeyboardHooks();
