@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "cfgutil/screen/screen.h"
-#include "screen_session.h"
-#include "video_buffer_screen.h"
+#include "support/screen_session.h"
+#include "support/video_buffer_screen.h"
 
 namespace {
 

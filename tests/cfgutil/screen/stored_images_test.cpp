@@ -15,7 +15,7 @@
 #include "cfgutil/screen/image_crunch.h"
 #include "cfgutil/screen/screen.h"
 #include "platform/cp437.h"
-#include "video_buffer_screen.h"
+#include "support/video_buffer_screen.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "cfgutil/screen/screen.h"
-#include "screen_session.h"
+#include "support/screen_session.h"
 
 namespace screen_test {
 
