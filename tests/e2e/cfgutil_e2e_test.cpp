@@ -219,8 +219,12 @@ const SavedChange kSavedChanges[] = {
      72, {0x88, 0x13, 0x02, 0x00}},
     {"Keyboard customize: Ctrl+Down as CTRL-UP, Ctrl+Up as CTRL-DOWN (+65, +66)",
      kKeyboardLanded, false,
+     // tmux sends Ctrl+Up and Ctrl+Down as CSI 1;5A and 1;5B, which the frontend turns into
+     // the PC keyboard's codes 72 and 80; the test step then names each by what it learnt.
      {"k", "?Press any key", "<Enter>", "?Please type CTRL-UP", "<C-Down>",
-      "?Please type CTRL-DOWN", "<C-Up>", "?Key Pressed ==>", "<Enter>",
+      "?Please type CTRL-UP... Scan code is 80", "?Please type CTRL-DOWN", "<C-Up>",
+      "?Please type CTRL-DOWN... Scan code is 72", "?Key Pressed ==>", "<C-Down>",
+      "?Key Pressed ==> CTRL-UP", "<C-Up>", "?Key Pressed ==> CTRL-DOWN", "<Enter>",
       "!Customize Keyboard:"},
      65, {0x50, 0x48}},
     {"Help Directory: c:\\tools\\help (+0)", kHelpLanded, true,
