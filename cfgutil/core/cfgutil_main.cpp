@@ -82,7 +82,6 @@ int CfgutilMainWith(const MainMenu& menu) {
   pc::DirectVideo = false;
   const std::string version = ExpectedVersionText();
   SelectVideoBuffer();
-  windowScreen = VideoBuffer;
 
   pc::TextAttr = kPlainAttr;
   pc::ClrScr();

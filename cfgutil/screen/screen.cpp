@@ -105,7 +105,6 @@ void WriteTilde(std::string_view text) {
 
 void ResetScreenLibrary() {
   DiscardWindows();
-  windowScreen = nullptr;
   VideoBuffer = nullptr;
   videoSegment = 0;
   lastKey = 0;

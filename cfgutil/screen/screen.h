@@ -14,7 +14,7 @@ constexpr uint8_t kPlainAttr = 0x07;
 constexpr uint8_t kIntensityBit = 0x08;
 
 // Screen memory of the mode in force at start-up: B000h in mode 7, B800h in every other
-// mode. Null until the start-up chooses it.
+// mode. Null until the start-up chooses it; windows refuse to open while it is null.
 extern uint8_t* VideoBuffer;
 extern uint16_t videoSegment;
 

@@ -13,6 +13,7 @@
 #include "core_fixture.h"
 #include "platform/dos_file.h"
 #include "support/screen_session.h"
+#include "support/temp_dir.h"
 #include "tools/demo_file.h"
 
 namespace {
@@ -21,6 +22,7 @@ using Bytes = std::vector<uint8_t>;
 using cfgtest::DifferingOffsets;
 using cfgtest::kLongArea;
 using cfgtest::kShortArea;
+using cfgtest::TrimRight;
 
 class SaveTest : public cfgtest::CoreTest {
  protected:
@@ -204,6 +206,38 @@ TEST_F(SaveTest, RefusedSave) {
     EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
     EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
   }
+}
+
+// The screens a test expects, one file each, rows without their trailing blanks.
+std::vector<std::string> StoredScreen(const std::string& name) {
+  const std::string text =
+      test_support::ReadText(std::string(QV_SOURCE_DIR) + "/tests/cfgutil/core/screens/" + name);
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(text.substr(start, end - start));
+  return rows;
+}
+
+// A failed save ends on a whole screen: the answered prompt and the message, and nothing
+// of the menu. The lines of the message scroll the rows below the menu only, so no piece
+// of its frame is left at the top when its window is closed.
+TEST_F(SaveTest, FailedSaveEndsOnAWholeScreen) {
+  const std::vector<std::string> expected = StoredScreen("failed_save.txt");
+  ASSERT_EQ(expected.size(), 25u);
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  session_.Type("\r")
+      .Then([] {
+        const int full = open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        dup2(full, cfg::targetFile.descriptor);
+        close(full);
+        cfg::changesMade = true;
+      })
+      .Type("qy");
+  EXPECT_EQ(Run(session_), 0);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(TrimRight(session_.Row(row)), expected[row - 1]) << "row " << row;
 }
 
 }  // namespace
