@@ -19,6 +19,10 @@ bool DirectVideo = true;
 bool CheckSnow = false;
 volatile bool breakPending = false;
 
+void RequestBreak() {
+  breakPending = true;
+}
+
 namespace {
 
 // The BIOS beep that BEL sounds: a short tone near 800 Hz.

@@ -66,7 +66,7 @@ uint8_t* DisplayedScreen() {
 
 void SetCursorShape(uint8_t startLine, uint8_t endLine) {
   cursorShape = {startLine, endLine};
-  NoteCursorShapeCall(startLine, endLine);
+  if (Frontend* frontend = CurrentFrontend()) frontend->CursorShapeCalled(startLine, endLine);
 }
 
 CursorShape GetCursorShape() {
