@@ -11,6 +11,7 @@
 #include "cfgutil/core/target_name.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
+#include "cfgutil/screen/screen_library.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
 #include "platform/program.h"
@@ -41,8 +42,6 @@ void EnsureTextMode() {
 
 void ResetEverything() {
   ResetScreenLibrary();
-  // No key has been read yet; anything but 0, so that the save prompt's first pass is silent.
-  lastKey = '\r';
   ResetConfigArea();
   ResetTargetFile();
   ResetMainMenu();

@@ -42,8 +42,12 @@ constexpr int kPromptRow = 24;
 // Closing this many windows closes every window the utility ever has open at once.
 constexpr int16_t kAllWindows = 10;
 
-bool quitRequested = false;
-MenuEnd menuEnd = MenuEnd::Quit;
+// The menu phase as it starts.
+struct MenuPhaseState {
+  bool quitRequested = false;  // set by Quit/Save; ends the loop
+  MenuEnd end = MenuEnd::Quit;
+};
+MenuPhaseState phase;
 
 void WholeScreenWindow() {
   pc::Window(1, 1, pc::kScreenColumns, pc::kScreenRows);
@@ -52,13 +56,12 @@ void WholeScreenWindow() {
 }  // namespace
 
 void ResetMainMenu() {
+  phase = MenuPhaseState{};
   changesMade = false;
-  quitRequested = false;
-  menuEnd = MenuEnd::Quit;
 }
 
 void QuitSave() {
-  quitRequested = true;
+  phase.quitRequested = true;
   if (!changesMade) return;
   pc::Window(1, kBelowMenuRow, pc::kScreenColumns, pc::kScreenRows);
   pc::GotoXY(1, kPromptRow - kBelowMenuRow + 1);
@@ -68,7 +71,7 @@ void QuitSave() {
   GetYesOrNo(true);
   pc::Write(static_cast<char>(lastKey));
   pc::WriteLn();
-  if (lastKey == 'Y') menuEnd = SaveConfigArea() ? MenuEnd::Saved : MenuEnd::SaveFailed;
+  if (lastKey == 'Y') phase.end = SaveConfigArea() ? MenuEnd::Saved : MenuEnd::SaveFailed;
 }
 
 MenuEnd RunMenuPhase(const MainMenu& lines) {
@@ -90,11 +93,11 @@ MenuEnd RunMenuPhase(const MainMenu& lines) {
     if (picked >= 1 && picked <= kMainMenuEntries && lines[picked - 1].editor != nullptr)
       lines[picked - 1].editor();
     WholeScreenWindow();
-  } while (!quitRequested);
+  } while (!phase.quitRequested);
 
   CloseWindows(kAllWindows);
   RemoveKeyboardHooks();
-  return menuEnd;
+  return phase.end;
 }
 
 }  // namespace cfg

@@ -10,6 +10,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/screen/key_input.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
 #include "support/screen_session.h"
@@ -133,13 +134,17 @@ TEST_F(SaveTest, AnswersAtThePrompt) {
 }
 
 // Each extended key beeps once and is no answer, even when its extended code reads as a
-// letter: Shift-F6 is 59h "Y", Alt-2 79h "y", Alt-F7 6Eh "n".
+// letter: Shift-F6 is 59h "Y", Alt-2 79h "y", Alt-F7 6Eh "n". The prompt itself does not
+// beep before its first key, even after an editor whose last key was an extended one.
 TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
   const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
   WriteFile("QUORVEL.EXE", original);
   std::string promptRow;
   session_.Type("\r")
-      .Then([] { cfg::changesMade = true; })
+      .Then([] {
+        cfg::changesMade = true;
+        cfg::lastKey = 0;  // as an editor that ended on an arrow key leaves it
+      })
       .Type("q")
       .Press({pc::kScanUp, true})
       .Press(screen_test::kShiftF6)
