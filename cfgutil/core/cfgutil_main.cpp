@@ -12,7 +12,6 @@
 #include "cfgutil/core/target_name.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
-#include "cfgutil/screen/screen_library.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
 #include "platform/program.h"

@@ -1,6 +1,4 @@
-// The reset of the whole screen library, above all of its parts.
-#include "cfgutil/screen/screen_library.h"
-
+// The reset of the whole screen library (declared in screen.h), above all of its parts.
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/screen.h"

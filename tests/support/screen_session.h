@@ -12,7 +12,6 @@
 #include <utility>
 
 #include "cfgutil/screen/screen.h"
-#include "cfgutil/screen/screen_library.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
 #include "platform/headless.h"
