@@ -1,0 +1,86 @@
+// The sample previews: which set byte every colour slot of each kind shows, the black of the
+// slots a kind leaves alone and the fixed yellow of code 14, the blink bit dropped, and
+// kinds that draw nothing.
+#include "cfgutil/colors/color_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "cfgutil/colors/positions_stub.h"
+#include "cfgutil/colors/working_set.h"
+#include "cfgutil/screen/crunched_image.h"
+#include "cfgutil/screen/screen_session.h"
+
+namespace {
+
+// A set in which every byte has the blink bit and its own foreground and background.
+void FillWorkingSet() {
+  for (int p = 0; p < cfg::kColorSetSize; ++p)
+    cfg::workingSet[p] = static_cast<uint8_t>(0x80 | ((p * 0x35 + 0x12) & 0x7F));
+}
+
+constexpr uint8_t kJunk = 0xAA;
+
+TEST(DrawColorPreview, EachKindFillsItsSlotsFromItsBytesAndLeavesTheRestBlack) {
+  struct Case {
+    cfg::PreviewKind kind;
+    std::vector<int> positions;  // slot 1, 2, ... shows these bytes
+  };
+  using namespace cfg;
+  const Case cases[] = {
+      {1, {kWindowBorder, kWindowNormal, kWindowHighlight, kStatusLineNormal,
+           kStatusLineHighlight}},
+      {2, {kCursorCoordinates, kTextModeIndicator, kInsertIndicator, kNormalModePageNumber,
+           kFunctionSetNumber, kFunctionSetNormal, kFunctionSetHighlight}},
+      {3, {kRulerColor, kAnimationCount}},
+      {4, {kCursorCoordinates, kDrawModeIndicator, kInsertIndicator, kAnimationPageNumber,
+           kFunctionSetNumber, kFunctionSetNormal, kFunctionSetHighlight}},
+      {5, {kHelpWindowBorder, kHelpWindowTitle, kHelpWindowText, kHelpHighlightedText,
+           kHelpProminentText}},
+      {6, {kHelpWindowBorder, kMainHelpNormalText, kHelpWindowText, kMainHelpHighlightedText}},
+      {7, {kStatusLineNormal, kCurrentDirectory, kDirectoryName, kNormalFile,
+           kHighlightedFile}},
+  };
+  FillWorkingSet();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    uint8_t expected[32];
+    for (int i = 0; i < 16; ++i) expected[i] = 0x00;  // every foreground code black
+    for (int i = 16; i < 24; ++i) expected[i] = 0x10;  // every background code black
+    for (int i = 24; i < 32; ++i) expected[i] = kJunk;  // never read, left alone
+    expected[14] = 0x0E;                                  // but code 14 yellow
+    for (std::size_t k = 0; k < c.positions.size(); ++k) {
+      const uint8_t byte = cfg::workingSet[c.positions[k]];
+      expected[k + 1] = byte & 0x0F;                           // blink bit dropped
+      expected[k + 17] = static_cast<uint8_t>(0x10 + ((byte >> 4) & 7));
+    }
+    std::memset(cfg::RemapTable, kJunk, sizeof cfg::RemapTable);
+    pc::HeadlessSession session;
+    screen_test::RunInSession(session, [&] { cfg::DrawColorPreview(c.kind); });
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(cfg::RemapTable[i], expected[i]) << "entry " << i;
+  }
+}
+
+TEST(DrawColorPreview, AnyOtherKindDrawsNothing) {
+  FillWorkingSet();
+  const cfg::PreviewKind kinds[] = {0, 8, -1};
+  for (const cfg::PreviewKind kind : kinds) {
+    SCOPED_TRACE(kind);
+    std::memset(cfg::RemapTable, kJunk, sizeof cfg::RemapTable);
+    pc::HeadlessSession session;
+    screen_test::Screen before{}, after{};
+    screen_test::RunInSession(session, [&] {
+      screen_test::FillPattern(cfg::VideoBuffer);
+      before = screen_test::Copy(cfg::VideoBuffer);
+      cfg::DrawColorPreview(kind);
+      after = screen_test::Copy(cfg::VideoBuffer);
+    });
+    EXPECT_EQ(after, before);
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(cfg::RemapTable[i], kJunk) << "entry " << i;
+  }
+}
+
+}  // namespace
