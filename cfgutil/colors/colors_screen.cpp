@@ -171,7 +171,9 @@ void ColorsScreen() {
   int16_t choice;
   do {
     choice = PopupMenu(kSetMenuColumn, kSetMenuRow, kMenuAttr, kColorSetMenu.data(), kSetStride);
+    // Cleared in plain text, so that the rows look as the main menu phase left them.
     pc::Window(1, kExplanationRow, pc::kScreenColumns, pc::kScreenRows);
+    pc::TextAttr = kPlainAttr;
     pc::ClrScr();
     const int set = choice - kFirstSetEntry;
     if (set >= 0 && set < kSetCount) {

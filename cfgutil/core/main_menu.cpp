@@ -2,6 +2,7 @@
 // whole menu phase, and the table of option editors its entries run.
 #include "cfgutil/core/main_menu.h"
 
+#include "cfgutil/colors/colors_screen.h"
 #include "cfgutil/core/config_area.h"
 #include "cfgutil/core/target_file.h"
 #include "cfgutil/screen/key_input.h"
@@ -46,7 +47,7 @@ constexpr std::array<OptionEditor, kMainMenuEntries + 1> kOptionEditors = {
     nullptr,   // 3: editor commands installation
     nullptr,   // 4: keyboard customize
     nullptr,   // 5: screen mode and snow
-    nullptr,   // 6: colour sets
+    ColorsScreen,  // 6: colour sets
     nullptr,   // 7: help directory
     nullptr,   // 8: memory usage
     nullptr,   // 9: defaults
