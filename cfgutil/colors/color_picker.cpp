@@ -2,8 +2,8 @@
 // mark on the current value, and the arrow keys that move it.
 #include "cfgutil/colors/color_picker.h"
 
+#include "cfgutil/area/changes.h"
 #include "cfgutil/colors/working_set.h"
-#include "cfgutil/core/main_menu.h"
 #include "cfgutil/screen/crunched_image.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
@@ -82,8 +82,7 @@ uint8_t Step(uint8_t value, uint8_t scan) {
     case pc::kScanDown:
       return static_cast<uint8_t>((value & 0xF0) + (foreground + 1) % kForegrounds);
     case pc::kScanLeft:  // the foreground stays, the blink bit goes
-      return static_cast<uint8_t>(foreground +
-                                  (background + kBackgrounds - 1) % kBackgrounds * 16);
+      return static_cast<uint8_t>(foreground + (background + kBackgrounds - 1) % kBackgrounds * 16);
     case pc::kScanRight:
       return static_cast<uint8_t>(foreground + (background + 1) % kBackgrounds * 16);
     default:

@@ -4,7 +4,7 @@
 
 #include <iterator>
 
-#include "cfgutil/colors/positions_stub.h"
+#include "cfgutil/area/color_positions.h"
 #include "cfgutil/colors/working_set.h"
 #include "cfgutil/screen/crunched_image.h"
 #include "cfgutil/screen/screen.h"
@@ -28,19 +28,22 @@ constexpr PreviewSample kSamples[] = {
     {&WindowSampleImage,  // 1: the border, text and hot letters of a menu window, the options
                           // line below it and that line's hot letters
      5,
-     {kWindowBorder, kWindowNormal, kWindowHighlight, kStatusLineNormal, kStatusLineHighlight}},
+     {kEditWindowBorder, kEditWindowNormal, kEditWindowHighlight, kEditStatusLineNormal,
+      kEditStatusLineHighlight}},
     {&StatusTextSampleImage,  // 2: the status line of text mode, from the coordinates to
                               // the function-key labels and the characters on them
      7,
-     {kCursorCoordinates, kTextModeIndicator, kInsertIndicator, kNormalModePageNumber,
-      kFunctionSetNumber, kFunctionSetNormal, kFunctionSetHighlight}},
+     {kEditCursorCoordinates, kEditTextModeIndicator, kEditInsertIndicator,
+      kEditNormalModePageNumber, kEditFunctionSetNumber, kEditFunctionSetNormal,
+      kEditFunctionSetHighlight}},
     {&RulerSampleImage,  // 3: both rulers, the memory counter
      2,
-     {kRulerColor, kAnimationCount}},
+     {kEditRulerColor, kEditAnimationCount}},
     {&StatusDrawSampleImage,  // 4: the status line of draw mode
      7,
-     {kCursorCoordinates, kDrawModeIndicator, kInsertIndicator, kAnimationPageNumber,
-      kFunctionSetNumber, kFunctionSetNormal, kFunctionSetHighlight}},
+     {kEditCursorCoordinates, kEditDrawModeIndicator, kEditInsertIndicator,
+      kEditAnimationPageNumber, kEditFunctionSetNumber, kEditFunctionSetNormal,
+      kEditFunctionSetHighlight}},
     {&HelpSampleImage,  // 5: frame, title bar, body, the highlighted and the prominent word
      5,
      {kHelpWindowBorder, kHelpWindowTitle, kHelpWindowText, kHelpHighlightedText,
@@ -52,7 +55,8 @@ constexpr PreviewSample kSamples[] = {
     {&DirectorySampleImage,  // 7: the instruction line (the edit screen's status line colour),
                              // the directory, directory names, file names, the selected file
      5,
-     {kStatusLineNormal, kCurrentDirectory, kDirectoryName, kNormalFile, kHighlightedFile}},
+     {kEditStatusLineNormal, kDirectoryCurrentDirectory, kDirectoryDirectoryName,
+      kDirectoryNormalFile, kDirectoryHighlightedFile}},
 };
 static_assert(std::size(kSamples) == kLastPreviewKind - kFirstPreviewKind + 1);
 
@@ -68,7 +72,8 @@ constexpr uint8_t kYellow = 0x0E;
 
 void ResetRemapTable() {
   for (int i = 0; i < kForegroundEntries; ++i) RemapTable[i] = kBlackForeground;
-  for (int i = 0; i < kBackgroundEntries; ++i) RemapTable[kForegroundEntries + i] = kBlackBackground;
+  for (int i = 0; i < kBackgroundEntries; ++i)
+    RemapTable[kForegroundEntries + i] = kBlackBackground;
   RemapTable[kYellowCode] = kYellow;
 }
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "cfgutil/area/color_positions.h"
+#include "cfgutil/area/config_area.h"
 #include "cfgutil/colors/color_picker.h"
 #include "cfgutil/colors/color_preview.h"
-#include "cfgutil/colors/positions_stub.h"
 #include "cfgutil/colors/working_set.h"
-#include "cfgutil/core/config_area.h"
 #include "cfgutil/screen/menu.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
@@ -31,28 +31,26 @@ struct ColorItem {
 // The letters run in menu order; "P Ruler Color" sets the byte behind the others', and the
 // directory screen's highlighted file and directory names cross their letters.
 constexpr ColorItem kEditScreenItems[] = {
-    {"?A Window Border", kWindowBorder, 1},
-    {"?B Window Normal", kWindowNormal, 1},
-    {"?C Window Highlight", kWindowHighlight, 1},
-    {"?D Status Line Normal", kStatusLineNormal, 1},
-    {"?E Status Line Highlight", kStatusLineHighlight, 1},
-    {"?F Cursor Coordinates", kCursorCoordinates, 2},
-    {"?G Text Mode Indicator", kTextModeIndicator, 2},
-    {"?H Draw Mode Indicator", kDrawModeIndicator, 4},
-    {"?I Insert Indicator", kInsertIndicator, 2},
-    {"?J Normal Mode Page Num.", kNormalModePageNumber, 2},
-    {"?K Animation Page Number", kAnimationPageNumber, 4},
-    {"?L Animation Count", kAnimationCount, 3},
-    {"?M Function Set Number", kFunctionSetNumber, 2},
-    {"?N Function Set Normal", kFunctionSetNormal, 2},
-    {"?O Function Set Highlight", kFunctionSetHighlight, 2},
-    {"?P Ruler Color", kRulerColor, 3},
+    {"?A Window Border", kEditWindowBorder, 1},
+    {"?B Window Normal", kEditWindowNormal, 1},
+    {"?C Window Highlight", kEditWindowHighlight, 1},
+    {"?D Status Line Normal", kEditStatusLineNormal, 1},
+    {"?E Status Line Highlight", kEditStatusLineHighlight, 1},
+    {"?F Cursor Coordinates", kEditCursorCoordinates, 2},
+    {"?G Text Mode Indicator", kEditTextModeIndicator, 2},
+    {"?H Draw Mode Indicator", kEditDrawModeIndicator, 4},
+    {"?I Insert Indicator", kEditInsertIndicator, 2},
+    {"?J Normal Mode Page Num.", kEditNormalModePageNumber, 2},
+    {"?K Animation Page Number", kEditAnimationPageNumber, 4},
+    {"?L Animation Count", kEditAnimationCount, 3},
+    {"?M Function Set Number", kEditFunctionSetNumber, 2},
+    {"?N Function Set Normal", kEditFunctionSetNormal, 2},
+    {"?O Function Set Highlight", kEditFunctionSetHighlight, 2},
+    {"?P Ruler Color", kEditRulerColor, 3},
 };
 constexpr ColorItem kPopUpHelpItems[] = {
-    {"?A Window Title", kHelpWindowTitle, 5},
-    {"?B Window Border", kHelpWindowBorder, 5},
-    {"?C Window Text", kHelpWindowText, 5},
-    {"?D Highlighted Text", kHelpHighlightedText, 5},
+    {"?A Window Title", kHelpWindowTitle, 5},     {"?B Window Border", kHelpWindowBorder, 5},
+    {"?C Window Text", kHelpWindowText, 5},       {"?D Highlighted Text", kHelpHighlightedText, 5},
     {"?E Prominent Text", kHelpProminentText, 5},
 };
 constexpr ColorItem kMainHelpItems[] = {
@@ -60,10 +58,10 @@ constexpr ColorItem kMainHelpItems[] = {
     {"?B Highlighted Text", kMainHelpHighlightedText, 6},
 };
 constexpr ColorItem kDirectoryItems[] = {
-    {"?A Current Directory", kCurrentDirectory, 7},
-    {"?B Normal File", kNormalFile, 7},
-    {"?C Highlighted File", kHighlightedFile, 7},
-    {"?D Directory Name", kDirectoryName, 7},
+    {"?A Current Directory", kDirectoryCurrentDirectory, 7},
+    {"?B Normal File", kDirectoryNormalFile, 7},
+    {"?C Highlighted File", kDirectoryHighlightedFile, 7},
+    {"?D Directory Name", kDirectoryDirectoryName, 7},
 };
 
 // An item menu: a blank first line, then the items; entry n + 2 is items[n].
@@ -100,9 +98,9 @@ constexpr ItemGroup kGroups[] = {
 };
 
 constexpr int16_t kGroupStride = 19;
-constexpr auto kEditColorsMenu = MakeMenuTable<kGroupStride>(
-    {"   Edit Colors", " ", "?Edit Screen", "?Pop Up Help", "?Main Help Display",
-     "?Directory Screen"});
+constexpr auto kEditColorsMenu =
+    MakeMenuTable<kGroupStride>({"   Edit Colors", " ", "?Edit Screen", "?Pop Up Help",
+                                 "?Main Help Display", "?Directory Screen"});
 constexpr int kFirstGroupEntry = 3;
 static_assert(std::size(kGroups) == 4);
 
@@ -153,8 +151,8 @@ void ItemLoop(const ItemGroup& group) {
 void GroupLoop() {
   int16_t choice;
   do {
-    choice = PopupMenu(kGroupMenuColumn, kGroupMenuRow, kMenuAttr, kEditColorsMenu.data(),
-                       kGroupStride);
+    choice =
+        PopupMenu(kGroupMenuColumn, kGroupMenuRow, kMenuAttr, kEditColorsMenu.data(), kGroupStride);
     const int index = choice - kFirstGroupEntry;
     if (index >= 0 && index < static_cast<int>(std::size(kGroups))) {
       ItemLoop(kGroups[index]);

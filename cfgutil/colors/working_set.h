@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/config_area.h"
 
 namespace cfg {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "cfgutil/colors/positions_stub.h"
+#include "cfgutil/area/changes.h"
+#include "cfgutil/area/color_positions.h"
 #include "cfgutil/colors/working_set.h"
-#include "cfgutil/core/main_menu.h"
 #include "cfgutil/screen/key_input.h"
-#include "cfgutil/screen/screen_session.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/key_codes.h"
+#include "support/screen_session.h"
 
 namespace {
 
@@ -44,9 +44,9 @@ Outcome RunPicker(uint8_t start, const std::vector<pc::KeyPress>& keys,
   screen_test::RunInSession(session, [&] {
     cfg::changesMade = changesBefore;
     cfg::itemTitle = "A Window Border";
-    cfg::workingSet[cfg::kWindowBorder] = start;
-    cfg::ColorPicker(&cfg::workingSet[cfg::kWindowBorder], 1);
-    outcome = {cfg::workingSet[cfg::kWindowBorder], cfg::changesMade, cfg::lastKey};
+    cfg::workingSet[cfg::kEditWindowBorder] = start;
+    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
+    outcome = {cfg::workingSet[cfg::kEditWindowBorder], cfg::changesMade, cfg::lastKey};
   });
   return outcome;
 }
@@ -81,8 +81,8 @@ TEST(ColorPicker, MarksTheValuesGridCellByBlinkAlone) {
     s.Press(kUp).Press(kEnter);
     screen_test::RunInSession(s, [&] {
       cfg::itemTitle = "A Window Border";
-      cfg::workingSet[cfg::kWindowBorder] = c.value;
-      cfg::ColorPicker(&cfg::workingSet[cfg::kWindowBorder], 1);
+      cfg::workingSet[cfg::kEditWindowBorder] = c.value;
+      cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
     });
     EXPECT_EQ(marked, (std::vector<std::pair<int, int>>{{c.column, c.row}}));
     // The mark moves one row down with the foreground, wrapping from 15 to 0, and the cell
@@ -99,16 +99,16 @@ TEST(ColorPicker, ArrowKeysWrapAndOnlyUpAndDownKeepTheBlinkBit) {
     uint8_t end;
   };
   const Case cases[] = {
-      {0x40, {kUp}, 0x4F},          // foreground 0 - 1 wraps to 15
-      {0x4F, {kDown}, 0x40},        // 15 + 1 wraps to 0
-      {0x7F, {kRight}, 0x0F},       // background 7 + 1 wraps to 0
-      {0x0F, {kLeft}, 0x7F},        // 0 - 1 wraps to 7
-      {0x8F, {kUp}, 0x8E},          // Up keeps the blink bit
-      {0x8F, {kDown}, 0x80},        // and so does Down
-      {0x8F, {kRight}, 0x1F},       // Right clears it
-      {0x8F, {kLeft}, 0x7F},        // and so does Left
+      {0x40, {kUp}, 0x4F},            // foreground 0 - 1 wraps to 15
+      {0x4F, {kDown}, 0x40},          // 15 + 1 wraps to 0
+      {0x7F, {kRight}, 0x0F},         // background 7 + 1 wraps to 0
+      {0x0F, {kLeft}, 0x7F},          // 0 - 1 wraps to 7
+      {0x8F, {kUp}, 0x8E},            // Up keeps the blink bit
+      {0x8F, {kDown}, 0x80},          // and so does Down
+      {0x8F, {kRight}, 0x1F},         // Right clears it
+      {0x8F, {kLeft}, 0x7F},          // and so does Left
       {0x8F, {kRight, kLeft}, 0x0F},  // so going there and back is a change
-      {0x25, {kHome, kX}, 0x25},    // other keys do nothing
+      {0x25, {kHome, kX}, 0x25},      // other keys do nothing
       {0x25, {kDown, kDown, kRight, kRight, kRight}, 0x57},
   };
   for (const Case& c : cases) {
@@ -169,7 +169,7 @@ TEST(ColorPicker, TitleIsCentredAsIfItStillHadItsLetter) {
      }).Press(kEnter);
     screen_test::RunInSession(s, [&] {
       cfg::itemTitle = c.title;
-      cfg::ColorPicker(&cfg::workingSet[cfg::kFunctionSetHighlight], 2);
+      cfg::ColorPicker(&cfg::workingSet[cfg::kEditFunctionSetHighlight], 2);
     });
   }
 }
@@ -190,14 +190,16 @@ TEST(ColorPicker, OpensTwoWindowsWithTheKeyLineAndClosesThem) {
        const bool bright = column <= 5 || (column >= 15 && column <= 19);
        EXPECT_EQ(s.AttrAt(column, 22), bright ? 0x0F : 0x07) << column;
      }
-   }).Press(kRight).Press(kEnter);
+   })
+      .Press(kRight)
+      .Press(kEnter);
   screen_test::RunInSession(s, [&] {
     screen_test::FillPattern(cfg::VideoBuffer);
     cfg::OpenWindow(3, 3, 28, 20, 0x07);  // an item menu's place under the picker
     before = screen_test::Copy(cfg::VideoBuffer);
     windowsBefore = screen_test::OpenWindowCount();
     cfg::itemTitle = "A Window Border";
-    cfg::ColorPicker(&cfg::workingSet[cfg::kWindowBorder], 1);
+    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
     windowsAfter = screen_test::OpenWindowCount();
     EXPECT_EQ(screen_test::Copy(cfg::VideoBuffer), before);
   });

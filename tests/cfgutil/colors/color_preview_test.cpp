@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "cfgutil/colors/positions_stub.h"
+#include "cfgutil/area/color_positions.h"
 #include "cfgutil/colors/working_set.h"
 #include "cfgutil/screen/crunched_image.h"
-#include "cfgutil/screen/screen_session.h"
+#include "support/screen_session.h"
 
 namespace {
 
@@ -31,30 +31,37 @@ TEST(DrawColorPreview, EachKindFillsItsSlotsFromItsBytesAndLeavesTheRestBlack) {
   };
   using namespace cfg;
   const Case cases[] = {
-      {1, {kWindowBorder, kWindowNormal, kWindowHighlight, kStatusLineNormal,
-           kStatusLineHighlight}},
-      {2, {kCursorCoordinates, kTextModeIndicator, kInsertIndicator, kNormalModePageNumber,
-           kFunctionSetNumber, kFunctionSetNormal, kFunctionSetHighlight}},
-      {3, {kRulerColor, kAnimationCount}},
-      {4, {kCursorCoordinates, kDrawModeIndicator, kInsertIndicator, kAnimationPageNumber,
-           kFunctionSetNumber, kFunctionSetNormal, kFunctionSetHighlight}},
-      {5, {kHelpWindowBorder, kHelpWindowTitle, kHelpWindowText, kHelpHighlightedText,
-           kHelpProminentText}},
+      {1,
+       {kEditWindowBorder, kEditWindowNormal, kEditWindowHighlight, kEditStatusLineNormal,
+        kEditStatusLineHighlight}},
+      {2,
+       {kEditCursorCoordinates, kEditTextModeIndicator, kEditInsertIndicator,
+        kEditNormalModePageNumber, kEditFunctionSetNumber, kEditFunctionSetNormal,
+        kEditFunctionSetHighlight}},
+      {3, {kEditRulerColor, kEditAnimationCount}},
+      {4,
+       {kEditCursorCoordinates, kEditDrawModeIndicator, kEditInsertIndicator,
+        kEditAnimationPageNumber, kEditFunctionSetNumber, kEditFunctionSetNormal,
+        kEditFunctionSetHighlight}},
+      {5,
+       {kHelpWindowBorder, kHelpWindowTitle, kHelpWindowText, kHelpHighlightedText,
+        kHelpProminentText}},
       {6, {kHelpWindowBorder, kMainHelpNormalText, kHelpWindowText, kMainHelpHighlightedText}},
-      {7, {kStatusLineNormal, kCurrentDirectory, kDirectoryName, kNormalFile,
-           kHighlightedFile}},
+      {7,
+       {kEditStatusLineNormal, kDirectoryCurrentDirectory, kDirectoryDirectoryName,
+        kDirectoryNormalFile, kDirectoryHighlightedFile}},
   };
   FillWorkingSet();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     uint8_t expected[32];
-    for (int i = 0; i < 16; ++i) expected[i] = 0x00;  // every foreground code black
-    for (int i = 16; i < 24; ++i) expected[i] = 0x10;  // every background code black
+    for (int i = 0; i < 16; ++i) expected[i] = 0x00;    // every foreground code black
+    for (int i = 16; i < 24; ++i) expected[i] = 0x10;   // every background code black
     for (int i = 24; i < 32; ++i) expected[i] = kJunk;  // never read, left alone
-    expected[14] = 0x0E;                                  // but code 14 yellow
+    expected[14] = 0x0E;                                // but code 14 yellow
     for (std::size_t k = 0; k < c.positions.size(); ++k) {
       const uint8_t byte = cfg::workingSet[c.positions[k]];
-      expected[k + 1] = byte & 0x0F;                           // blink bit dropped
+      expected[k + 1] = byte & 0x0F;  // blink bit dropped
       expected[k + 17] = static_cast<uint8_t>(0x10 + ((byte >> 4) & 7));
     }
     std::memset(cfg::RemapTable, kJunk, sizeof cfg::RemapTable);

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "cfgutil/colors/positions_stub.h"
+#include "cfgutil/area/changes.h"
+#include "cfgutil/area/color_positions.h"
+#include "cfgutil/area/config_area.h"
 #include "cfgutil/colors/working_set.h"
-#include "cfgutil/core/config_area.h"
-#include "cfgutil/core/main_menu.h"
-#include "cfgutil/screen/screen_session.h"
 #include "platform/console.h"
 #include "platform/key_codes.h"
+#include "support/screen_session.h"
 
 namespace {
 
@@ -120,11 +120,11 @@ TEST(ColorsScreen, AnEditedItemChangesItsSetsByteAndNoOther) {
   };
   const Edit edits[] = {
       // "P Ruler Color" sets byte 26, out of the letters' order; byte 27 is no item's.
-      {"Monochrome ruler", "mep", {kDown}, kMonochromeSet, cfg::kRulerColor, 0x70},
+      {"Monochrome ruler", "mep", {kDown}, kMonochromeSet, cfg::kEditRulerColor, 0x70},
       // "C Highlighted File" sets byte 25, "D Directory Name" byte 24.
-      {"highlighted file", "cdc", {kRight}, kColorSet, cfg::kHighlightedFile, 0x0B},
-      {"directory name", "bdd", {kDown}, kBlackWhiteSet, cfg::kDirectoryName, 0x00},
-      {"window border", "cea", {kUp, kUp, kRight}, kColorSet, cfg::kWindowBorder, 0x5D},
+      {"highlighted file", "cdc", {kRight}, kColorSet, cfg::kDirectoryHighlightedFile, 0x0B},
+      {"directory name", "bdd", {kDown}, kBlackWhiteSet, cfg::kDirectoryDirectoryName, 0x00},
+      {"window border", "cea", {kUp, kUp, kRight}, kColorSet, cfg::kEditWindowBorder, 0x5D},
       {"help title", "mpa", {kRight}, kMonochromeSet, cfg::kHelpWindowTitle, 0x1F},
       {"main help text", "bmb", {kDown}, kBlackWhiteSet, cfg::kMainHelpHighlightedText, 0x00},
   };
@@ -145,10 +145,10 @@ TEST(ColorsScreen, AnEditedItemChangesItsSetsByteAndNoOther) {
 TEST(ColorsScreen, AnotherSetStartsFromItsOwnStoredBytes) {
   pc::HeadlessSession s;
   s.Type("cea").Press(kUp).Type("\r\x1b\x1b");  // Color: Window Border 4Fh -> 4Eh
-  s.Then([&] { EXPECT_EQ(cfg::configArea.colorSets[0][cfg::kWindowBorder], 0x4E); });
+  s.Then([&] { EXPECT_EQ(cfg::configArea.colorSets[0][cfg::kEditWindowBorder], 0x4E); });
   s.Type("bea").Then([&] {
     // From the Black & White set, not from the colour set just edited.
-    EXPECT_EQ(cfg::workingSet[cfg::kWindowBorder], 0x0F);
+    EXPECT_EQ(cfg::workingSet[cfg::kEditWindowBorder], 0x0F);
     EXPECT_EQ(CellText(s, 7, 4, 13), "Window Border");
   });
   s.Press(kUp).Type("\r").Then([&] {
@@ -158,9 +158,9 @@ TEST(ColorsScreen, AnotherSetStartsFromItsOwnStoredBytes) {
   });
   s.Type("\x1b\x1b\x1b");
   RunColors(s);
-  EXPECT_EQ(ChangedAreaBytes(),
-            (std::vector<int>{kColorSet + cfg::kWindowBorder, kBlackWhiteSet + cfg::kWindowBorder}));
-  EXPECT_EQ(cfg::configArea.colorSets[1][cfg::kWindowBorder], 0x0E);
+  EXPECT_EQ(ChangedAreaBytes(), (std::vector<int>{kColorSet + cfg::kEditWindowBorder,
+                                                  kBlackWhiteSet + cfg::kEditWindowBorder}));
+  EXPECT_EQ(cfg::configArea.colorSets[1][cfg::kEditWindowBorder], 0x0E);
 }
 
 }  // namespace
