@@ -11,28 +11,13 @@
 #include <vector>
 
 #include "cfgutil/screen/screen.h"
-#include "screen_session.h"
+#include "support/screen_session.h"
+#include "support/video_buffer_screen.h"
 
 namespace {
 
-using screen_test::PatternScreen;
 using screen_test::Screen;
-
-// Points VideoBuffer at a patterned test screen for the life of the object.
-class TestScreen {
- public:
-  TestScreen() : saved_(cfg::VideoBuffer), screen_(PatternScreen()) {
-    cfg::VideoBuffer = screen_.data();
-  }
-  ~TestScreen() { cfg::VideoBuffer = saved_; }
-  TestScreen(const TestScreen&) = delete;
-  TestScreen& operator=(const TestScreen&) = delete;
-  Screen& cells() { return screen_; }
-
- private:
-  uint8_t* saved_;
-  Screen screen_;
-};
+using screen_test::TestScreen;
 
 // Cells written one after the other from column, row on: text (one character per cell, a
 // run of the same character as count copies) in one attribute.
