@@ -75,9 +75,13 @@ TEST(ColorPicker, MarksTheValuesGridCellByBlinkAlone) {
     SCOPED_TRACE(c.value);
     pc::HeadlessSession s;
     std::vector<std::pair<int, int>> marked, afterMove;
-    s.Then([&] { marked = BlinkingCells(s); }).Press(kDown).Then([&] {
-      afterMove = BlinkingCells(s);
-    });
+    std::pair<int, int> markedCell;
+    s.Then([&] {
+       marked = BlinkingCells(s);
+       markedCell = {s.CharAt(c.column, c.row), s.AttrAt(c.column, c.row)};
+     })
+        .Press(kDown)
+        .Then([&] { afterMove = BlinkingCells(s); });
     s.Press(kUp).Press(kEnter);
     screen_test::RunInSession(s, [&] {
       cfg::itemTitle = "A Window Border";
@@ -85,6 +89,8 @@ TEST(ColorPicker, MarksTheValuesGridCellByBlinkAlone) {
       cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
     });
     EXPECT_EQ(marked, (std::vector<std::pair<int, int>>{{c.column, c.row}}));
+    // The mark is the grid's own lower half block in the value's colours, blinking.
+    EXPECT_EQ(markedCell, (std::pair<int, int>{0xDC, (c.value & 0x7F) | 0x80}));
     // The mark moves one row down with the foreground, wrapping from 15 to 0, and the cell
     // it left blinks no more.
     const int nextRow = c.row == 20 ? 5 : c.row + 1;
@@ -144,6 +150,25 @@ TEST(ColorPicker, EnterAndEscBothKeepTheValueAndChangesMadeOnlyOnADifference) {
     EXPECT_EQ(outcome.changesMade, c.changesAfter);
     EXPECT_EQ(outcome.lastKey, c.keys.back().make == pc::kScanEsc ? 0x1B : 0x0D);
   }
+}
+
+TEST(ColorPicker, TheSampleFollowsEveryMoveBeforeTheNextKey) {
+  pc::HeadlessSession s;
+  std::vector<uint8_t> border, statusLine;
+  const auto look = [&] {
+    border.push_back(s.AttrAt(49, 5));       // the sample window's left border
+    statusLine.push_back(s.AttrAt(29, 18));  // "(31,17)" of the status line under it
+  };
+  s.Then(look).Press(kUp).Then(look).Press(kRight).Then(look).Press(kEnter);
+  screen_test::RunInSession(s, [&] {
+    cfg::itemTitle = "A Window Border";
+    cfg::workingSet[cfg::kEditWindowBorder] = 0x4F;
+    cfg::workingSet[cfg::kEditCursorCoordinates] = 0x0C;
+    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
+  });
+  EXPECT_EQ(border, (std::vector<uint8_t>{0x4F, 0x4E, 0x5E}));
+  // A window item's picker draws the status line once, when it opens.
+  EXPECT_EQ(statusLine, (std::vector<uint8_t>{0x0C, 0x0C, 0x0C}));
 }
 
 TEST(ColorPicker, TitleIsCentredAsIfItStillHadItsLetter) {

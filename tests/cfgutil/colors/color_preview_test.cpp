@@ -13,8 +13,19 @@
 #include "cfgutil/colors/working_set.h"
 #include "cfgutil/screen/crunched_image.h"
 #include "support/screen_session.h"
+#include "support/video_buffer_screen.h"
 
 namespace {
+
+// The character and attribute of the cell at column, row (from 1) of a test screen.
+struct Shown {
+  uint8_t character, attribute;
+  bool operator==(const Shown&) const = default;
+};
+Shown At(screen_test::TestScreen& screen, int column, int row) {
+  const uint8_t* cell = cfg::CellAddress(screen.cells().data(), column, row);
+  return {cell[0], cell[1]};
+}
 
 // A set in which every byte has the blink bit and its own foreground and background.
 void FillWorkingSet() {
@@ -68,6 +79,57 @@ TEST(DrawColorPreview, EachKindFillsItsSlotsFromItsBytesAndLeavesTheRestBlack) {
     pc::HeadlessSession session;
     screen_test::RunInSession(session, [&] { cfg::DrawColorPreview(c.kind); });
     for (int i = 0; i < 32; ++i) EXPECT_EQ(cfg::RemapTable[i], expected[i]) << "entry " << i;
+  }
+}
+
+TEST(DrawColorPreview, SamplesShowTheSetsBytesWithoutBlinkAndColorAlwaysYellow) {
+  struct Cell {
+    int column, row;
+    Shown shown;
+  };
+  struct Case {
+    const char* name;
+    cfg::PreviewKind kind;
+    std::vector<std::pair<int, uint8_t>> bytes;  // position, value; every other byte 70h
+    std::vector<Cell> cells;
+  };
+  using namespace cfg;
+  const Case cases[] = {
+      {"menu window in the built-in colours",
+       1,
+       {{kEditWindowBorder, 0x4F},
+        {kEditWindowNormal, 0x4E},
+        {kEditWindowHighlight, 0x4B},
+        {kEditStatusLineNormal, 0x0E},
+        {kEditStatusLineHighlight, 0x0B}},
+       {{49, 5, {0xB3, 0x4F}},  // the border
+        {51, 4, {'S', 0x4E}},   // "Select a Scaning Method from"
+        {57, 6, {'T', 0x4B}},   // the hot letter of "Top"
+        {58, 6, {'o', 0x4E}},
+        {29, 17, {'G', 0x0E}},  // "Global Options:"
+        {46, 17, {'C', 0x0B}},  // the hot letter of "Copy"
+        {47, 17, {'o', 0x0E}}}},
+      {"status line: a blinking byte shows without blink, Color stays yellow",
+       2,
+       {{kEditCursorCoordinates, 0x9E}},
+       {{29, 18, {'(', 0x1E}}, {38, 18, {'C', 0x0E}}, {43, 18, {' ', 0x0E}}}},
+      {"help window frame and prominent word",
+       5,
+       {{kHelpWindowBorder, 0x1F}, {kHelpProminentText, 0xCC}},
+       {{49, 4, {0xDA, 0x1F}}, {76, 18, {0xD9, 0x1F}}}},
+      {"directory screen: the instruction line in the status line colour",
+       7,
+       {{kEditStatusLineNormal, 0x3A}},
+       {{29, 4, {'U', 0x3A}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::memset(cfg::workingSet, 0x70, sizeof cfg::workingSet);
+    for (const auto& [position, value] : c.bytes) cfg::workingSet[position] = value;
+    screen_test::TestScreen screen;
+    cfg::DrawColorPreview(c.kind);
+    for (const Cell& cell : c.cells)
+      EXPECT_EQ(At(screen, cell.column, cell.row), cell.shown) << cell.column << "," << cell.row;
   }
 }
 
