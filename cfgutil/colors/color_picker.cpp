@@ -2,6 +2,8 @@
 // mark on the current value, and the arrow keys that move it.
 #include "cfgutil/colors/color_picker.h"
 
+#include <iterator>
+
 #include "cfgutil/area/changes.h"
 #include "cfgutil/colors/working_set.h"
 #include "cfgutil/screen/crunched_image.h"
@@ -44,24 +46,24 @@ uint8_t* GridCellAttribute(uint8_t value) {
          1;
 }
 
-// The samples drawn when the picker opens: a status line item's sample sits under the
-// picture of its group's other items (the menu window, the rulers), and those show it.
+// The samples drawn when the picker opens, by kind: the status line samples go under the
+// pictures of their groups' other items (the menu window, the rulers), so an item of
+// either shows both; a 0 draws nothing.
+constexpr PreviewKind kOpeningSamples[][2] = {
+    {0, 0},                              // no such kind
+    {kWindowSample, kStatusTextSample},  // kWindowSample
+    {kWindowSample, kStatusTextSample},  // kStatusTextSample
+    {kRulerSample, kStatusDrawSample},   // kRulerSample
+    {kRulerSample, kStatusDrawSample},   // kStatusDrawSample
+    {kHelpSample, 0},                    // kHelpSample
+    {kQuickRefSample, 0},                // kQuickRefSample
+    {kDirectorySample, 0},               // kDirectorySample
+};
+static_assert(std::size(kOpeningSamples) == kLastPreviewKind + 1);
+
 void DrawOpeningPreview(PreviewKind kind) {
-  switch (kind) {
-    case 1:
-    case 2:
-      DrawColorPreview(1);
-      DrawColorPreview(2);
-      break;
-    case 3:
-    case 4:
-      DrawColorPreview(3);
-      DrawColorPreview(4);
-      break;
-    default:
-      DrawColorPreview(kind);
-      break;
-  }
+  if (kind < kFirstPreviewKind || kind > kLastPreviewKind) return;
+  for (const PreviewKind sample : kOpeningSamples[kind]) DrawColorPreview(sample);
 }
 
 // The item title without its letter and the space after it, centred in the grid window's

@@ -20,40 +20,42 @@ constexpr int kMaxSlots = 7;
 struct PreviewSample {
   const CrunchedImage* image;
   int slotCount;
-  int positions[kMaxSlots];
+  ColorPosition positions[kMaxSlots];
 };
 
 // By kind, from kFirstPreviewKind on.
 constexpr PreviewSample kSamples[] = {
-    {&WindowSampleImage,  // 1: the border, text and hot letters of a menu window, the options
-                          // line below it and that line's hot letters
+    {&WindowSampleImage,  // kWindowSample: the border, text and hot letters of a menu window, the
+                          // options line below it and that line's hot letters
      5,
      {kEditWindowBorder, kEditWindowNormal, kEditWindowHighlight, kEditStatusLineNormal,
       kEditStatusLineHighlight}},
-    {&StatusTextSampleImage,  // 2: the status line of text mode, from the coordinates to
-                              // the function-key labels and the characters on them
+    {&StatusTextSampleImage,  // kStatusTextSample: the status line of text mode, from the
+                              // coordinates to the function-key labels and the characters on them
      7,
      {kEditCursorCoordinates, kEditTextModeIndicator, kEditInsertIndicator,
       kEditNormalModePageNumber, kEditFunctionSetNumber, kEditFunctionSetNormal,
       kEditFunctionSetHighlight}},
-    {&RulerSampleImage,  // 3: both rulers, the memory counter
+    {&RulerSampleImage,  // kRulerSample: both rulers, the memory counter
      2,
      {kEditRulerColor, kEditAnimationCount}},
-    {&StatusDrawSampleImage,  // 4: the status line of draw mode
+    {&StatusDrawSampleImage,  // kStatusDrawSample: the status line of draw mode
      7,
      {kEditCursorCoordinates, kEditDrawModeIndicator, kEditInsertIndicator,
       kEditAnimationPageNumber, kEditFunctionSetNumber, kEditFunctionSetNormal,
       kEditFunctionSetHighlight}},
-    {&HelpSampleImage,  // 5: frame, title bar, body, the highlighted and the prominent word
+    {&HelpSampleImage,  // kHelpSample: frame, title bar, body, the highlighted and the prominent
+                        // word
      5,
      {kHelpWindowBorder, kHelpWindowTitle, kHelpWindowText, kHelpHighlightedText,
       kHelpProminentText}},
-    {&QuickRefSampleImage,  // 6: the header box in the pop-up help colours, the page's text,
-                            // the key names
+    {&QuickRefSampleImage,  // kQuickRefSample: the header box in the pop-up help colours, the
+                            // page's text, the key names
      4,
      {kHelpWindowBorder, kMainHelpNormalText, kHelpWindowText, kMainHelpHighlightedText}},
-    {&DirectorySampleImage,  // 7: the instruction line (the edit screen's status line colour),
-                             // the directory, directory names, file names, the selected file
+    {&DirectorySampleImage,  // kDirectorySample: the instruction line (the edit screen's status
+                             // line colour), the directory, directory names, file names, the
+                             // selected file
      5,
      {kEditStatusLineNormal, kDirectoryCurrentDirectory, kDirectoryDirectoryName,
       kDirectoryNormalFile, kDirectoryHighlightedFile}},

@@ -6,14 +6,17 @@
 
 namespace cfg {
 
-// Which sample a colour item is shown in:
-//   1 the pop-up menu window and the global options line of the edit screen,
-//   2 the status line in text mode, 3 the rulers and the memory counter,
-//   4 the status line in draw mode, 5 a pop-up help window, 6 the quick reference page,
-//   7 the file selection screen.
+// Which sample a colour item is shown in while its colour is picked.
 using PreviewKind = int16_t;
-constexpr PreviewKind kFirstPreviewKind = 1;
-constexpr PreviewKind kLastPreviewKind = 7;
+constexpr PreviewKind kWindowSample = 1;      // a pop-up menu window, the global options line
+constexpr PreviewKind kStatusTextSample = 2;  // the status line in text mode
+constexpr PreviewKind kRulerSample = 3;       // the rulers and the memory counter
+constexpr PreviewKind kStatusDrawSample = 4;  // the status line in draw mode
+constexpr PreviewKind kHelpSample = 5;        // a pop-up help window
+constexpr PreviewKind kQuickRefSample = 6;    // the first page of the quick reference
+constexpr PreviewKind kDirectorySample = 7;   // the file selection screen
+constexpr PreviewKind kFirstPreviewKind = kWindowSample;
+constexpr PreviewKind kLastPreviewKind = kDirectorySample;
 
 // Fills RemapTable from workingSet for the kind and draws its sample picture into the
 // preview window (columns 29-78, rows 4-18). Every colour code the kind does not fill shows

@@ -24,44 +24,46 @@ namespace {
 // sample it is shown in while its colour is picked.
 struct ColorItem {
   const char* entry;
-  int position;
+  ColorPosition position;
   PreviewKind kind;
 };
 
 // The letters run in menu order; "P Ruler Color" sets the byte behind the others', and the
 // directory screen's highlighted file and directory names cross their letters.
 constexpr ColorItem kEditScreenItems[] = {
-    {"?A Window Border", kEditWindowBorder, 1},
-    {"?B Window Normal", kEditWindowNormal, 1},
-    {"?C Window Highlight", kEditWindowHighlight, 1},
-    {"?D Status Line Normal", kEditStatusLineNormal, 1},
-    {"?E Status Line Highlight", kEditStatusLineHighlight, 1},
-    {"?F Cursor Coordinates", kEditCursorCoordinates, 2},
-    {"?G Text Mode Indicator", kEditTextModeIndicator, 2},
-    {"?H Draw Mode Indicator", kEditDrawModeIndicator, 4},
-    {"?I Insert Indicator", kEditInsertIndicator, 2},
-    {"?J Normal Mode Page Num.", kEditNormalModePageNumber, 2},
-    {"?K Animation Page Number", kEditAnimationPageNumber, 4},
-    {"?L Animation Count", kEditAnimationCount, 3},
-    {"?M Function Set Number", kEditFunctionSetNumber, 2},
-    {"?N Function Set Normal", kEditFunctionSetNormal, 2},
-    {"?O Function Set Highlight", kEditFunctionSetHighlight, 2},
-    {"?P Ruler Color", kEditRulerColor, 3},
+    {"?A Window Border", kEditWindowBorder, kWindowSample},
+    {"?B Window Normal", kEditWindowNormal, kWindowSample},
+    {"?C Window Highlight", kEditWindowHighlight, kWindowSample},
+    {"?D Status Line Normal", kEditStatusLineNormal, kWindowSample},
+    {"?E Status Line Highlight", kEditStatusLineHighlight, kWindowSample},
+    {"?F Cursor Coordinates", kEditCursorCoordinates, kStatusTextSample},
+    {"?G Text Mode Indicator", kEditTextModeIndicator, kStatusTextSample},
+    {"?H Draw Mode Indicator", kEditDrawModeIndicator, kStatusDrawSample},
+    {"?I Insert Indicator", kEditInsertIndicator, kStatusTextSample},
+    {"?J Normal Mode Page Num.", kEditNormalModePageNumber, kStatusTextSample},
+    {"?K Animation Page Number", kEditAnimationPageNumber, kStatusDrawSample},
+    {"?L Animation Count", kEditAnimationCount, kRulerSample},
+    {"?M Function Set Number", kEditFunctionSetNumber, kStatusTextSample},
+    {"?N Function Set Normal", kEditFunctionSetNormal, kStatusTextSample},
+    {"?O Function Set Highlight", kEditFunctionSetHighlight, kStatusTextSample},
+    {"?P Ruler Color", kEditRulerColor, kRulerSample},
 };
 constexpr ColorItem kPopUpHelpItems[] = {
-    {"?A Window Title", kHelpWindowTitle, 5},     {"?B Window Border", kHelpWindowBorder, 5},
-    {"?C Window Text", kHelpWindowText, 5},       {"?D Highlighted Text", kHelpHighlightedText, 5},
-    {"?E Prominent Text", kHelpProminentText, 5},
+    {"?A Window Title", kHelpWindowTitle, kHelpSample},
+    {"?B Window Border", kHelpWindowBorder, kHelpSample},
+    {"?C Window Text", kHelpWindowText, kHelpSample},
+    {"?D Highlighted Text", kHelpHighlightedText, kHelpSample},
+    {"?E Prominent Text", kHelpProminentText, kHelpSample},
 };
 constexpr ColorItem kMainHelpItems[] = {
-    {"?A Normal Text", kMainHelpNormalText, 6},
-    {"?B Highlighted Text", kMainHelpHighlightedText, 6},
+    {"?A Normal Text", kMainHelpNormalText, kQuickRefSample},
+    {"?B Highlighted Text", kMainHelpHighlightedText, kQuickRefSample},
 };
 constexpr ColorItem kDirectoryItems[] = {
-    {"?A Current Directory", kDirectoryCurrentDirectory, 7},
-    {"?B Normal File", kDirectoryNormalFile, 7},
-    {"?C Highlighted File", kDirectoryHighlightedFile, 7},
-    {"?D Directory Name", kDirectoryDirectoryName, 7},
+    {"?A Current Directory", kDirectoryCurrentDirectory, kDirectorySample},
+    {"?B Normal File", kDirectoryNormalFile, kDirectorySample},
+    {"?C Highlighted File", kDirectoryHighlightedFile, kDirectorySample},
+    {"?D Directory Name", kDirectoryDirectoryName, kDirectorySample},
 };
 
 // An item menu: a blank first line, then the items; entry n + 2 is items[n].

@@ -30,7 +30,7 @@ constexpr pc::KeyPress kEnter{pc::kScanEnter};
 constexpr pc::KeyPress kEsc{pc::kScanEsc};
 constexpr pc::KeyPress kX{0x2D};  // the "x" key
 
-// Runs the picker on the Window Border byte of workingSet, kind 1.
+// Runs the picker on the Window Border byte of workingSet, in the window sample.
 struct Outcome {
   uint8_t value;
   bool changesMade;
@@ -45,7 +45,7 @@ Outcome RunPicker(uint8_t start, const std::vector<pc::KeyPress>& keys,
     cfg::changesMade = changesBefore;
     cfg::itemTitle = "A Window Border";
     cfg::workingSet[cfg::kEditWindowBorder] = start;
-    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
+    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], cfg::kWindowSample);
     outcome = {cfg::workingSet[cfg::kEditWindowBorder], cfg::changesMade, cfg::lastKey};
   });
   return outcome;
@@ -86,7 +86,7 @@ TEST(ColorPicker, MarksTheValuesGridCellByBlinkAlone) {
     screen_test::RunInSession(s, [&] {
       cfg::itemTitle = "A Window Border";
       cfg::workingSet[cfg::kEditWindowBorder] = c.value;
-      cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
+      cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], cfg::kWindowSample);
     });
     EXPECT_EQ(marked, (std::vector<std::pair<int, int>>{{c.column, c.row}}));
     // The mark is the grid's own lower half block in the value's colours, blinking.
@@ -164,7 +164,7 @@ TEST(ColorPicker, TheSampleFollowsEveryMoveBeforeTheNextKey) {
     cfg::itemTitle = "A Window Border";
     cfg::workingSet[cfg::kEditWindowBorder] = 0x4F;
     cfg::workingSet[cfg::kEditCursorCoordinates] = 0x0C;
-    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
+    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], cfg::kWindowSample);
   });
   EXPECT_EQ(border, (std::vector<uint8_t>{0x4F, 0x4E, 0x5E}));
   // A window item's picker draws the status line once, when it opens.
@@ -194,7 +194,7 @@ TEST(ColorPicker, TitleIsCentredAsIfItStillHadItsLetter) {
      }).Press(kEnter);
     screen_test::RunInSession(s, [&] {
       cfg::itemTitle = c.title;
-      cfg::ColorPicker(&cfg::workingSet[cfg::kEditFunctionSetHighlight], 2);
+      cfg::ColorPicker(&cfg::workingSet[cfg::kEditFunctionSetHighlight], cfg::kStatusTextSample);
     });
   }
 }
@@ -224,7 +224,7 @@ TEST(ColorPicker, OpensTwoWindowsWithTheKeyLineAndClosesThem) {
     before = screen_test::Copy(cfg::VideoBuffer);
     windowsBefore = screen_test::OpenWindowCount();
     cfg::itemTitle = "A Window Border";
-    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], 1);
+    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], cfg::kWindowSample);
     windowsAfter = screen_test::OpenWindowCount();
     EXPECT_EQ(screen_test::Copy(cfg::VideoBuffer), before);
   });
