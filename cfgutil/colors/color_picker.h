@@ -13,7 +13,8 @@ namespace cfg {
 // the blink bit; Left and Right step the background (bits 4-6, 0 and 7 wrap round) and clear
 // it. Sets changesMade when the byte ends different from its value on entry. Opens the
 // preview window and the grid window, headed by itemTitle without its item letter, and
-// closes both before it returns; every key it reads is left in lastKey.
+// closes both before it returns; every key it reads is left in lastKey. With no screen to
+// draw on (before the start-up chose one) it returns at once and reads no key.
 void ColorPicker(uint8_t* value, PreviewKind kind);
 
 }  // namespace cfg

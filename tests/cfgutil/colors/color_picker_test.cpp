@@ -232,4 +232,24 @@ TEST(ColorPicker, OpensTwoWindowsWithTheKeyLineAndClosesThem) {
   EXPECT_EQ(windowsAfter, windowsBefore);
 }
 
+TEST(ColorPicker, WithoutAScreenReturnsAtOnce) {
+  pc::HeadlessSession s;
+  s.Press(kDown).Press(kEnter);
+  static int windows = -1;
+  static bool keysLeft = false;
+  cfg::workingSet[cfg::kEditWindowBorder] = 0x4F;
+  s.Run([] {
+    cfg::ResetScreenLibrary();  // no screen address: no window can open
+    cfg::itemTitle = "A Window Border";
+    cfg::ColorPicker(&cfg::workingSet[cfg::kEditWindowBorder], cfg::kWindowSample);
+    windows = screen_test::OpenWindowCount();
+    screen_test::DeliverPendingEvents();
+    keysLeft = pc::KeyPressed();
+    return 0;
+  });
+  EXPECT_EQ(cfg::workingSet[cfg::kEditWindowBorder], 0x4F);
+  EXPECT_EQ(windows, 0);
+  EXPECT_TRUE(keysLeft);
+}
+
 }  // namespace
