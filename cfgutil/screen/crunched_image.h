@@ -39,8 +39,9 @@ extern uint8_t RemapTable[32];
 // - with no screen memory chosen yet (VideoBuffer null) nothing is drawn.
 void Uncrunch(const uint8_t* image, uint8_t* destination, uint16_t length);
 // As Uncrunch, but each byte 0-23 is first replaced by remapTable[byte], which then acts as
-// that code: a value below 16 sets the foreground, 16-23 the background. A null table gives
-// the literal codes of Uncrunch.
+// that code: a value below 16 sets the foreground, 16-23 the background (SetRemap writes no
+// other values; a larger one acts as that byte of a stream would). A null table gives the
+// literal codes of Uncrunch.
 void UncrunchMapped(const uint8_t* image, uint8_t* destination, uint16_t length,
                     const uint8_t* remapTable);
 

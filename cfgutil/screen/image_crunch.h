@@ -62,91 +62,94 @@ struct Sink {
 
 constexpr uint8_t kFirstPrintable = 0x20;
 
-class Cruncher {
- public:
-  constexpr Cruncher(Sink& sink, const Options& options) : sink_(sink), options_(options) {}
-
-  constexpr void Crunch(std::span<const Line> lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (i > 0) {
-        if (lines[i].row <= lines[i - 1].row) PictureError("lines must go down the screen");
-        // One new line per row: the rows passed over stay as the screen holds them.
-        for (int r = lines[i - 1].row; r < lines[i].row; ++r) sink_.Put(kCodeNewLine);
-      }
-      if (options_.foregroundEachLine) foreground_ = -1;
-      if (options_.backgroundEachLine) background_ = -1;
-      CrunchLine(lines[i]);
-    }
-  }
-
- private:
-  constexpr void Colour(int& current, int wanted, uint8_t code) {
-    if (current == wanted) return;
-    current = wanted;
-    sink_.Put(code);
-    if (repeated_ < options_.repeatedColourCodes) {
-      ++repeated_;
-      sink_.Put(code);
-    }
-  }
-
-  constexpr void Run(uint8_t code, int count, const uint8_t* character) {
-    for (; count > 0; count -= 256) {  // one run draws 1-256 cells
-      const int n = count > 256 ? 256 : count;
-      sink_.Put(code);
-      sink_.Put(static_cast<uint8_t>(n - 1));
-      if (character != nullptr) sink_.Put(*character);
-    }
-  }
-
-  constexpr void CrunchLine(const Line& line) {
-    int i = 0;
-    while (i < line.count) {
-      const Cell& cell = line.cells[i];
-      const bool blank = IsBlank(cell);
-      int n = 1;  // the cells from i on that draw the same
-      while (i + n < line.count) {
-        const Cell& next = line.cells[i + n];
-        const bool same = blank ? IsBlank(next) && next.background == cell.background
-                                : next.character == cell.character &&
-                                      next.foreground == cell.foreground &&
-                                      next.background == cell.background;
-        if (!same) break;
-        ++n;
-      }
-      Colour(background_, cell.background, static_cast<uint8_t>(kCodeBackground + cell.background));
-      if (blank) {
-        if (n >= options_.spaceRunFrom) {
-          Run(kCodeSpaceRun, n, nullptr);
-        } else {
-          for (int k = 0; k < n; ++k) sink_.Put(' ');
-        }
-      } else {
-        Colour(foreground_, cell.foreground, cell.foreground);
-        if (n >= options_.charRunFrom) {
-          Run(kCodeCharRun, n, &cell.character);
-        } else if (cell.character < kFirstPrintable) {
-          // Codes below 28 would be read as codes, and the whole control range 00h-1Fh is
-          // drawn the same way: each as a run of one.
-          for (int k = 0; k < n; ++k) Run(kCodeCharRun, 1, &cell.character);
-        } else {
-          for (int k = 0; k < n; ++k) sink_.Put(cell.character);
-        }
-      }
-      i += n;
-    }
-  }
-
-  Sink& sink_;
-  const Options& options_;
-  int foreground_ = 0;  // a decode starts at attribute 00h
-  int background_ = 0;
-  int repeated_ = 0;
+// Where the crunching stands: the colours a decode would have in force at this point of the
+// stream (-1: to be stated whatever they are).
+struct CrunchState {
+  Sink& sink;
+  const Options& options;
+  int foreground = 0;  // a decode starts at attribute 00h
+  int background = 0;
+  int repeated = 0;  // colour codes written twice so far
 };
+
+constexpr void PutColour(CrunchState& state, int& current, int wanted, uint8_t code) {
+  if (current == wanted) return;
+  current = wanted;
+  state.sink.Put(code);
+  if (state.repeated < state.options.repeatedColourCodes) {
+    ++state.repeated;
+    state.sink.Put(code);
+  }
+}
+
+// count cells as runs of at most 256 (one run draws 1-256 cells); a space run has no
+// character byte.
+constexpr void PutRuns(Sink& sink, uint8_t code, int count, const uint8_t* character) {
+  for (; count > 0; count -= 256) {
+    const int n = count > 256 ? 256 : count;
+    sink.Put(code);
+    sink.Put(static_cast<uint8_t>(n - 1));
+    if (character != nullptr) sink.Put(*character);
+  }
+}
+
+constexpr void CrunchLine(CrunchState& state, const Line& line) {
+  const Options& options = state.options;
+  int i = 0;
+  while (i < line.count) {
+    const Cell& cell = line.cells[i];
+    const bool blank = IsBlank(cell);
+    int n = 1;  // the cells from i on that draw the same
+    while (i + n < line.count) {
+      const Cell& next = line.cells[i + n];
+      const bool same = blank ? IsBlank(next) && next.background == cell.background
+                              : next.character == cell.character &&
+                                    next.foreground == cell.foreground &&
+                                    next.background == cell.background;
+      if (!same) break;
+      ++n;
+    }
+    PutColour(state, state.background, cell.background,
+              static_cast<uint8_t>(kCodeBackground + cell.background));
+    if (blank) {
+      if (n >= options.spaceRunFrom) {
+        PutRuns(state.sink, kCodeSpaceRun, n, nullptr);
+      } else {
+        for (int k = 0; k < n; ++k) state.sink.Put(' ');
+      }
+    } else {
+      PutColour(state, state.foreground, cell.foreground, cell.foreground);
+      if (n >= options.charRunFrom) {
+        PutRuns(state.sink, kCodeCharRun, n, &cell.character);
+      } else if (cell.character < kFirstPrintable) {
+        // Codes below 28 would be read as codes, and the whole control range 00h-1Fh is
+        // drawn the same way: each as a run of one.
+        for (int k = 0; k < n; ++k) PutRuns(state.sink, kCodeCharRun, 1, &cell.character);
+      } else {
+        for (int k = 0; k < n; ++k) state.sink.Put(cell.character);
+      }
+    }
+    i += n;
+  }
+}
+
+constexpr void CrunchLines(Sink& sink, std::span<const Line> lines, const Options& options) {
+  CrunchState state{sink, options};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) {
+      if (lines[i].row <= lines[i - 1].row) PictureError("lines must go down the screen");
+      // One new line per row: the rows passed over stay as the screen holds them.
+      for (int r = lines[i - 1].row; r < lines[i].row; ++r) sink.Put(kCodeNewLine);
+    }
+    if (options.foregroundEachLine) state.foreground = -1;
+    if (options.backgroundEachLine) state.background = -1;
+    CrunchLine(state, lines[i]);
+  }
+}
 
 constexpr std::size_t CrunchedLength(std::span<const Line> lines, const Options& options) {
   Sink sink;
-  Cruncher(sink, options).Crunch(lines);
+  CrunchLines(sink, lines, options);
   return sink.length;
 }
 
@@ -155,7 +158,7 @@ template <std::size_t Length>
 constexpr std::array<uint8_t, Length> Crunch(std::span<const Line> lines, const Options& options) {
   std::array<uint8_t, Length> stream{};
   Sink sink{stream.data(), Length};
-  Cruncher(sink, options).Crunch(lines);
+  CrunchLines(sink, lines, options);
   if (sink.length != Length) PictureError("the stream is shorter than its stated length");
   return stream;
 }

@@ -223,6 +223,12 @@ TEST(SetRemap, FillsTheSlotPairAndIgnoresSlotsOutsideTheTable) {
   EXPECT_EQ(std::memcmp(before, cfg::RemapTable, sizeof before), 0);
 }
 
+TEST(SetRemap, TheLibraryResetClearsTheTable) {
+  cfg::SetRemap(3, 0x4F);
+  cfg::ResetScreenLibrary();
+  for (uint8_t entry : cfg::RemapTable) EXPECT_EQ(entry, 0);
+}
+
 TEST(UncrunchMapped, WithoutATableTakesTheCodesLiterally) {
   TestScreen screen;
   const uint8_t stream[] = {20, 15, A};
