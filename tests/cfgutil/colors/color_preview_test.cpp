@@ -77,8 +77,8 @@ TEST(DrawColorPreview, EachKindFillsItsSlotsFromItsBytesAndLeavesTheRestBlack) {
       expected[k + 17] = static_cast<uint8_t>(0x10 + ((byte >> 4) & 7));
     }
     std::memset(cfg::RemapTable, kJunk, sizeof cfg::RemapTable);
-    pc::HeadlessSession session;
-    screen_test::RunInSession(session, [&] { cfg::DrawColorPreview(c.kind); });
+    screen_test::TestScreen screen;
+    cfg::DrawColorPreview(c.kind);
     for (int i = 0; i < 32; ++i) EXPECT_EQ(cfg::RemapTable[i], expected[i]) << "entry " << i;
   }
 }
@@ -140,15 +140,10 @@ TEST(DrawColorPreview, AnyOtherKindDrawsNothing) {
   for (const cfg::PreviewKind kind : kinds) {
     SCOPED_TRACE(kind);
     std::memset(cfg::RemapTable, kJunk, sizeof cfg::RemapTable);
-    pc::HeadlessSession session;
-    screen_test::Screen before{}, after{};
-    screen_test::RunInSession(session, [&] {
-      screen_test::FillPattern(cfg::VideoBuffer);
-      before = screen_test::Copy(cfg::VideoBuffer);
-      cfg::DrawColorPreview(kind);
-      after = screen_test::Copy(cfg::VideoBuffer);
-    });
-    EXPECT_EQ(after, before);
+    screen_test::TestScreen screen;
+    const screen_test::Screen before = screen.cells();
+    cfg::DrawColorPreview(kind);
+    EXPECT_EQ(screen.cells(), before);
     for (int i = 0; i < 32; ++i) EXPECT_EQ(cfg::RemapTable[i], kJunk) << "entry " << i;
   }
 }
