@@ -48,9 +48,10 @@ void ErrorBeep();   // 200 Hz for 50 ms, then Beep
 void WriteTilde(std::string_view text);
 
 // Puts every part of the screen library back to its start: no windows (their memory
-// freed), no screen address, a fresh key reader (lastKey 0), keyEvent 0 and no hooks
-// saved. The main program calls it first, so that every run starts from the same state.
-// (Defined in screen_library.cpp, above the parts it resets.)
+// freed), no screen address, a fresh key reader (lastKey 0), keyEvent 0, no hooks saved,
+// the remap table of the mapped pictures all 0. The main program calls it first, so that
+// every run starts from the same state. (Defined in screen_library.cpp, above the parts
+// it resets.)
 void ResetScreenLibrary();
 
 }  // namespace cfg

@@ -1,4 +1,7 @@
 // The reset of the whole screen library (declared in screen.h), above all of its parts.
+#include <cstring>
+
+#include "cfgutil/screen/crunched_image.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/screen.h"
@@ -11,6 +14,7 @@ void ResetScreenLibrary() {
   screenAddress = ScreenAddress{};
   ResetKeyInput();
   ForgetKeyboardHooks();
+  std::memset(RemapTable, 0, sizeof RemapTable);
 }
 
 }  // namespace cfg
