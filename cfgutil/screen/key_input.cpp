@@ -36,7 +36,8 @@ void GetKey() {
 }
 
 void GetYesOrNo(bool beepAfterExtendedKey) {
-  bool beepBeforeRead = false;  // nothing has been pressed at this question yet
+  // An extended key that ended the screen before counts like one pressed here.
+  bool beepBeforeRead = beepAfterExtendedKey && lastKey == 0;
   do {
     if (beepBeforeRead) Beep();
     GetKey();

@@ -16,8 +16,9 @@ constexpr char kEscKey = 0x1B;
 struct KeyInputState {
   // The key last delivered by GetKey: upper case; 0 for an extended key (whose scan code
   // the next GetKey delivers as a character) and for an Esc with another key right behind
-  // it. 0 before the first key, too.
-  uint8_t lastKey = 0;
+  // it. Not 0 before the key reader first delivers 0, so a question asked before any
+  // key was read does not take the start for an extended key.
+  uint8_t lastKey = kEnterKey;
   // Set while the code of the extended key that GetKey just delivered as 0 still waits.
   bool extendedCodeWaiting = false;
 };
@@ -32,8 +33,8 @@ inline uint8_t& lastKey = keyInput.lastKey;
 void GetKey();
 // Reads keys with GetKey until lastKey is "Y" or "N"; an extended key is no answer, and
 // its code is dropped. With beepAfterExtendedKey, each extended key read here (and each
-// Esc with a key behind it) is answered by Beep before the next read; other keys pass in
-// silence, and so does the first read, whatever an earlier screen left in lastKey.
+// Esc with a key behind it) is answered by Beep before the next read, and so is a 0 that
+// an earlier screen left in lastKey, before the first read; other keys pass in silence.
 void GetYesOrNo(bool beepAfterExtendedKey);
 // Writes question + "? (Y/N) ", takes only Y or N, answers "Yes" or "No" (no line end);
 // true for Y. lastKey is left at "Y" or "N".

@@ -134,8 +134,8 @@ TEST_F(SaveTest, AnswersAtThePrompt) {
 }
 
 // Each extended key beeps once and is no answer, even when its extended code reads as a
-// letter: Shift-F6 is 59h "Y", Alt-2 79h "y", Alt-F7 6Eh "n". The prompt itself does not
-// beep before its first key, even after an editor whose last key was an extended one.
+// letter: Shift-F6 is 59h "Y", Alt-2 79h "y", Alt-F7 6Eh "n". After an editor whose last
+// key was an extended one, the prompt beeps once before its first key as well.
 TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
   const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
   WriteFile("QUORVEL.EXE", original);
@@ -154,7 +154,8 @@ TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
       .Then([&] { promptRow = session_.Row(24); })
       .Type("n");
   EXPECT_EQ(Run(session_), 0);
-  ASSERT_EQ(session_.Tones().size(), 4u);
+  // One beep for the 0 the editor left behind, then one for each extended key.
+  ASSERT_EQ(session_.Tones().size(), 5u);
   for (const auto& tone : session_.Tones()) {
     EXPECT_EQ(tone.hz, 440);
     EXPECT_EQ(tone.milliseconds, 50);
