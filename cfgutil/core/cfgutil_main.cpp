@@ -35,8 +35,6 @@ void EnsureTextMode() {
 
 void ResetEverything() {
   ResetScreenLibrary();
-  // No key has been read yet; anything but 0, so that the save prompt's first pass is silent.
-  lastKey = '\r';
   ResetConfigArea();
   ResetTargetFile();
   ResetMainMenu();
@@ -72,7 +70,6 @@ int CfgutilMainWith(const MainMenu& menu) {
   pc::DirectVideo = false;
   const std::string version = ExpectedVersionText();
   SelectVideoBuffer();
-  windowScreen = VideoBuffer;
 
   pc::TextAttr = kPlainAttr;
   pc::ClrScr();
