@@ -15,38 +15,37 @@
 #include <vector>
 
 #include "cfgutil/core/cfgutil_main.h"
+#include "cfgutil/core/main_menu.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "tools/demo_file.h"
 
 namespace {
 
-#if __has_include("cfgutil/colors/colors_screen.h")
-constexpr bool kColorsBuilt = true;
-#else
-constexpr bool kColorsBuilt = false;
-#endif
-#if __has_include("cfgutil/keys/commands_screen.h")
-constexpr bool kCommandsBuilt = true;
-#else
-constexpr bool kCommandsBuilt = false;
-#endif
-
 // A scene: the keys typed from the start (Enter at "Modify file [QUORVEL]: " opens the demo
-// file), as HeadlessSession::Type takes them.
+// file), as HeadlessSession::Type takes them, and the main menu line (from 0) whose editor
+// it shows, -1 for none.
 struct Scene {
   const char* name;
-  bool built;
+  int menuLine;
   const char* keys;
   const char* what;
 };
 
+constexpr int kCommandsLine = 2;  // "Editor Configuration"
+constexpr int kColorsLine = 5;
+
 constexpr Scene kScenes[] = {
-    {"main-menu", true, "\r", "the main menu"},
+    {"main-menu", -1, "\r", "the main menu"},
     // Colors, the colour set, Edit Screen, "A Window Border": the picker with its preview.
-    {"color-picker", kColorsBuilt, "\rc\r\r\r", "the colour picker and its preview"},
-    {"commands", kCommandsBuilt, "\re", "the editor commands installation screen"},
+    {"color-picker", kColorsLine, "\rc\r\r\r", "the colour picker and its preview"},
+    {"commands", kCommandsLine, "\re", "the editor commands installation screen"},
 };
+
+// Whether the utility has the scene's editor: its main menu line runs one.
+bool Built(const Scene& scene) {
+  return scene.menuLine < 0 || cfg::kMainMenu[scene.menuLine].editor != nullptr;
+}
 
 // PC colour numbers (blue 1, green 2, red 4) to the ANSI colour numbers (red 1, green 2,
 // blue 4): bits 0 and 2 change places.
@@ -157,7 +156,7 @@ int Shoot(const Scene& scene, const std::filesystem::path& outDir) {
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--list") == 0) {
     for (const Scene& scene : kScenes)
-      std::printf("%s\t%s\t%s\n", scene.name, scene.built ? "built" : "not-built", scene.what);
+      std::printf("%s\t%s\t%s\n", scene.name, Built(scene) ? "built" : "not-built", scene.what);
     return 0;
   }
   if (argc != 3) {
@@ -166,7 +165,7 @@ int main(int argc, char** argv) {
   }
   for (const Scene& scene : kScenes) {
     if (std::strcmp(argv[1], scene.name) != 0) continue;
-    if (!scene.built) {
+    if (!Built(scene)) {
       std::fprintf(stderr, "screenshot: %s (%s): not in this build\n", scene.name, scene.what);
       return 1;
     }

@@ -8,6 +8,7 @@
 
 #include "cfgutil/area/color_positions.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/colors/color_items.h"
 #include "cfgutil/colors/color_picker.h"
 #include "cfgutil/colors/color_preview.h"
 #include "cfgutil/colors/working_set.h"
@@ -19,52 +20,6 @@
 
 namespace cfg {
 namespace {
-
-// One element of the editor's screens: its item menu entry, the set byte it sets, and the
-// sample it is shown in while its colour is picked.
-struct ColorItem {
-  const char* entry;
-  ColorPosition position;
-  PreviewKind kind;
-};
-
-// The letters run in menu order; "P Ruler Color" sets the byte behind the others', and the
-// directory screen's highlighted file and directory names cross their letters.
-constexpr ColorItem kEditScreenItems[] = {
-    {"?A Window Border", kEditWindowBorder, kWindowSample},
-    {"?B Window Normal", kEditWindowNormal, kWindowSample},
-    {"?C Window Highlight", kEditWindowHighlight, kWindowSample},
-    {"?D Status Line Normal", kEditStatusLineNormal, kWindowSample},
-    {"?E Status Line Highlight", kEditStatusLineHighlight, kWindowSample},
-    {"?F Cursor Coordinates", kEditCursorCoordinates, kStatusTextSample},
-    {"?G Text Mode Indicator", kEditTextModeIndicator, kStatusTextSample},
-    {"?H Draw Mode Indicator", kEditDrawModeIndicator, kStatusDrawSample},
-    {"?I Insert Indicator", kEditInsertIndicator, kStatusTextSample},
-    {"?J Normal Mode Page Num.", kEditNormalModePageNumber, kStatusTextSample},
-    {"?K Animation Page Number", kEditAnimationPageNumber, kStatusDrawSample},
-    {"?L Animation Count", kEditAnimationCount, kRulerSample},
-    {"?M Function Set Number", kEditFunctionSetNumber, kStatusTextSample},
-    {"?N Function Set Normal", kEditFunctionSetNormal, kStatusTextSample},
-    {"?O Function Set Highlight", kEditFunctionSetHighlight, kStatusTextSample},
-    {"?P Ruler Color", kEditRulerColor, kRulerSample},
-};
-constexpr ColorItem kPopUpHelpItems[] = {
-    {"?A Window Title", kHelpWindowTitle, kHelpSample},
-    {"?B Window Border", kHelpWindowBorder, kHelpSample},
-    {"?C Window Text", kHelpWindowText, kHelpSample},
-    {"?D Highlighted Text", kHelpHighlightedText, kHelpSample},
-    {"?E Prominent Text", kHelpProminentText, kHelpSample},
-};
-constexpr ColorItem kMainHelpItems[] = {
-    {"?A Normal Text", kMainHelpNormalText, kQuickRefSample},
-    {"?B Highlighted Text", kMainHelpHighlightedText, kQuickRefSample},
-};
-constexpr ColorItem kDirectoryItems[] = {
-    {"?A Current Directory", kDirectoryCurrentDirectory, kDirectorySample},
-    {"?B Normal File", kDirectoryNormalFile, kDirectorySample},
-    {"?C Highlighted File", kDirectoryHighlightedFile, kDirectorySample},
-    {"?D Directory Name", kDirectoryDirectoryName, kDirectorySample},
-};
 
 // An item menu: a blank first line, then the items; entry n + 2 is items[n].
 template <std::size_t Stride, std::size_t N>

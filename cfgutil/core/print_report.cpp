@@ -11,6 +11,7 @@
 #include "cfgutil/area/color_positions.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/numeric_fields.h"
+#include "cfgutil/colors/color_items.h"
 #include "cfgutil/core/startup_messages.h"
 #include "cfgutil/core/target_name.h"
 #include "platform/dos_file.h"
@@ -133,13 +134,29 @@ void CarriedSection(std::string& out) {
   Line(out, "carried.83", HexBytes(configArea.reserved83, sizeof configArea.reserved83));
 }
 
+// The sets by number, as the report names them: the area's field table calls them the sets
+// for colour, black-and-white (one-colour composite) and monochrome displays.
+constexpr const char* kColorSetKeys[] = {"color", "blackAndWhite", "monochrome"};
+
+// What the colour screens call a set byte: its group and item ("Edit Screen, A Window
+// Border"); the byte that no screen edits is carried through.
+std::string ColorItemName(int position) {
+  for (const ColorItemGroup& group : kColorItemGroups)
+    for (std::size_t i = 0; i < group.count; ++i)
+      if (group.items[i].position == position)
+        return std::string(group.name) + ", " + (group.items[i].entry + 1);  // behind the "?"
+  return "carried through";
+}
+
 void ColorSection(std::string& out) {
   for (int set = kColorSetColor; set <= kColorSetMonochrome; ++set) {
     for (int position = 0; position < kColorSetSize; ++position) {
       const uint8_t attribute = ColorAt(set, position);
-      char name[32];
-      std::snprintf(name, sizeof name, "colorSet.%d.%02d", set, position);
-      Line(out, name, Hex(attribute, 2) + " (" + AttributeText(attribute) + ")");
+      char name[48];
+      std::snprintf(name, sizeof name, "colorSet.%s.%02d", kColorSetKeys[set - 1], position);
+      Line(out, name,
+           Hex(attribute, 2) + " (" + AttributeText(attribute) + "; " + ColorItemName(position) +
+               ")");
     }
   }
 }

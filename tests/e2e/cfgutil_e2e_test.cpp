@@ -4,8 +4,8 @@
 // offset, Esc and N paths that leave the file as it was, and the terminal settings and
 // exit status after every kind of end.
 //
-// The editors' rows are data: a row whose screen is not part of this build (its header is
-// missing) is reported and left out, so an editor that lands brings its rows to life.
+// The editors' rows are data: a row whose screen is not part of this source tree (its header
+// is missing) is reported and left out, so an editor that lands brings its rows to life.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -20,41 +20,19 @@
 namespace e2e {
 namespace {
 
-#if __has_include("cfgutil/keys/commands_screen.h")
-constexpr bool kCommandsLanded = true;
-#else
-constexpr bool kCommandsLanded = false;
-#endif
-#if __has_include("cfgutil/options/keyboard_customize.h")
-constexpr bool kKeyboardLanded = true;
-#else
-constexpr bool kKeyboardLanded = false;
-#endif
-#if __has_include("cfgutil/options/screen_mode.h")
-constexpr bool kScreenModeLanded = true;
-#else
-constexpr bool kScreenModeLanded = false;
-#endif
-#if __has_include("cfgutil/colors/colors_screen.h")
-constexpr bool kColorsLanded = true;
-#else
-constexpr bool kColorsLanded = false;
-#endif
-#if __has_include("cfgutil/options/help_directory.h")
-constexpr bool kHelpLanded = true;
-#else
-constexpr bool kHelpLanded = false;
-#endif
-#if __has_include("cfgutil/options/memory_usage.h")
-constexpr bool kMemoryLanded = true;
-#else
-constexpr bool kMemoryLanded = false;
-#endif
-#if __has_include("cfgutil/options/defaults.h")
-constexpr bool kDefaultsLanded = true;
-#else
-constexpr bool kDefaultsLanded = false;
-#endif
+// An editor is part of this build when its screen's header is in the source tree. Asked at
+// run time, so that an editor merged into an existing build is seen without a rebuild of
+// this test.
+bool Landed(const char* header) {
+  return std::filesystem::exists(std::string(QV_SOURCE_DIR) + "/" + header);
+}
+const bool kCommandsLanded = Landed("cfgutil/keys/commands_screen.h");
+const bool kKeyboardLanded = Landed("cfgutil/options/keyboard_customize.h");
+const bool kScreenModeLanded = Landed("cfgutil/options/screen_mode.h");
+const bool kColorsLanded = Landed("cfgutil/colors/colors_screen.h");
+const bool kHelpLanded = Landed("cfgutil/options/help_directory.h");
+const bool kMemoryLanded = Landed("cfgutil/options/memory_usage.h");
+const bool kDefaultsLanded = Landed("cfgutil/options/defaults.h");
 
 // The two demo files: the area behind the signature (100 bytes) and the version tag (5).
 struct Layout {

@@ -71,15 +71,17 @@ TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
         "snowCheck = 0 (no)", "helpPath = \"\" (current directory)",
         "pageLayers = 8 (65536 bytes)", "animationEntries = 16000 (128000 bytes)",
         "resetColorsAtEnd = 1 (yes)", "ctrlUpScan = 0x48 (72)", "ctrlDownScan = 0x50 (80)",
-        "carried.70 = 15 00", "colorSet.1.00 = 0x4F (white on red)",
-        "colorSet.3.26 = 0x7F (white on light grey)",
+        "carried.70 = 15 00", "colorSet.color.00 = 0x4F (white on red; Edit Screen, A Window Border)",
+        "colorSet.monochrome.26 = 0x7F (white on light grey; Edit Screen, P Ruler Color)",
+        "colorSet.color.24 = 0x0C (light red on black; Directory Screen, D Directory Name)",
+        "colorSet.color.27 = 0x00 (black on black; carried through)",
         "layoutMarker = 0A 21 24 25 5E 26 21 23 24 28 40",
         "command.43 = [01 09 00 00 00], default [01 09 00]",
         "command.65 = [02 00 72 00 00], default [02 00 72]"},
        13 + 3 + 84 + 1 + 65},
       {cfg::AreaLayout::ShortLayout,
        {"layout = short", "signatureOffset = 0x14D42", "areaOffset = 0x14DAB",
-        "areaSize = 174", "colorSet.2.13 = 0x70 (black on light grey)"},
+        "areaSize = 174", "colorSet.blackAndWhite.13 = 0x70 (black on light grey; Edit Screen, N Function Set Normal)"},
        13 + 3 + 84},
   };
   for (const Case& c : cases) {
@@ -124,7 +126,7 @@ TEST_F(PrintReportTest, HandPatchedFieldsAreShownAsTheyStand) {
       << result.out;
   EXPECT_TRUE(HasLine(result.out, "videoMode = 0x0207 (unknown, the editor decides)"));
   EXPECT_TRUE(HasLine(result.out, "pageLayers = 40000 (327680000 bytes)"));
-  EXPECT_TRUE(HasLine(result.out, "colorSet.1.05 = 0x8F (white on black, blinking)"));
+  EXPECT_TRUE(HasLine(result.out, "colorSet.color.05 = 0x8F (white on black, blinking; Edit Screen, F Cursor Coordinates)"));
 }
 
 TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
