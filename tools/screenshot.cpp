@@ -59,8 +59,8 @@ struct Substitute {
   uint8_t shown;
 };
 constexpr Substitute kSubstitutes[] = {
-    {0x00, 0x20}, {0x07, 0xF9}, {0x08, 0xDB}, {0x09, 0x6F}, {0x0A, 0xDB},
-    {0x0D, 0x0E}, {0x1A, 0x10}, {0x1B, 0x11},
+    {0x00, 0x20}, {0x07, 0xF9}, {0x08, 0xDB}, {0x09, 0x6F},
+    {0x0A, 0xDB}, {0x0D, 0x0E}, {0x1A, 0x10}, {0x1B, 0x11},
 };
 
 uint8_t AnsiCharacter(uint8_t code) {
@@ -138,8 +138,7 @@ int Shoot(const Scene& scene, const std::filesystem::path& outDir) {
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
   if (shot.size() != pc::kScreenBytes) {
-    std::fprintf(stderr, "screenshot: %s: the session never reached its last key\n",
-                 scene.name);
+    std::fprintf(stderr, "screenshot: %s: the session never reached its last key\n", scene.name);
     return 1;
   }
   const std::string ans = AnsiText(shot.data());

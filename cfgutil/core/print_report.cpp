@@ -59,15 +59,15 @@ std::string Quoted(std::string_view text) {
 }
 
 // The sixteen colours of the PC's text attribute, by number.
-constexpr const char* kColorNames[16] = {
-    "black",     "blue",       "green",       "cyan",       "red",       "magenta",
-    "brown",     "light grey", "dark grey",   "light blue", "light green", "light cyan",
-    "light red", "light magenta", "yellow",   "white"};
+constexpr const char* kColorNames[16] = {"black",     "blue",          "green",       "cyan",
+                                         "red",       "magenta",       "brown",       "light grey",
+                                         "dark grey", "light blue",    "light green", "light cyan",
+                                         "light red", "light magenta", "yellow",      "white"};
 
 // "white on red", with ", blinking" for bit 7.
 std::string AttributeText(uint8_t attribute) {
-  std::string text = std::string(kColorNames[attribute & 0x0F]) + " on " +
-                     kColorNames[(attribute >> 4) & 0x07];
+  std::string text =
+      std::string(kColorNames[attribute & 0x0F]) + " on " + kColorNames[(attribute >> 4) & 0x07];
   if (attribute & 0x80) text += ", blinking";
   return text;
 }
@@ -121,10 +121,10 @@ void SettingsSection(std::string& out) {
              " bytes)");
   }
   Line(out, "resetColorsAtEnd", YesNo(configArea.resetColorsAtEnd));
-  Line(out, "ctrlUpScan", Hex(configArea.ctrlUpScan, 2) + " (" +
-                              std::to_string(configArea.ctrlUpScan) + ")");
-  Line(out, "ctrlDownScan", Hex(configArea.ctrlDownScan, 2) + " (" +
-                                std::to_string(configArea.ctrlDownScan) + ")");
+  Line(out, "ctrlUpScan",
+       Hex(configArea.ctrlUpScan, 2) + " (" + std::to_string(configArea.ctrlUpScan) + ")");
+  Line(out, "ctrlDownScan",
+       Hex(configArea.ctrlDownScan, 2) + " (" + std::to_string(configArea.ctrlDownScan) + ")");
 }
 
 // The bytes the utility carries through without a meaning, so that a diff shows them too.

@@ -6,7 +6,9 @@
 
 namespace cfg {
 
-std::string ExpectedVersionText() { return std::string(TextOf(kBuiltInImage.versionTag)); }
+std::string ExpectedVersionText() {
+  return std::string(TextOf(kBuiltInImage.versionTag));
+}
 
 std::string VersionMessage() {
   return "File specified is not version " + ExpectedVersionText() + " of Quorvel.";

@@ -45,6 +45,18 @@ constexpr Layout kLong{"long", "--long", 0x1614E + 105, true};
 constexpr Layout kShort{"short", "--short", 0x14D42 + 105, false};
 constexpr Layout kLayouts[] = {kLong, kShort};
 
+// An editor opened from the main menu, used and left, then Quit/Save: with bytes, answered Y
+// and the bytes found at the offset with no other byte changed; without, answered N (if
+// asked) and the file found byte for byte as it was.
+struct EditorSession {
+  const char* name;
+  bool landed;
+  bool longOnly;
+  PaneScript keys;             // from the main menu back to the main menu
+  std::size_t offset = 0;      // in the area
+  std::vector<uint8_t> bytes;  // what the file then holds there; empty: nothing saved
+};
+
 class CfgutilPane : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -55,8 +67,8 @@ class CfgutilPane : public ::testing::Test {
 
   // Writes QUORVEL.EXE into the pane's folder with make_demo_exe; returns its bytes.
   static std::vector<uint8_t> WriteDemo(TmuxPane& pane, const Layout& layout) {
-    const std::string command = BuildPath("make_demo_exe") + " " + layout.flag + " " +
-                                pane.PathOf("QUORVEL.EXE");
+    const std::string command =
+        BuildPath("make_demo_exe") + " " + layout.flag + " " + pane.PathOf("QUORVEL.EXE");
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     return pane.ReadFile("QUORVEL.EXE");
   }
@@ -65,6 +77,39 @@ class CfgutilPane : public ::testing::Test {
   static std::string OpenMenu(TmuxPane& pane) {
     pane.Start(BuildPath("cfgutil"));
     return RunScript(pane, {"?Modify file [QUORVEL]:", "<Enter>", "?Quit/Save"});
+  }
+
+  template <std::size_t N>
+  static void RunSessions(const EditorSession (&rows)[N]) {
+    for (const EditorSession& row : rows) {
+      if (!row.landed) {
+        Checked(std::string(row.name) + ": not in this build, left out");
+        continue;
+      }
+      for (const Layout& layout : kLayouts)
+        if (!row.longOnly || layout.isLong) RunSession(row, layout);
+    }
+  }
+
+  static void RunSession(const EditorSession& row, const Layout& layout) {
+    SCOPED_TRACE(std::string(row.name) + ", " + layout.name);
+    TmuxPane pane;
+    const std::vector<uint8_t> before = WriteDemo(pane, layout);
+    ASSERT_EQ(OpenMenu(pane), "");
+    PaneScript script = row.keys;
+    script.push_back("?Quit/Save");
+    ASSERT_EQ(RunScript(pane, script), "");
+    ASSERT_EQ(Quit(pane, row.bytes.empty() ? "n" : "y"), 0);
+
+    std::vector<uint8_t> expected = before;
+    for (std::size_t i = 0; i < row.bytes.size(); ++i)
+      expected[layout.area + row.offset + i] = row.bytes[i];
+    const std::vector<uint8_t> after = pane.ReadFile("QUORVEL.EXE");
+    EXPECT_EQ(BytesAt(after, layout.area + row.offset, row.bytes.size()), row.bytes);
+    EXPECT_TRUE(after == expected) << "other bytes of the file changed";
+    Checked(std::string(layout.name) + ": " + row.name +
+            (row.bytes.empty() ? ", file byte for byte unchanged"
+                               : ", saved at its offset, no other byte changed"));
   }
 
   // Picks Quit/Save and answers the save question with answer when it comes. Returns the
@@ -124,14 +169,18 @@ TEST_F(CfgutilPane, BannerPromptAndMenuFrame) {
 struct MenuEntry {
   const char* name;
   bool landed;
-  bool longOnly;     // offered in the long layout only
-  const char* key;   // the hot letter
-  const char* shows; // a text the entry's screen shows while it is open
-  PaneScript leave;  // keys that leave it without a change
+  bool longOnly;      // offered in the long layout only
+  const char* key;    // the hot letter
+  const char* shows;  // a text the entry's screen shows while it is open
+  PaneScript leave;   // keys that leave it without a change
 };
 
 const MenuEntry kMenuEntries[] = {
-    {"Editor Configuration", kCommandsLanded, true, "e", "Quorvel Editor Commands Installation",
+    {"Editor Configuration",
+     kCommandsLanded,
+     true,
+     "e",
+     "Quorvel Editor Commands Installation",
      {"<Escape>"}},
     {"Keyboard customize", kKeyboardLanded, false, "k", "Customize Keyboard:", {"<Escape>"}},
     {"Screen mode", kScreenModeLanded, false, "s", "Set Initial Screen Mode", {"<Escape>"}},
@@ -176,27 +225,29 @@ TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesOnBothLayouts) {
 
 // --- A change in every editor saved through Quit/Save, found at its offset --------------
 
-struct SavedChange {
-  const char* name;
-  bool landed;
-  bool longOnly;
-  PaneScript change;           // from the main menu back to the main menu
-  std::size_t offset;          // in the area
-  std::vector<uint8_t> bytes;  // what the file then holds there
-};
-
-const SavedChange kSavedChanges[] = {
-    {"Defaults: colours not reset at the end (+82)", kDefaultsLanded, false,
-     {"d", "?Should colors be reset", "n", "!Quorvel Defaults:"}, 82, {0x00}},
-    {"Screen mode: Color with snow (+67 snowCheck, +68 videoMode)", kScreenModeLanded, false,
-     {"s", "?Set Initial Screen Mode", "c", "?snow", "y", "!Set Initial Screen Mode"}, 67,
+const EditorSession kSavedChanges[] = {
+    {"Defaults: colours not reset at the end (+82)",
+     kDefaultsLanded,
+     false,
+     {"d", "?Should colors be reset", "n", "!Quorvel Defaults:"},
+     82,
+     {0x00}},
+    {"Screen mode: Color with snow (+67 snowCheck, +68 videoMode)",
+     kScreenModeLanded,
+     false,
+     {"s", "?Set Initial Screen Mode", "c", "?snow", "y", "!Set Initial Screen Mode"},
+     67,
      {0x01, 0x03, 0x00}},
-    {"Memory usage: 2 layers, 5000 entries (+72, +74)", kMemoryLanded, false,
-     {"m", "?(Y/N)", "y", "?(1-8):", "2", "<Enter>", "?(200-16000):", "4901", "<Enter>",
-      "?16384", "?(Y/N)", "n", "!Current Allocation is:"},
-     72, {0x88, 0x13, 0x02, 0x00}},
+    {"Memory usage: 2 layers, 5000 entries (+72, +74)",
+     kMemoryLanded,
+     false,
+     {"m", "?(Y/N)", "y", "?(1-8):", "2", "<Enter>", "?(200-16000):", "4901", "<Enter>", "?16384",
+      "?(Y/N)", "n", "!Current Allocation is:"},
+     72,
+     {0x88, 0x13, 0x02, 0x00}},
     {"Keyboard customize: Ctrl+Down as CTRL-UP, Ctrl+Up as CTRL-DOWN (+65, +66)",
-     kKeyboardLanded, false,
+     kKeyboardLanded,
+     false,
      // tmux sends Ctrl+Up and Ctrl+Down as CSI 1;5A and 1;5B, which the frontend turns into
      // the PC keyboard's codes 72 and 80; the test step then names each by what it learnt.
      {"k", "?Press any key", "<Enter>", "?Please type CTRL-UP", "<C-Down>",
@@ -204,104 +255,89 @@ const SavedChange kSavedChanges[] = {
       "?Please type CTRL-DOWN... Scan code is 72", "?Key Pressed ==>", "<C-Down>",
       "?Key Pressed ==> CTRL-UP", "<C-Up>", "?Key Pressed ==> CTRL-DOWN", "<Enter>",
       "!Customize Keyboard:"},
-     65, {0x50, 0x48}},
-    {"Help Directory: c:\\tools\\help (+0)", kHelpLanded, true,
+     65,
+     {0x50, 0x48}},
+    {"Help Directory: c:\\tools\\help (+0)",
+     kHelpLanded,
+     true,
      {"h", "?Change Directory for Help File:", "c:\\tools\\help", "<Enter>",
       "!Change Directory for Help File:"},
-     0, {14, 'C', ':', '\\', 'T', 'O', 'O', 'L', 'S', '\\', 'H', 'E', 'L', 'P', '\\'}},
-    {"Colors: Window Border of the colour set one Up, 4Fh to 4Eh (+90)", kColorsLanded, false,
-     {"c", "?Select Color Set", "<Enter>", "?Edit Screen", "<Enter>", "?Window Border",
-      "<Enter>", "?Moves", "<Up>", "<Enter>", "!Moves", "<Escape>", "<Escape>", "<Escape>",
+     0,
+     {14, 'C', ':', '\\', 'T', 'O', 'O', 'L', 'S', '\\', 'H', 'E', 'L', 'P', '\\'}},
+    {"Colors: Window Border of the colour set one Up, 4Fh to 4Eh (+90)",
+     kColorsLanded,
+     false,
+     {"c", "?Select Color Set", "<Enter>", "?Edit Screen", "<Enter>", "?Window Border", "<Enter>",
+      "?Moves", "<Up>", "<Enter>", "!Moves", "<Escape>", "<Escape>", "<Escape>",
       "!Select Color Set"},
-     90, {0x4E}},
-    {"Editor Configuration: Cursor Up on F11 (+185, command 1)", kCommandsLanded, true,
+     90,
+     {0x4E}},
+    {"Editor Configuration: Cursor Up on F11 (+185, command 1)",
+     kCommandsLanded,
+     true,
      {"e", "?Quorvel Editor Commands Installation", "<Enter>", "<F11>", "?<F11>", "<Enter>",
       "<Escape>", "?save the changes made", "y", "!Quorvel Editor Commands Installation"},
-     185, {0x02, 0x00, 0x85}},
+     185,
+     {0x02, 0x00, 0x85}},
 };
 
 TEST_F(CfgutilPane, AChangeInEveryEditorIsSavedAtItsOffset) {
-  for (const SavedChange& row : kSavedChanges) {
-    if (!row.landed) {
-      Checked(std::string(row.name) + ": not in this build, left out");
-      continue;
-    }
-    for (const Layout& layout : kLayouts) {
-      if (row.longOnly && !layout.isLong) continue;
-      SCOPED_TRACE(std::string(row.name) + ", " + layout.name);
-      TmuxPane pane;
-      const std::vector<uint8_t> before = WriteDemo(pane, layout);
-      ASSERT_EQ(OpenMenu(pane), "");
-      PaneScript script = row.change;
-      script.push_back("?Quit/Save");
-      ASSERT_EQ(RunScript(pane, script), "");
-      ASSERT_EQ(Quit(pane, "y"), 0);
-
-      const std::vector<uint8_t> after = pane.ReadFile("QUORVEL.EXE");
-      ASSERT_EQ(after.size(), before.size());
-      EXPECT_EQ(BytesAt(after, layout.area + row.offset, row.bytes.size()), row.bytes);
-      // Nothing else changed.
-      for (std::size_t i = 0; i < after.size(); ++i) {
-        const bool inChange = i >= layout.area + row.offset &&
-                              i < layout.area + row.offset + row.bytes.size();
-        if (!inChange && after[i] != before[i]) {
-          ADD_FAILURE() << "byte " << i << " changed";
-          break;
-        }
-      }
-      Checked(std::string(layout.name) + ": " + row.name + " saved, no other byte changed");
-    }
-  }
+  RunSessions(kSavedChanges);
 }
 
 // --- Esc and N paths leave the file byte for byte as it was ------------------------------
 
-struct UnchangedPath {
-  const char* name;
-  bool landed;
-  bool longOnly;
-  PaneScript keys;  // from the main menu back to the main menu; then Quit, answering N
-};
-
-const UnchangedPath kUnchangedPaths[] = {
-    {"Esc in the main menu", true, false, {"<Escape>", "?Quit/Save"}},
-    {"Defaults answered, then N at the save question", kDefaultsLanded, false,
-     {"d", "?Should colors be reset", "n", "!Quorvel Defaults:"}},
-    {"Screen mode, Esc at the snow question", kScreenModeLanded, false,
-     {"s", "?Set Initial Screen Mode", "c", "?snow", "<Escape>", "!Set Initial Screen Mode"}},
-    {"Keyboard customize, Esc at the first prompt", kKeyboardLanded, false,
-     {"k", "?Press any key", "<Escape>", "!Customize Keyboard:"}},
-    {"Memory usage, N", kMemoryLanded, false,
-     {"m", "?(Y/N)", "n", "!Current Allocation is:"}},
-    {"Help Directory, Enter leaves it unchanged", kHelpLanded, true,
-     {"h", "?Change Directory for Help File:", "<Enter>", "!Change Directory for Help File:"}},
-    {"Colors, a colour moved, then N at the save question", kColorsLanded, false,
-     {"c", "?Select Color Set", "<Enter>", "?Edit Screen", "<Enter>", "?Window Border",
-      "<Enter>", "?Moves", "<Down>", "<Enter>", "!Moves", "<Escape>", "<Escape>", "<Escape>",
-      "!Select Color Set"}},
-    {"Editor Configuration, a key changed and No to keeping it", kCommandsLanded, true,
+const EditorSession kUnchangedPaths[] = {
+    {"Esc in the main menu", true, false, {"<Escape>", "?Quit/Save"}, 0, {}},
+    {"Defaults answered, then N at the save question",
+     kDefaultsLanded,
+     false,
+     {"d", "?Should colors be reset", "n", "!Quorvel Defaults:"},
+     0,
+     {}},
+    {"Screen mode, Esc at the snow question",
+     kScreenModeLanded,
+     false,
+     {"s", "?Set Initial Screen Mode", "c", "?snow", "<Escape>", "!Set Initial Screen Mode"},
+     0,
+     {}},
+    {"Keyboard customize, Esc at the first prompt",
+     kKeyboardLanded,
+     false,
+     {"k", "?Press any key", "<Escape>", "!Customize Keyboard:"},
+     0,
+     {}},
+    {"Memory usage, N",
+     kMemoryLanded,
+     false,
+     {"m", "?(Y/N)", "n", "!Current Allocation is:"},
+     0,
+     {}},
+    {"Help Directory, Enter leaves it unchanged",
+     kHelpLanded,
+     true,
+     {"h", "?Change Directory for Help File:", "<Enter>", "!Change Directory for Help File:"},
+     0,
+     {}},
+    {"Colors, a colour moved, then N at the save question",
+     kColorsLanded,
+     false,
+     {"c", "?Select Color Set", "<Enter>", "?Edit Screen", "<Enter>", "?Window Border", "<Enter>",
+      "?Moves", "<Down>", "<Enter>", "!Moves", "<Escape>", "<Escape>", "<Escape>",
+      "!Select Color Set"},
+     0,
+     {}},
+    {"Editor Configuration, a key changed and No to keeping it",
+     kCommandsLanded,
+     true,
      {"e", "?Quorvel Editor Commands Installation", "<Enter>", "<F12>", "?<F12>", "<Enter>",
-      "<Escape>", "?save the changes made", "n", "!Quorvel Editor Commands Installation"}},
+      "<Escape>", "?save the changes made", "n", "!Quorvel Editor Commands Installation"},
+     0,
+     {}},
 };
 
 TEST_F(CfgutilPane, EscAndNoPathsLeaveTheFileAsItWas) {
-  for (const UnchangedPath& row : kUnchangedPaths) {
-    if (!row.landed) {
-      Checked(std::string(row.name) + ": not in this build, left out");
-      continue;
-    }
-    for (const Layout& layout : kLayouts) {
-      if (row.longOnly && !layout.isLong) continue;
-      SCOPED_TRACE(std::string(row.name) + ", " + layout.name);
-      TmuxPane pane;
-      const std::vector<uint8_t> before = WriteDemo(pane, layout);
-      ASSERT_EQ(OpenMenu(pane), "");
-      ASSERT_EQ(RunScript(pane, row.keys), "");
-      ASSERT_EQ(Quit(pane, "n"), 0);
-      EXPECT_EQ(pane.ReadFile("QUORVEL.EXE"), before);
-      Checked(std::string(layout.name) + ": " + row.name + ", file byte for byte unchanged");
-    }
-  }
+  RunSessions(kUnchangedPaths);
 }
 
 // --- The terminal settings and the exit status after every kind of end ------------------
@@ -316,13 +352,22 @@ struct Ending {
 
 const Ending kEndings[] = {
     {"normal end through Quit/Save", {}, {"?Modify file", "<Enter>", "?Quit/Save", "q"}, 0, 0},
-    {"start-up failure: a missing file", {}, {"?Modify file", "nothere", "<Enter>",
-                                              "?File not found."}, 0, 0},
-    {"start-up failure: not a .EXE", {}, {"?Modify file", "ed.com", "<Enter>",
-                                          "?Must be a .EXE program file."}, 0, 0},
+    {"start-up failure: a missing file",
+     {},
+     {"?Modify file", "nothere", "<Enter>", "?File not found."},
+     0,
+     0},
+    {"start-up failure: not a .EXE",
+     {},
+     {"?Modify file", "ed.com", "<Enter>", "?Must be a .EXE program file."},
+     0,
+     0},
     {"Ctrl-C at the prompt", {}, {"?Modify file", "<C-c>"}, 0, 255},
     {"Ctrl-C in the main menu", {}, {"?Modify file", "<Enter>", "?Quit/Save", "<C-c>"}, 0, 255},
-    {"SIGTERM in the main menu", {}, {"?Modify file", "<Enter>", "?Quit/Save"}, SIGTERM,
+    {"SIGTERM in the main menu",
+     {},
+     {"?Modify file", "<Enter>", "?Quit/Save"},
+     SIGTERM,
      128 + SIGTERM},
     {"SIGHUP at the prompt", {}, {"?Modify file"}, SIGHUP, 128 + SIGHUP},
 };
@@ -335,9 +380,7 @@ TEST_F(CfgutilPane, TerminalSettingsAndExitStatusAfterEveryEnd) {
     pane.Start(BuildPath("cfgutil"), row.arguments);
     ASSERT_EQ(RunScript(pane, row.keys), "");
     if (row.signal != 0) {
-      const int pid = pane.ProgramPid();
-      ASSERT_GT(pid, 0);
-      ASSERT_EQ(kill(pid, row.signal), 0);
+      ASSERT_TRUE(pane.Signal(row.signal));
     }
     EXPECT_EQ(pane.WaitExit(), row.status) << pane.Screen();
     EXPECT_FALSE(pane.SettingsBefore().empty());

@@ -69,7 +69,8 @@ std::vector<std::string> BuiltScenes() {
     char line[256];
     while (std::fgets(line, sizeof line, pipe) != nullptr) {
       const std::string text = line;
-      if (text.find("\tbuilt\t") != std::string::npos) scenes.push_back(text.substr(0, text.find('\t')));
+      if (text.find("\tbuilt\t") != std::string::npos)
+        scenes.push_back(text.substr(0, text.find('\t')));
     }
     pclose(pipe);
   }
@@ -78,8 +79,8 @@ std::vector<std::string> BuiltScenes() {
 
 // Characters an ANSI viewer acts on instead of showing them; the .ANS shows a look-alike.
 bool ViewerControl(uint8_t c) {
-  return c == 0x00 || c == 0x07 || c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0D ||
-         c == 0x1A || c == 0x1B;
+  return c == 0x00 || c == 0x07 || c == 0x08 || c == 0x09 || c == 0x0A || c == 0x0D || c == 0x1A ||
+         c == 0x1B;
 }
 
 TEST(ScreenshotTool, TheBinIsTheScreenAndTheAnsDrawsTheSame) {
@@ -110,8 +111,7 @@ TEST(ScreenshotTool, TheBinIsTheScreenAndTheAnsDrawsTheSame) {
       }
       ASSERT_EQ(drawn[i], shown) << "column " << i % 80 + 1 << ", row " << i / 80 + 1;
     }
-    Checked(scene + ".BIN is 4000 bytes of screen; " + scene +
-            ".ANS draws the same cells, no 1Ah");
+    Checked(scene + ".BIN is 4000 bytes of screen; " + scene + ".ANS draws the same cells, no 1Ah");
   }
 }
 

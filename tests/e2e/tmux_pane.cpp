@@ -1,6 +1,7 @@
 // TmuxPane: a program in an 80 x 25 pane of a private tmux server (see tmux_pane.h).
 #include "tmux_pane.h"
 
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -40,11 +41,15 @@ std::string Quoted(const std::string& text) {
   return out + "'";
 }
 
-std::string Slurp(const std::string& path) { return test_support::ReadText(path); }
+std::string Slurp(const std::string& path) {
+  return test_support::ReadText(path);
+}
 
 }  // namespace
 
-bool TmuxPresent() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+bool TmuxPresent() {
+  return std::system("command -v tmux >/dev/null 2>&1") == 0;
+}
 
 std::string BuildPath(const std::string& program) {
   return std::string(QV_BUILD_DIR) + "/" + program;
@@ -62,8 +67,8 @@ TmuxPane::~TmuxPane() {
 }
 
 std::string TmuxPane::Tmux(const std::string& arguments) const {
-  return Output("TMUX= TMUX_TMPDIR=" + Quoted(dir_) + " tmux -u -L " + server_ +
-                " -f /dev/null " + arguments + " 2>/dev/null");
+  return Output("TMUX= TMUX_TMPDIR=" + Quoted(dir_) + " tmux -u -L " + server_ + " -f /dev/null " +
+                arguments + " 2>/dev/null");
 }
 
 void TmuxPane::WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
@@ -80,8 +85,7 @@ void TmuxPane::Start(const std::string& program, const std::vector<std::string>&
   std::ofstream script(PathOf("run.sh"));
   script << "cd " << Quoted(dir_) << " || exit 1\n"
          << "stty -g > before\n"
-         << "sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec \"$0\" \"$@\"' "
-         << Quoted(program);
+         << "sh -c 'echo $$ > pid.tmp && mv pid.tmp pid && exec \"$0\" \"$@\"' " << Quoted(program);
   for (const std::string& argument : arguments) script << " " << Quoted(argument);
   script << "\necho $? > rc.tmp\n"
          << "stty -g > after\n"
@@ -101,9 +105,13 @@ void TmuxPane::Keys(const std::vector<std::string>& keys) {
   }
 }
 
-void TmuxPane::Type(const std::string& text) { Tmux("send-keys -t pane -l " + Quoted(text)); }
+void TmuxPane::Type(const std::string& text) {
+  Tmux("send-keys -t pane -l " + Quoted(text));
+}
 
-std::string TmuxPane::Screen() { return Tmux("capture-pane -p -t pane"); }
+std::string TmuxPane::Screen() {
+  return Tmux("capture-pane -p -t pane");
+}
 
 std::vector<std::string> TmuxPane::Lines() {
   std::vector<std::string> lines;
@@ -128,7 +136,9 @@ bool TmuxPane::WaitGone(const std::string& text) {
   return WaitUntil([&] { return Screen().find(text) == std::string::npos; });
 }
 
-bool TmuxPane::Ended() const { return std::filesystem::exists(PathOf("rc")); }
+bool TmuxPane::Ended() const {
+  return std::filesystem::exists(PathOf("rc"));
+}
 
 int TmuxPane::WaitExit() {
   if (!WaitUntil([&] { return Ended(); })) return -1;
@@ -140,8 +150,17 @@ int TmuxPane::ProgramPid() {
   return std::atoi(Slurp(PathOf("pid")).c_str());
 }
 
-std::string TmuxPane::SettingsBefore() const { return Slurp(PathOf("before")); }
-std::string TmuxPane::SettingsAfter() const { return Slurp(PathOf("after")); }
+bool TmuxPane::Signal(int signal) {
+  const int pid = ProgramPid();
+  return pid > 0 && kill(pid, signal) == 0;
+}
+
+std::string TmuxPane::SettingsBefore() const {
+  return Slurp(PathOf("before"));
+}
+std::string TmuxPane::SettingsAfter() const {
+  return Slurp(PathOf("after"));
+}
 
 std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& file, std::size_t offset,
                              std::size_t count) {
@@ -151,6 +170,8 @@ std::vector<uint8_t> BytesAt(const std::vector<uint8_t>& file, std::size_t offse
           file.begin() + static_cast<std::ptrdiff_t>(end)};
 }
 
-void Checked(const std::string& what) { std::cout << "checked: " << what << std::endl; }
+void Checked(const std::string& what) {
+  std::cout << "checked: " << what << std::endl;
+}
 
 }  // namespace e2e

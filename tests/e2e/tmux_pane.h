@@ -57,6 +57,8 @@ class TmuxPane {
   // signal n), or -1 when it did not end in time.
   int WaitExit();
   int ProgramPid();  // -1 when not yet known
+  // Sends a signal to the program; false when its process id never showed or kill failed.
+  bool Signal(int signal);
   // The `stty -g` lines the pane's shell wrote before and after the program.
   std::string SettingsBefore() const;
   std::string SettingsAfter() const;

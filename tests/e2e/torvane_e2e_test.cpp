@@ -18,7 +18,9 @@ namespace {
 const std::string kCapture = "^[[1;33mHello^[[0m\r\n";
 const std::string kConverted = "\x1b[1;33mHello\x1b[0m\r\n";
 
-std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<uint8_t> Bytes(const std::string& text) {
+  return {text.begin(), text.end()};
+}
 
 struct Dialogue {
   const char* name;
@@ -31,21 +33,38 @@ struct Dialogue {
 };
 
 const Dialogue kDialogues[] = {
-    {"the prompt, a name typed, converted", {},
+    {"the prompt, a name typed, converted",
+     {},
      {"?Enter path and filename to convert:", "hello.ans", "<Enter>", "?Conversion is complete!"},
-     0, 0, true, "banner, prompt, progress line and the closing message"},
-    {"the name on the command line", {"hello.ans"},
+     0,
+     0,
+     true,
+     "banner, prompt, progress line and the closing message"},
+    {"the name on the command line",
+     {"hello.ans"},
      {"?Converting file: hello.ans", "?Loading, Changing, Saving, Done.",
       "?Conversion is complete!"},
-     0, 0, true, "the Converting line and the progress line"},
-    {"a missing name at the prompt, then Ctrl-C and Enter", {},
+     0,
+     0,
+     true,
+     "the Converting line and the progress line"},
+    {"a missing name at the prompt, then Ctrl-C and Enter",
+     {},
      {"?Enter path and filename to convert:", "missing.ans", "<Enter>",
       "?That was not a valid filename or that file doesn't exist.",
       "?     Press [CTRL-BREAK] at the prompt below to stop.",
       "?Please re-enter the filename:", "<C-c>", "<Enter>"},
-     0, 0, false, "the notice and the re-entry prompt; the break ends it"},
-    {"SIGTERM at the prompt", {}, {"?Enter path and filename to convert:", "hel"}, SIGTERM,
-     128 + SIGTERM, false, "the prompt with a half-typed name"},
+     0,
+     0,
+     false,
+     "the notice and the re-entry prompt; the break ends it"},
+    {"SIGTERM at the prompt",
+     {},
+     {"?Enter path and filename to convert:", "hel"},
+     SIGTERM,
+     128 + SIGTERM,
+     false,
+     "the prompt with a half-typed name"},
 };
 
 TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
@@ -58,17 +77,14 @@ TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
     pane.Start(BuildPath("torvane"), row.arguments);
     ASSERT_EQ(RunScript(pane, row.keys), "");
     if (row.signal != 0) {
-      const int pid = pane.ProgramPid();
-      ASSERT_GT(pid, 0);
-      ASSERT_EQ(kill(pid, row.signal), 0);
+      ASSERT_TRUE(pane.Signal(row.signal));
     }
     EXPECT_EQ(pane.WaitExit(), row.status) << pane.Screen();
     EXPECT_FALSE(pane.SettingsBefore().empty());
     EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
     EXPECT_EQ(pane.ReadFile("hello.ans"), Bytes(row.converted ? kConverted : kCapture));
-    Checked(std::string(row.name) + ": " + row.checked + "; status " +
-            std::to_string(row.status) + ", stty -g as before, file " +
-            (row.converted ? "converted" : "unchanged"));
+    Checked(std::string(row.name) + ": " + row.checked + "; status " + std::to_string(row.status) +
+            ", stty -g as before, file " + (row.converted ? "converted" : "unchanged"));
   }
 }
 

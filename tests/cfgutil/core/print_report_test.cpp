@@ -28,8 +28,8 @@ struct Result {
 
 // Runs build/cfgutil --print name in the current folder.
 Result PrintReport(const std::string& name) {
-  const std::string command = std::string(QV_BUILD_DIR) + "/cfgutil --print '" + name +
-                              "' </dev/null 2>stderr.txt";
+  const std::string command =
+      std::string(QV_BUILD_DIR) + "/cfgutil --print '" + name + "' </dev/null 2>stderr.txt";
   Result result;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -66,12 +66,21 @@ TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
   };
   const Case cases[] = {
       {cfg::AreaLayout::LongLayout,
-       {"layout = long", "signatureOffset = 0x1614E", "versionTagOffset = 0x161B2",
-        "areaOffset = 0x161B7", "areaSize = 705", "videoMode = 0x00FF (the editor decides)",
-        "snowCheck = 0 (no)", "helpPath = \"\" (current directory)",
-        "pageLayers = 8 (65536 bytes)", "animationEntries = 16000 (128000 bytes)",
-        "resetColorsAtEnd = 1 (yes)", "ctrlUpScan = 0x48 (72)", "ctrlDownScan = 0x50 (80)",
-        "carried.70 = 15 00", "colorSet.color.00 = 0x4F (white on red; Edit Screen, A Window Border)",
+       {"layout = long",
+        "signatureOffset = 0x1614E",
+        "versionTagOffset = 0x161B2",
+        "areaOffset = 0x161B7",
+        "areaSize = 705",
+        "videoMode = 0x00FF (the editor decides)",
+        "snowCheck = 0 (no)",
+        "helpPath = \"\" (current directory)",
+        "pageLayers = 8 (65536 bytes)",
+        "animationEntries = 16000 (128000 bytes)",
+        "resetColorsAtEnd = 1 (yes)",
+        "ctrlUpScan = 0x48 (72)",
+        "ctrlDownScan = 0x50 (80)",
+        "carried.70 = 15 00",
+        "colorSet.color.00 = 0x4F (white on red; Edit Screen, A Window Border)",
         "colorSet.monochrome.26 = 0x7F (white on light grey; Edit Screen, P Ruler Color)",
         "colorSet.color.24 = 0x0C (light red on black; Directory Screen, D Directory Name)",
         "colorSet.color.27 = 0x00 (black on black; carried through)",
@@ -80,8 +89,9 @@ TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
         "command.65 = [02 00 72 00 00], default [02 00 72]"},
        13 + 3 + 84 + 1 + 65},
       {cfg::AreaLayout::ShortLayout,
-       {"layout = short", "signatureOffset = 0x14D42", "areaOffset = 0x14DAB",
-        "areaSize = 174", "colorSet.blackAndWhite.13 = 0x70 (black on light grey; Edit Screen, N Function Set Normal)"},
+       {"layout = short", "signatureOffset = 0x14D42", "areaOffset = 0x14DAB", "areaSize = 174",
+        "colorSet.blackAndWhite.13 = 0x70 (black on light grey; Edit Screen, N Function Set "
+        "Normal)"},
        13 + 3 + 84},
   };
   for (const Case& c : cases) {
@@ -121,12 +131,14 @@ TEST_F(PrintReportTest, HandPatchedFieldsAreShownAsTheyStand) {
   WriteFile("QUORVEL.EXE", file);
   const Result result = PrintReport("QUORVEL.EXE");
   EXPECT_EQ(result.status, 0);
-  EXPECT_TRUE(HasLine(result.out, "helpPath = \"A\\\"\\x1B" + std::string(61, 'A') +
-                                      "\" (length byte 90)"))
+  EXPECT_TRUE(
+      HasLine(result.out, "helpPath = \"A\\\"\\x1B" + std::string(61, 'A') + "\" (length byte 90)"))
       << result.out;
   EXPECT_TRUE(HasLine(result.out, "videoMode = 0x0207 (unknown, the editor decides)"));
   EXPECT_TRUE(HasLine(result.out, "pageLayers = 40000 (327680000 bytes)"));
-  EXPECT_TRUE(HasLine(result.out, "colorSet.color.05 = 0x8F (white on black, blinking; Edit Screen, F Cursor Coordinates)"));
+  EXPECT_TRUE(HasLine(
+      result.out,
+      "colorSet.color.05 = 0x8F (white on black, blinking; Edit Screen, F Cursor Coordinates)"));
 }
 
 TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
@@ -151,14 +163,15 @@ TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
       {"shorter than the first place", tooShort, "ed", version.c_str()},
       {"a version tag of length 3", wrongVersion, "ed.exe", version.c_str()},
       {"a long layout with a wrong marker", wrongMarker, "ED.EXE", version.c_str()},
-      {"a file that ends inside the area", endsInArea, "ED", "Could not load configuration data.\n"},
+      {"a file that ends inside the area", endsInArea, "ED",
+       "Could not load configuration data.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove("ED.EXE");
     std::filesystem::remove("ED.COM");
-    if (!c.bytes.empty()) WriteFile(std::string(c.typed).ends_with(".COM") ? "ED.COM" : "ED.EXE",
-                                    c.bytes);
+    if (!c.bytes.empty())
+      WriteFile(std::string(c.typed).ends_with(".COM") ? "ED.COM" : "ED.EXE", c.bytes);
     const Result result = PrintReport(c.typed);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
