@@ -60,7 +60,7 @@ struct EditorSession {
 class CfgutilPane : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!TmuxPresent()) GTEST_SKIP() << "tmux is not installed (tools/setup --tests installs it)";
+    if (!TmuxPresent()) GTEST_SKIP() << kNoTmux;
     ASSERT_TRUE(std::filesystem::exists(BuildPath("cfgutil")));
     ASSERT_TRUE(std::filesystem::exists(BuildPath("make_demo_exe")));
   }

@@ -15,8 +15,11 @@
 
 namespace e2e {
 
-// True when tmux can be run; the tests skip with a message otherwise.
+// True when tmux can be run; the tests skip with kNoTmux otherwise.
 bool TmuxPresent();
+inline constexpr const char* kNoTmux =
+    "tmux is not installed: the end-to-end tests need it (apt-get install tmux; "
+    "tools/setup --tests installs it as root)";
 
 // Where build/cfgutil, build/torvane and build/make_demo_exe are.
 std::string BuildPath(const std::string& program);

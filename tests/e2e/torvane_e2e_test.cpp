@@ -68,7 +68,7 @@ const Dialogue kDialogues[] = {
 };
 
 TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
-  if (!TmuxPresent()) GTEST_SKIP() << "tmux is not installed (tools/setup --tests installs it)";
+  if (!TmuxPresent()) GTEST_SKIP() << kNoTmux;
   ASSERT_TRUE(std::filesystem::exists(BuildPath("torvane")));
   for (const Dialogue& row : kDialogues) {
     SCOPED_TRACE(row.name);
@@ -89,7 +89,7 @@ TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
 }
 
 TEST(TorvanePane, TheBannerStandsAsWritten) {
-  if (!TmuxPresent()) GTEST_SKIP() << "tmux is not installed (tools/setup --tests installs it)";
+  if (!TmuxPresent()) GTEST_SKIP() << kNoTmux;
   TmuxPane pane;
   pane.Start(BuildPath("torvane"));
   ASSERT_TRUE(pane.WaitFor("Enter path and filename to convert:")) << pane.Screen();
