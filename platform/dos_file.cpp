@@ -131,15 +131,17 @@ bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError) {
     *hostError = ENOENT;
     return false;
   }
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO would wait for a writer; only a regular file is taken.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *hostError = errno;
     return false;
   }
   struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
-    *hostError = EISDIR;
+    *hostError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     return false;
   }
   file->descriptor = fd;

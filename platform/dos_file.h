@@ -22,8 +22,9 @@ std::string HostPathFor(const std::string& dosName);
 // Opens an existing file for reading and writing; never creates one. A file without write
 // permission is read-only and refused with EACCES, also for the superuser.
 bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError);
-// Opens an existing file for reading only, read-only files included; a directory is
-// refused with EISDIR, as the read-write open refuses it.
+// Opens an existing regular file for reading only, read-only files included; a directory
+// is refused with EISDIR, as the read-write open refuses it, and a FIFO, socket or device
+// with EINVAL, without waiting for it.
 bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError);
 bool Seek(DosFile& file, uint32_t offset, int* hostError);
 // Reads or writes up to count bytes at the current position; *transferred says how many.

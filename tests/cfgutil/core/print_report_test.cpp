@@ -177,12 +177,17 @@ TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, c.message);
   }
-  // A directory is no editor file.
+  // A directory is no editor file, nor is a FIFO, which must not keep the report waiting
+  // for a writer.
   std::filesystem::remove("ED.EXE");
   std::filesystem::create_directory("ED.EXE");
   const Result directory = PrintReport("ED");
   EXPECT_EQ(directory.status, 1);
   EXPECT_EQ(directory.err, "File not found.\n");
+  ASSERT_EQ(mkfifo("FIFO.EXE", 0600), 0);
+  const Result fifo = PrintReport("FIFO");
+  EXPECT_EQ(fifo.status, 1);
+  EXPECT_EQ(fifo.err, "File not found.\n");
 }
 
 }  // namespace
