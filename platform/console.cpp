@@ -17,7 +17,7 @@ namespace pc {
 uint8_t TextAttr = 0x07;
 bool DirectVideo = true;
 bool CheckSnow = false;
-volatile bool breakPending = false;
+volatile sig_atomic_t breakPending = 0;
 
 namespace {
 

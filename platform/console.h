@@ -3,6 +3,7 @@
 // insert and delete, key reading, line input, and the Ctrl-Break test.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -63,7 +64,7 @@ inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c
 // output. When it is set the console clears it and runs the break handler: by default it
 // writes "^C" and a line end and ends the program with exit code 255 (Halt, which runs the
 // program's exit procedures first).
-extern volatile bool breakPending;
+extern volatile sig_atomic_t breakPending;
 using BreakHandler = void (*)();
 void SetBreakHandler(BreakHandler handler);  // null restores the default
 

@@ -2,7 +2,6 @@
 #include "platform/terminal/signals.h"
 
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -27,11 +26,13 @@ void Wake() {
 }
 
 [[noreturn]] void RestoreAndDie(int signal) {
-  if (crashUndo != nullptr) crashUndo->UndoAll();
-  WriteAll(STDOUT_FILENO, "\r\n", 2);
-  // What the terminal still sends (the answer to the start-up query, typed keys) must not
-  // reach the shell.
-  tcflush(STDIN_FILENO, TCIFLUSH);
+  if (crashUndo != nullptr) {
+    crashUndo->UndoAll();
+    crashUndo->WriteOut("\r\n", 2);
+    // What the terminal still sends (the answer to the start-up query, typed keys) must not
+    // reach the shell.
+    crashUndo->DropInput();
+  }
   std::signal(signal, SIG_DFL);
   // Inside its own handler the signal is blocked; unblocked, it ends the process here.
   sigset_t own;
@@ -68,7 +69,7 @@ void OnResize(int) {
 }
 // An interrupt from outside is the user's break, as Ctrl-Break is.
 void OnInterrupt(int) {
-  breakPending = true;
+  breakPending = 1;
   Wake();
 }
 

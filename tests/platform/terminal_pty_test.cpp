@@ -367,8 +367,10 @@ TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
     const int status = ReadUntilExit(child.master, child.pid, &seen);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(child.SettingsAsBefore());
-    // What follows is only the undoing of the modes: colours, cursor shape, cursor shown.
-    EXPECT_NE(seen.find(std::string(c.last) + "\x1b[0m\x1b[0 q\x1b[?25h"), std::string::npos)
+    // What follows is only the undoing of the modes: bracketed paste, colours, cursor shape,
+    // cursor shown.
+    EXPECT_NE(seen.find(std::string(c.last) + "\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h"),
+              std::string::npos)
         << seen;
     EXPECT_EQ(seen.find("\x1b[?1049h"), std::string::npos);  // never the alternate screen
     if (c.program == FailAtStart) {

@@ -32,13 +32,27 @@ class TerminalRenderer : public ::testing::Test {
   Renderer renderer_{RenderOptions{ColourDepth::kAnsi16, true, false}};
 };
 
-TEST_F(TerminalRenderer, FirstFrameClearsAndDrawsEveryCell) {
+TEST_F(TerminalRenderer, FirstFrameClearsAndErasesBlankRuns) {
   Put(0, 0, 0xC9, 0x1F);  // a double-line corner
   const std::string full = Frame();
-  EXPECT_EQ(full.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m\u2554\x1b[40m ", 0), 0u);
-  // Row changes go by CR LF, never by relying on the terminal's wrap.
-  EXPECT_NE(full.find(" \r\n "), std::string::npos);
+  // The rest of each row in the PC's black is erased, not sent as spaces; row changes go
+  // by CR LF, never by relying on the terminal's wrap.
+  std::string expected = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m\u2554\x1b[40m\x1b[K";
+  for (int row = 1; row < kScreenRows; ++row) expected += "\r\n\x1b[K";
+  EXPECT_EQ(full, expected);
   EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(TerminalRenderer, BlankRunsInsideARowAreErasedWhenThatIsShorter) {
+  Frame();
+  // A window's row: a run of 10 blanks between two letters is erased in place; three are
+  // cheaper as spaces.
+  Put(2, 1, 'a', 0x1F);
+  for (int column = 3; column < 13; ++column) Put(column, 1, ' ', 0x1F);
+  Put(13, 1, 'b', 0x1F);
+  for (int column = 14; column < 17; ++column) Put(column, 1, ' ', 0x1F);
+  Put(17, 1, 'c', 0x1F);
+  EXPECT_EQ(Frame(), "\x1b[2;3H\x1b[97;44ma\x1b[10X\x1b[10Cb   c");
 }
 
 TEST_F(TerminalRenderer, OneChangedCellSendsMoveColourAndGlyph) {
@@ -116,6 +130,22 @@ TEST(TerminalRendererGlyphs, AsciiLookAlikesOutsideUtf8) {
     const char* expected = utf8 ? "\u2554\u2550\u2557\u2551\u2592\u00e9a" : "+-+|#ea";
     EXPECT_NE(out.find(expected), std::string::npos) << out;
   }
+}
+
+// Without colour (NO_COLOR) the attributes are shown as the monochrome adapter shows them,
+// and no colour sequence is sent.
+TEST_F(TerminalRenderer, WithoutColourHighlightsStayVisible) {
+  Renderer plain{RenderOptions{ColourDepth::kNone, true, false}};
+  for (int column = 0; column < kScreenColumns; ++column) Put(column, 0, ' ', 0x17);
+  Put(1, 0, 'N', 0x17);   // a menu item
+  Put(3, 0, 'H', 0x70);   // the highlight bar, black on light grey
+  Put(4, 0, ' ', 0x70);
+  Put(5, 0, 'B', 0x1F);   // an intense letter
+  Put(7, 0, 'u', 0x01);   // the adapter's underline
+  Put(9, 0, 'x', 0x77);   // invisible
+  std::string out;
+  plain.Frame(screen_.data(), hidden_, false, &out);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[C\x1b[0mN \x1b[7mH \x1b[1;27mB \x1b[22;4mu");
 }
 
 }  // namespace
