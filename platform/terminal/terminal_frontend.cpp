@@ -182,7 +182,7 @@ void TerminalFrontend::Render() {
   if (screen == nullptr) return;
   if (out_.Stalled()) {
     // Nothing reaches a terminal that does not read; once it reads again, it gets the
-    // whole screen, since a cut-off frame left it in a state no diff starts from.
+    // whole screen.
     if (!out_.ReadsAgain()) return;
     renderer_.Invalidate();
   }
@@ -190,6 +190,7 @@ void TerminalFrontend::Render() {
   // join the next frame) rather than pile up behind it.
   if (!out_.Flush()) {
     frameOwed_ = true;
+    lastFrame_ = Millis();  // a busy program tries again at the frame rate, not at once
     return;
   }
   frameOwed_ = false;
@@ -322,7 +323,16 @@ bool TerminalFrontend::Wait(int milliseconds) {
       if (!ReadInput(&posted)) Gone();
     }
     if (watchOutput && ready > 0 && fds[2].revents != 0) {
-      if (out_.Stalled() || (out_.Flush() && frameOwed_)) Render();
+      if (out_.Stalled()) {
+        // It reads again: the whole screen, since a cut-off frame left it in a state no
+        // diff starts from.
+        if (out_.ReadsAgain()) {
+          renderer_.Invalidate();
+          Render();
+        }
+      } else if (out_.Flush() && frameOwed_) {
+        Render();
+      }
     }
     if (out_.Waiting()) out_.Flush();  // a stall is found here
     const uint64_t after = Millis();
@@ -471,6 +481,7 @@ void TerminalFrontend::DrainInput() {
 
 void TerminalFrontend::Stop(int) {
   if (!started_) return;
+  out_.Drain(kEndWriteMs);  // the frame still going out, so that the last one follows it
   Render();
   FinishScreen();
   out_.Drain(kEndWriteMs);

@@ -3,6 +3,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/terminal/tty_mode.h"
@@ -41,9 +42,11 @@ bool TerminalOutput::Flush() {
 }
 
 bool TerminalOutput::Drain(int budgetMs) {
-  const long long deadline = MonotonicMs() + budgetMs;
+  // A terminal that keeps reading (a slow link) gets the budget anew for what it took, up
+  // to four times over.
+  const long long last = MonotonicMs() + 4LL * budgetMs;
   while (!Flush()) {
-    const long long left = deadline - MonotonicMs();
+    const long long left = std::min(since_ + budgetMs, last) - MonotonicMs();
     if (left <= 0) {
       pending_.clear();
       return false;

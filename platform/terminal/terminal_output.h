@@ -21,7 +21,8 @@ class TerminalOutput {
   // Sends more of what waits. Call when the terminal can take more (POLLOUT) or at any
   // time; this is also where a stall is found. True when nothing waits any more.
   bool Flush();
-  // Waits up to budgetMs for what waits to go out (the way out, Stop). True when it did.
+  // Waits for what waits to go out (the way out): up to budgetMs without the terminal
+  // taking any, 4 x budgetMs in all. True when everything went out.
   bool Drain(int budgetMs);
 
   // Bytes wait for the terminal: poll it for POLLOUT.

@@ -67,9 +67,9 @@ UndoStack::UndoStack(int inFd, int outFd) : inFd_(inFd), outFd_(outFd) {
   outKnown_ = DeviceOf(outFd, &outDevice_);
 }
 
-int UndoStack::Reach(int fd, dev_t device, bool known) {
+int UndoStack::Reach(int fd, int other, dev_t device, bool known) {
   if (!known) return fd;
-  const int candidates[] = {fd, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+  const int candidates[] = {fd, STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO, other};
   for (int candidate : candidates) {
     dev_t d;
     if (DeviceOf(candidate, &d) && d == device) return candidate;

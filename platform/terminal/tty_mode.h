@@ -48,10 +48,11 @@ class UndoStack {
     char bytes[kMaxUndoBytes];
     std::size_t length;
   };
-  // The first of `fd`, 0, 1 and 2 that is still the terminal `device`; -1 when none is.
-  static int Reach(int fd, dev_t device, bool known);
-  int InputFd() const { return Reach(inFd_, inDevice_, inKnown_); }
-  int OutputFd() const { return Reach(outFd_, outDevice_, outKnown_); }
+  // The first of `fd`, 0, 1, 2 and `other` that is still the terminal `device`; -1 when
+  // none is.
+  static int Reach(int fd, int other, dev_t device, bool known);
+  int InputFd() const { return Reach(inFd_, outFd_, inDevice_, inKnown_); }
+  int OutputFd() const { return Reach(outFd_, inFd_, outDevice_, outKnown_); }
 
   static constexpr int kCapacity = 8;
   Entry entries_[kCapacity] = {};

@@ -383,6 +383,27 @@ TEST(TerminalPty, ExitCalledByTheProgramRestoresTheTerminal) {
   EXPECT_NE(seen.find("READY"), std::string::npos) << seen;
 }
 
+int CloseStandardDescriptors() {
+  pc::Write("READY");
+  pc::Delay(20);
+  close(0);
+  close(1);
+  return 0;
+}
+
+// A program that closed its standard input and output still leaves the terminal as it
+// found it, with the cursor shown.
+TEST(TerminalPty, ClosedStandardDescriptorsStillRestoreTheTerminal) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(CloseStandardDescriptors));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(child.SettingsAsBefore());
+  EXPECT_TRUE(seen.ends_with("\x1b[?25h")) << seen;
+}
+
 int FailAtStart() {
   pc::WriteLn("Banner");
   pc::WriteLn();
