@@ -144,9 +144,9 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
     cursorStyle_ = CursorStyle::kHidden;  // the shape too may have been reset meanwhile
     valid_ = true;
     // Without colour the cleared terminal already shows the plain blank; with colour its
-    // own background is not the PC's black, so every cell is drawn (a character no cell
-    // shows marks them).
-    Shown cleared{0x01, Pen{}};
+    // own background is not the PC's black, so every cell is drawn (a pen no cell has
+    // marks them).
+    Shown cleared{' ', Pen{0xFE, 0xFE, false}};
     if (options_.depth == ColourDepth::kNone) cleared = Shown{' ', Pen{kAnyColour, 0, false}};
     shown_.fill(cleared);
   }

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -353,7 +354,8 @@ bool TerminalFrontend::Wait(int milliseconds) {
     }
     // The blink timer: a new phase resends the blinking cells (and whatever else changed).
     if (renderer_.HasBlinkingCells() && BlinkHidden() != blinkHidden_) Render();
-    if (posted || after >= deadline || (untilInput && signalled)) return posted;
+    // A break is the program's to see; the other signals are handled here.
+    if (posted || after >= deadline || (untilInput && signalled && breakPending)) return posted;
   }
 }
 

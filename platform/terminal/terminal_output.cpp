@@ -48,6 +48,7 @@ bool TerminalOutput::Drain(int budgetMs) {
   while (!Flush()) {
     const long long left = std::min(since_ + budgetMs, last) - MonotonicMs();
     if (left <= 0) {
+      stalled_ = true;  // given up on: nothing more until it reads again
       pending_.clear();
       return false;
     }

@@ -22,7 +22,8 @@ class TerminalOutput {
   // time; this is also where a stall is found. True when nothing waits any more.
   bool Flush();
   // Waits for what waits to go out (the way out): up to budgetMs without the terminal
-  // taking any, 4 x budgetMs in all. True when everything went out.
+  // taking any, 4 x budgetMs in all, after which the terminal counts as stalled. True when
+  // everything went out.
   bool Drain(int budgetMs);
 
   // Bytes wait for the terminal: poll it for POLLOUT.

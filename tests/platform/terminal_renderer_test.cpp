@@ -34,10 +34,12 @@ class TerminalRenderer : public ::testing::Test {
 
 TEST_F(TerminalRenderer, FirstFrameClearsAndErasesBlankRuns) {
   Put(0, 0, 0xC9, 0x1F);  // a double-line corner
+  Put(1, 0, 0x01, 0x07);  // a smiling face in plain grey: drawn like any other cell
   const std::string full = Frame();
   // The rest of each row in the PC's black is erased, not sent as spaces; row changes go
   // by CR LF, never by relying on the terminal's wrap.
-  std::string expected = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m\u2554\x1b[40m\x1b[K";
+  std::string expected =
+      "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m\u2554\x1b[37;40m\u263a\x1b[K";
   for (int row = 1; row < kScreenRows; ++row) expected += "\r\n\x1b[K";
   EXPECT_EQ(full, expected);
   EXPECT_EQ(Frame(), "");
