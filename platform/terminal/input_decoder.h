@@ -42,6 +42,12 @@ class InputDecoder {
   bool Pending() const { return !buffer_.empty() && !inPaste_; }
   // Between the terminal's paste start and end marks (bracketed paste).
   bool InPaste() const { return inPaste_; }
+  // A paste whose end mark never came (the terminal paused too long): what follows are
+  // keys again.
+  void EndPaste() {
+    inPaste_ = false;
+    pastedCr_ = false;
+  }
   // Takes what is buffered as typed: Esc alone is the Esc key, Esc and one character is
   // that character with Alt; an incomplete longer sequence is dropped.
   void Expire(std::vector<InputEvent>* out);

@@ -36,7 +36,9 @@ constexpr int kAnswerDrainMs = 100;
 // The rest of a paste that the program ended in is read and dropped, up to these bounds.
 constexpr int kPasteDrainMs = 2000;
 constexpr std::size_t kPasteDrainBytes = 8u << 20;
-// How long a busy program's frame, and the way out's last bytes, may wait for the terminal.
+// A paste that sends nothing for this long while we wait for it has lost its end mark.
+constexpr int kPasteSilenceMs = 1000;
+// How long the way out's last bytes may wait for the terminal.
 constexpr int kEndWriteMs = 300;
 // A storm of resizes is taken as one when it settles for this long.
 constexpr int kResizeSettleMs = 30;
@@ -273,6 +275,7 @@ bool TerminalFrontend::ReadInput(bool* posted) {
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
     if (n < 0 || (n == 0 && first)) return false;
     if (n == 0) break;
+    lastInput_ = Millis();
     std::vector<InputEvent> events;
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), &events);
     *posted = Post(events) || *posted;
@@ -298,6 +301,7 @@ bool TerminalFrontend::Wait(int milliseconds) {
     if (decoder_.Pending()) until = std::min(until, escDeadline_);
     if (!heldKey_.empty()) until = std::min(until, releaseAt_);
     if (resizePending_) until = std::min(until, resizeAt_);
+    if (decoder_.InPaste()) until = std::min(until, lastInput_ + kPasteSilenceMs);
     if (renderer_.HasBlinkingCells() && !tooSmall_ && !out_.Stalled()) {
       until = std::min(until, (now / kBlinkHalfPeriodMs + 1) * kBlinkHalfPeriodMs);
     }
@@ -343,6 +347,11 @@ bool TerminalFrontend::Wait(int milliseconds) {
       posted = Post(events) || posted;
     }
     if (!heldKey_.empty() && after >= releaseAt_) posted = ReleaseHeldKey() || posted;
+    // Only when the terminal had nothing more to read just now: a program that was busy for
+    // a while has the rest of the paste still waiting in the terminal.
+    if (decoder_.InPaste() && ready == 0 && after >= lastInput_ + kPasteSilenceMs) {
+      decoder_.EndPaste();
+    }
     if (resizePending_ && after >= resizeAt_) {
       resizePending_ = false;
       const bool wasSmall = tooSmall_;

@@ -83,6 +83,7 @@ class TerminalFrontend : public Frontend {
   uint64_t resizeAt_ = 0;
   bool blinkHidden_ = false;  // the blink phase of the last frame
   uint64_t escDeadline_ = 0;
+  uint64_t lastInput_ = 0;  // when the terminal last sent bytes
   // A terminal that reports presses only sends a key whole; the break codes of the last
   // one wait for a short hold, so that a program polling the shift flags sees the key while
   // it is down. Empty when no releases wait.

@@ -606,6 +606,23 @@ TEST(TerminalPty, NothingReachesTheShellAfterTheEnd) {
   }
 }
 
+// A paste whose end mark never comes does not swallow the keys after it for ever: after a
+// second without bytes, what it held back (an Esc that might have begun the end mark) and
+// what follows are keys again.
+TEST(TerminalPty, APasteThatLostItsEndMarkEndsAfterASilence) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(EchoKeys));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  Send(child.master, "\x1b[200~a\x1b");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+  EXPECT_TRUE(ReadUntil(child.master, &seen, "K1B", 2000)) << seen;
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 // A menu: plain items, a highlight bar, and a hot key in intense colour.
 int DrawMenu() {
   pc::TextAttr = 0x17;
