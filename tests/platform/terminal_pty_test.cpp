@@ -663,7 +663,9 @@ TEST(TerminalPty, TheEnvironmentNamesTheTerminal) {
     child.environment = c.environment;
     ASSERT_TRUE(child.Start(DrawMenu));
     std::string seen;
-    if (c.refusal == nullptr) ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    if (c.refusal == nullptr) {
+      ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    }
     const int status = ReadUntilExit(child.master, child.pid, &seen);
     if (c.refusal != nullptr) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
