@@ -5,9 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/area_file.h"
+#include "cfgutil/area/area_text.h"
+#include "cfgutil/area/config_area.h"
 #include "cfgutil/core/main_menu.h"
-#include "cfgutil/core/target_file.h"
 #include "cfgutil/core/target_name.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
@@ -28,8 +29,7 @@ constexpr uint8_t kTextModes[] = {0, 1, 2, 3, pc::kMonoTextMode};
 // The version the utility is for, as the banner and the version message name it: the
 // characters of the built-in version tag, behind its length byte.
 std::string ExpectedVersionText() {
-  const uint8_t* tag = kBuiltInImage.versionTag;
-  return std::string(reinterpret_cast<const char*>(tag + 1), tag[0]);
+  return std::string(TextOf(kBuiltInImage.versionTag));
 }
 
 void EnsureTextMode() {
@@ -41,8 +41,6 @@ void EnsureTextMode() {
 
 void ResetEverything() {
   ResetScreenLibrary();
-  // No key has been read yet; anything but 0, so that the save prompt's first pass is silent.
-  lastKey = '\r';
   ResetConfigArea();
   ResetTargetFile();
   ResetMainMenu();
@@ -70,6 +68,10 @@ std::string VersionMessage(const std::string& version) {
 }  // namespace
 
 int CfgutilMain() {
+  return CfgutilMainWith(kMainMenu);
+}
+
+int CfgutilMainWith(const MainMenu& menu) {
   ResetEverything();
   pc::AddExitProc(CloseTargetFile);
 
@@ -78,7 +80,6 @@ int CfgutilMain() {
   pc::DirectVideo = false;
   const std::string version = ExpectedVersionText();
   SelectVideoBuffer();
-  windowScreen = VideoBuffer;
 
   pc::TextAttr = kPlainAttr;
   pc::ClrScr();
@@ -106,12 +107,12 @@ int CfgutilMain() {
       return FailureAfterProgress(VersionMessage(version));
   }
 
-  RunMenuPhase();
+  const MenuEnd end = RunMenuPhase(menu);
 
   CloseTargetFile();
   // A save the disk did not take keeps its message on the screen; clearing it would make
   // the failure look like a normal end.
-  if (!saveFailed) pc::ClrScr();
+  if (end != MenuEnd::SaveFailed) pc::ClrScr();
   ShowCursor();
   return 0;
 }

@@ -2,7 +2,6 @@
 // keyboard screen captures codes; both look at port 60h and pass every key on.
 #include "cfgutil/screen/keyboard_hooks.h"
 
-#include "cfgutil/core/config_area.h"
 #include "platform/program.h"
 
 namespace cfg {
@@ -10,7 +9,15 @@ namespace cfg {
 volatile uint8_t keyEvent = 0;
 
 namespace {
-pc::InterruptHandler savedVector = nullptr;  // interrupt 9 before the first hook
+// The hooks' own state, as a run starts with it.
+struct HookState {
+  pc::InterruptHandler savedVector = nullptr;  // interrupt 9 before the first hook
+  // The make codes CtrlArrowHook watches, where their owner keeps them; none until
+  // installed.
+  const uint8_t* watchedUpScan = nullptr;
+  const uint8_t* watchedDownScan = nullptr;
+};
+HookState hooks;
 
 // Bit 7 of port 61h is the keyboard acknowledge line; the hooks drop it before reading.
 uint8_t ReadScanCode() {
@@ -22,8 +29,8 @@ uint8_t ReadScanCode() {
 // The previous handler does the keyboard's real work. A hook selected before any vector was
 // saved passes the key to the BIOS, so it is never lost or sent round in a circle.
 void ChainToPrevious() {
-  if (savedVector != nullptr)
-    savedVector();
+  if (hooks.savedVector != nullptr)
+    hooks.savedVector();
   else
     pc::BiosKeyboardHandler();
 }
@@ -32,9 +39,9 @@ void ChainToPrevious() {
 void CtrlArrowHook() {
   if ((pc::BiosShiftFlags() & pc::kCtrlHeld) != 0) {
     const uint8_t scan = ReadScanCode();
-    if (scan == configArea.ctrlUpScan)
+    if (hooks.watchedUpScan != nullptr && scan == *hooks.watchedUpScan)
       keyEvent = kCtrlUpEvent;
-    else if (scan == configArea.ctrlDownScan)
+    else if (hooks.watchedDownScan != nullptr && scan == *hooks.watchedDownScan)
       keyEvent = kCtrlDownEvent;
   }
   ChainToPrevious();
@@ -46,11 +53,13 @@ void ScanCodeHook() {
   ChainToPrevious();
 }
 
-void InstallKeyboardHooks() {
+void InstallKeyboardHooks(const uint8_t* ctrlUpScan, const uint8_t* ctrlDownScan) {
+  hooks.watchedUpScan = ctrlUpScan;
+  hooks.watchedDownScan = ctrlDownScan;
   // Installing again while a vector is saved keeps the first one: saving one of our own
   // hooks would make it chain to itself.
-  if (savedVector == nullptr) {
-    savedVector = pc::GetIntVec(pc::kKeyboardInterrupt);
+  if (hooks.savedVector == nullptr) {
+    hooks.savedVector = pc::GetIntVec(pc::kKeyboardInterrupt);
     pc::AddExitProc(RemoveKeyboardHooks);
   }
   pc::SetIntVec(pc::kKeyboardInterrupt, CtrlArrowHook);
@@ -62,13 +71,14 @@ void SelectHook(pc::InterruptHandler hook) {
 }
 
 void RemoveKeyboardHooks() {
-  if (savedVector == nullptr) return;
-  pc::SetIntVec(pc::kKeyboardInterrupt, savedVector);
-  savedVector = nullptr;
+  if (hooks.savedVector == nullptr) return;
+  pc::SetIntVec(pc::kKeyboardInterrupt, hooks.savedVector);
+  hooks.savedVector = nullptr;
 }
 
 void ForgetKeyboardHooks() {
-  savedVector = nullptr;
+  hooks = HookState{};
+  keyEvent = 0;
 }
 
 }  // namespace cfg

@@ -7,7 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/terminal/tty_mode.h"
 
 namespace pc::term {
@@ -69,7 +69,7 @@ void OnResize(int) {
 }
 // An interrupt from outside is the user's break, as Ctrl-Break is.
 void OnInterrupt(int) {
-  breakPending = 1;
+  RequestBreak();
   Wake();
 }
 

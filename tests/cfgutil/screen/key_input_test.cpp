@@ -10,7 +10,7 @@
 #include "cfgutil/screen/screen.h"
 #include "platform/key_codes.h"
 #include "platform/timer.h"
-#include "screen_session.h"
+#include "support/screen_session.h"
 
 namespace {
 
@@ -75,11 +75,7 @@ TEST(AskYesNo, WritesQuestionIgnoresOtherKeysAndAnswers) {
        false,
        'N',
        "Do you wish to change anything? (Y/N) No"},
-      {{kAltF7},
-       "y",
-       true,
-       'Y',
-       "Do you wish to change anything? (Y/N) Yes"},
+      {{kAltF7}, "y", true, 'Y', "Do you wish to change anything? (Y/N) Yes"},
   };
   for (const Case& c : kCases) {
     pc::HeadlessSession session;

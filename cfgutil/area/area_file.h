@@ -4,18 +4,26 @@
 
 #include <cstdint>
 
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/config_area.h"
 #include "platform/dos_file.h"
 
 namespace cfg {
 
-// The editor file, open for reading and writing from the start-up to the end sequence.
-extern pc::DosFile targetFile;
-// Where the signature matched, and which layout that place holds.
-extern uint32_t signatureOffset;
-extern AreaLayout areaLayout;
-// Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
-extern bool probeFailed;
+// The editor file and what the start-up found in it, as a run starts with them.
+struct AreaFileState {
+  // Open for reading and writing from the start-up to the end sequence.
+  pc::DosFile targetFile;
+  // Where the signature matched, and which layout that place holds.
+  uint32_t signatureOffset = kShortSignatureOffset;
+  AreaLayout areaLayout = AreaLayout::ShortLayout;
+  // Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
+  bool probeFailed = false;
+};
+extern AreaFileState areaFile;
+inline pc::DosFile& targetFile = areaFile.targetFile;
+inline uint32_t& signatureOffset = areaFile.signatureOffset;
+inline AreaLayout& areaLayout = areaFile.areaLayout;
+inline bool& probeFailed = areaFile.probeFailed;
 
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();
@@ -36,8 +44,6 @@ LoadResult LoadConfigArea();
 // Writes the area back where it was found and flushes it to disk; a short write (a full
 // disk) reports "Error saving configuration data." and gives false. A host error is fatal.
 bool SaveConfigArea();
-// Set when the save came back short, so that the end leaves its message on the screen.
-extern bool saveFailed;
 
 // Reports a host error by its number and text and ends the program with that number.
 [[noreturn]] void FatalHostError(int hostError);
@@ -45,7 +51,7 @@ extern bool saveFailed;
 // Closes the editor file if it is open.
 void CloseTargetFile();
 
-// Puts the globals above back to their start values (closing a file left open).
+// Closes a file left open and puts a fresh state in place.
 void ResetTargetFile();
 
 }  // namespace cfg

@@ -1,6 +1,6 @@
 // Locating, verifying, loading and saving the configuration area inside the editor file.
 // Only the area's own bytes are ever written; the file keeps its length.
-#include "cfgutil/core/target_file.h"
+#include "cfgutil/area/area_file.h"
 
 #include <cstring>
 #include <string>
@@ -11,11 +11,7 @@
 
 namespace cfg {
 
-pc::DosFile targetFile;
-uint32_t signatureOffset = kShortSignatureOffset;
-AreaLayout areaLayout = AreaLayout::ShortLayout;
-bool probeFailed = false;
-bool saveFailed = false;
+AreaFileState areaFile;
 
 namespace {
 
@@ -121,10 +117,7 @@ void CloseTargetFile() {
 
 void ResetTargetFile() {
   CloseTargetFile();
-  signatureOffset = kShortSignatureOffset;
-  areaLayout = AreaLayout::ShortLayout;
-  probeFailed = false;
-  saveFailed = false;
+  areaFile = AreaFileState{};
 }
 
 }  // namespace cfg
