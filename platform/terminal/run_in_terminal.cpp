@@ -23,7 +23,9 @@ int RunInTerminal(ProgramMain programMain) {
   if (name == nullptr || *name == '\0' || std::strcmp(name, "dumb") == 0) {
     std::fprintf(stderr, "%s: the terminal cannot show a full screen (TERM is %s)\n",
                  program_invocation_short_name,
-                 name == nullptr ? "not set" : *name == '\0' ? "empty" : name);
+                 name == nullptr ? "not set"
+                 : *name == '\0' ? "empty"
+                                 : name);
     return 1;
   }
   term::TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);

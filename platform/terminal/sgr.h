@@ -9,7 +9,7 @@
 namespace pc::term {
 
 enum class ColourDepth {
-  kAnsi16,     // SGR 30-37, 90-97 and 40-47: the terminal's own palette
+  kAnsi16,      // SGR 30-37, 90-97 and 40-47: the terminal's own palette
   kTrueColour,  // SGR 38;2 and 48;2 with the VGA palette's exact values
   kNone         // no colour at all (NO_COLOR): bold, underline and reverse video only
 };

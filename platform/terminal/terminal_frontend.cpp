@@ -92,7 +92,7 @@ RenderOptions OptionsFromEnvironment() {
   if (noColor != nullptr && *noColor != '\0') {
     options.depth = ColourDepth::kNone;
   } else if (colorterm != nullptr &&
-      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+             (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     options.depth = ColourDepth::kTrueColour;
   }
   options.utf8 = false;

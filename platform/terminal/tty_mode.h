@@ -71,8 +71,7 @@ ssize_t WriteNow(int fd, const char* data, std::size_t length);
 
 // Writes until everything is out, the terminal is gone, or `budgetMs` passed without the
 // terminal taking the rest. Returns true when everything went out. Async-signal-safe.
-bool WriteAll(int fd, const char* data, std::size_t length,
-              int budgetMs = UndoStack::kUndoWriteMs);
+bool WriteAll(int fd, const char* data, std::size_t length, int budgetMs = UndoStack::kUndoWriteMs);
 inline bool WriteAll(int fd, std::string_view text, int budgetMs = UndoStack::kUndoWriteMs) {
   return WriteAll(fd, text.data(), text.size(), budgetMs);
 }

@@ -503,6 +503,7 @@ TEST(TerminalPty, TheTerminalLetsUsDown) {
       {"terminal closed, no SIGHUP", EchoKeys, false, {}, SIGHUP},
       {"terminal not read, SIGTERM twice", Churn, true, {SIGTERM, SIGTERM}, SIGTERM},
       {"terminal not read, SIGHUP", Churn, true, {SIGHUP}, SIGHUP},
+      {"program never polls, one SIGTERM", ComputeForever, true, {SIGTERM}, SIGTERM},
   };
   for (const LetDown& c : cases) {
     SCOPED_TRACE(c.name);
@@ -524,7 +525,7 @@ TEST(TerminalPty, TheTerminalLetsUsDown) {
       usleep(50 * 1000);
     }
     const int status = child.WaitWithoutReading(3000);
-    EXPECT_LT(MillisSince(start), 3000);
+    EXPECT_LT(MillisSince(start), 3000);  // about one second; the rest is for a loaded host
     ASSERT_NE(status, -1) << "still running";
     if (c.sessionLeader) {
       EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.diesOf) << status;
@@ -560,8 +561,8 @@ TEST(TerminalPty, NothingReachesTheShellAfterTheEnd) {
     const char* name;
     int answerAfterMs;  // -1: the queries are answered at once and a paste comes
   };
-  const Late cases[] = {{"answer after 150 ms", 150}, {"answer after 300 ms", 300},
-                        {"a paste with q in it", -1}};
+  const Late cases[] = {
+      {"answer after 150 ms", 150}, {"answer after 300 ms", 300}, {"a paste with q in it", -1}};
   for (const Late& c : cases) {
     SCOPED_TRACE(c.name);
     PtyChild child;
@@ -648,11 +649,14 @@ TEST(TerminalPty, TheEnvironmentNamesTheTerminal) {
     const char* refusal;  // null: the program runs
   };
   const Named cases[] = {
-      {"TERM=dumb", {{"TERM", "dumb"}},
+      {"TERM=dumb",
+       {{"TERM", "dumb"}},
        "platform_test: the terminal cannot show a full screen (TERM is dumb)\n"},
-      {"TERM unset", {{"TERM", nullptr}},
+      {"TERM unset",
+       {{"TERM", nullptr}},
        "platform_test: the terminal cannot show a full screen (TERM is not set)\n"},
-      {"TERM empty", {{"TERM", ""}},
+      {"TERM empty",
+       {{"TERM", ""}},
        "platform_test: the terminal cannot show a full screen (TERM is empty)\n"},
       {"NO_COLOR=1", {{"NO_COLOR", "1"}}, nullptr},
       {"NO_COLOR empty", {{"NO_COLOR", ""}}, nullptr},

@@ -38,8 +38,7 @@ TEST_F(TerminalRenderer, FirstFrameClearsAndErasesBlankRuns) {
   const std::string full = Frame();
   // The rest of each row in the PC's black is erased, not sent as spaces; row changes go
   // by CR LF, never by relying on the terminal's wrap.
-  std::string expected =
-      "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m\u2554\x1b[37;40m\u263a\x1b[K";
+  std::string expected = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m\u2554\x1b[37;40m\u263a\x1b[K";
   for (int row = 1; row < kScreenRows; ++row) expected += "\r\n\x1b[K";
   EXPECT_EQ(full, expected);
   EXPECT_EQ(Frame(), "");
@@ -139,12 +138,12 @@ TEST(TerminalRendererGlyphs, AsciiLookAlikesOutsideUtf8) {
 TEST_F(TerminalRenderer, WithoutColourHighlightsStayVisible) {
   Renderer plain{RenderOptions{ColourDepth::kNone, true, false}};
   for (int column = 0; column < kScreenColumns; ++column) Put(column, 0, ' ', 0x17);
-  Put(1, 0, 'N', 0x17);   // a menu item
-  Put(3, 0, 'H', 0x70);   // the highlight bar, black on light grey
+  Put(1, 0, 'N', 0x17);  // a menu item
+  Put(3, 0, 'H', 0x70);  // the highlight bar, black on light grey
   Put(4, 0, ' ', 0x70);
-  Put(5, 0, 'B', 0x1F);   // an intense letter
-  Put(7, 0, 'u', 0x01);   // the adapter's underline
-  Put(9, 0, 'x', 0x77);   // invisible
+  Put(5, 0, 'B', 0x1F);  // an intense letter
+  Put(7, 0, 'u', 0x01);  // the adapter's underline
+  Put(9, 0, 'x', 0x77);  // invisible
   std::string out;
   plain.Frame(screen_.data(), hidden_, false, &out);
   EXPECT_EQ(out, "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[C\x1b[0mN \x1b[7mH \x1b[1;27mB \x1b[22;4mu");

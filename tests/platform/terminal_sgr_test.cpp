@@ -79,10 +79,10 @@ TEST(TerminalSgr, AttributesWithoutColour) {
     const char* sgr;
   };
   const Case cases[] = {
-      {0x07, false, "\x1b[0m"},      {0x17, false, "\x1b[0m"},      {0x0F, false, "\x1b[0;1m"},
-      {0x1E, false, "\x1b[0;1m"},    {0x70, false, "\x1b[0;7m"},    {0x30, false, "\x1b[0;7m"},
-      {0x78, false, "\x1b[0;1;7m"},  {0x01, false, "\x1b[0;4m"},    {0x70, true, "\x1b[0;7m"},
-      {0x09, true, "\x1b[0;1;4m"},   {0x1E, true, "\x1b[0;1m"},
+      {0x07, false, "\x1b[0m"},     {0x17, false, "\x1b[0m"},   {0x0F, false, "\x1b[0;1m"},
+      {0x1E, false, "\x1b[0;1m"},   {0x70, false, "\x1b[0;7m"}, {0x30, false, "\x1b[0;7m"},
+      {0x78, false, "\x1b[0;1;7m"}, {0x01, false, "\x1b[0;4m"}, {0x70, true, "\x1b[0;7m"},
+      {0x09, true, "\x1b[0;1;4m"},  {0x1E, true, "\x1b[0;1m"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SgrForAttribute(c.attribute, ColourDepth::kNone, c.monochrome), c.sgr)
