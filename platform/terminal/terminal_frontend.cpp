@@ -76,6 +76,14 @@ std::size_t ReleaseStart(const std::vector<uint8_t>& codes) {
   return codes.size();
 }
 
+// The terminal opened once more: a file description of our own, whose non-blocking flag
+// the shell (sharing standard output's) never sees. -1 when it cannot be opened (another
+// user's terminal after su, for one).
+int OpenOwnDescriptor(int fd) {
+  const char* name = ttyname(fd);
+  return name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
 // The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
 // style, so the hardware cursor maps across as it stands.
 CursorState CurrentCursor() {
@@ -105,15 +113,6 @@ RenderOptions OptionsFromEnvironment() {
   }
   return options;
 }
-
-namespace {
-
-int OpenOwnDescriptor(int fd) {
-  const char* name = ttyname(fd);
-  return name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-}
-
-}  // namespace
 
 TerminalFrontend::TerminalFrontend(int inFd, int outFd)
     : inFd_(inFd),
