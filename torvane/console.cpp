@@ -14,6 +14,13 @@ namespace {
 // until the next character comes, rather than at the start of the row below.
 std::size_t lineOffset = 0;
 bool afterWrite = false;
+bool stoppedByBreak = false;
+
+// Whether the break request holds the next output back (and so ends the program).
+bool Stopping() {
+  if (pc::BreakRequested()) stoppedByBreak = true;
+  return stoppedByBreak;
+}
 
 int Column() {
   return static_cast<int>(lineOffset % kScreenColumns);
@@ -60,7 +67,7 @@ void Unecho(std::size_t count) {
 }  // namespace
 
 bool Text(std::string_view text) {
-  if (pc::BreakRequested()) return false;
+  if (Stopping()) return false;
   int column = Column();
   if (column > 0 && static_cast<std::size_t>(column) + text.size() > kScreenColumns) {
     LineBreak();
@@ -74,7 +81,7 @@ bool Number(long value) {
 }
 
 bool Bell() {
-  if (pc::BreakRequested()) return false;
+  if (Stopping()) return false;
   pc::StdoutBell();
   return true;
 }
@@ -83,6 +90,10 @@ void LineBreak() {
   pc::StdoutLineBreak();
   lineOffset = 0;
   afterWrite = false;
+}
+
+bool StoppedByBreak() {
+  return stoppedByBreak;
 }
 
 int CursorColumn() {

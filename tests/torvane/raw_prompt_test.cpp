@@ -139,7 +139,7 @@ TEST(RawPrompt, CtrlCKeyOnlySetsTheBreakThatEndsAfterEnter) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(IsRaw(child.TerminalSettings()));  // still waiting for Enter
     child.Send("\r");
-    EXPECT_EQ(child.Finish(), 0);
+    EXPECT_EQ(child.Finish(), 255);
     EXPECT_EQ(child.output(), OnScreen(kBanner + "cap.ans\n\n")) << typed;
     EXPECT_EQ(dir.Read("cap.ans"), kCapture);
     EXPECT_TRUE(IsCooked(child.TerminalSettings()));

@@ -67,7 +67,7 @@ class TorvaneProcess {
 };
 
 // Runs torvane to its end on stdinBytes (standard input from a file) and gives the whole
-// standard output; expects exit status 0.
+// standard output, after "exit status N: " when the status N is not 0.
 std::string RunTorvane(const ScratchDir& dir, const std::vector<std::string>& arguments,
                        const std::string& stdinBytes, ChildOptions options = {});
 
