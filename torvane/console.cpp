@@ -3,8 +3,10 @@
 #include "torvane/console.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
-#include "platform/stdio_console.h"
+#include "platform/terminal/stdio_console.h"
 
 namespace torvane {
 namespace {
@@ -26,10 +28,24 @@ int Column() {
   return static_cast<int>(lineOffset % kScreenColumns);
 }
 
+// The text written since the last line break, for a redraw.
+std::string shownLine;
+
 void Put(std::string_view bytes) {
   pc::StdoutWrite(bytes);
+  shownLine += bytes;
   lineOffset += bytes.size();
   if (!bytes.empty()) afterWrite = true;
+}
+
+// Writes the current line again from the start of the cursor's row, which is cleared first.
+void Redraw() {
+  std::string line = std::move(shownLine);
+  pc::StdoutWrite("\r\x1b[K");
+  shownLine.clear();
+  lineOffset = 0;
+  afterWrite = false;
+  Put(line);
 }
 
 // From the cursor at line offset from (held in the last column of its row, or not) to
@@ -61,6 +77,7 @@ void Unecho(std::size_t count) {
                     MoveBack(lineOffset, lineOffset % width == 0, to, width));
   }
   lineOffset = to;
+  shownLine.resize(std::min(shownLine.size(), to));
   afterWrite = false;
 }
 
@@ -88,6 +105,7 @@ bool Bell() {
 
 void LineBreak() {
   pc::StdoutLineBreak();
+  shownLine.clear();
   lineOffset = 0;
   afterWrite = false;
 }
@@ -132,6 +150,11 @@ std::optional<std::string> ReadLine() {
         line.clear();
         break;
       case pc::StdKey::kIgnored:
+        break;
+      case pc::StdKey::kResumed:
+        // The shell wrote its lines meanwhile and left the cursor at the start of one: the
+        // prompt and the line typed so far are shown again there, and the typing goes on.
+        if (echoEachKey) Redraw();
         break;
       case pc::StdKey::kEndOfInput:
         if (line.empty()) return std::nullopt;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "platform/dos_file.h"
-#include "platform/stdio_console.h"
+#include "platform/terminal/stdio_console.h"
 #include "platform/text_file.h"
 #include "torvane/capture_text.h"
 #include "torvane/console.h"

@@ -26,13 +26,13 @@ void WriteAll(int fd, const char* data, std::size_t length) {
   }
 }
 
-bool UndoStack::EnterRawMode() {
+bool UndoStack::EnterRawMode(bool keepOutputProcessing) {
   struct termios before;
   if (tcgetattr(inFd_, &before) != 0 || count_ >= kCapacity) return false;
   struct termios raw = before;
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (!keepOutputProcessing) raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;
