@@ -50,6 +50,13 @@ bool EnterRawInput() {
   return rawUndo.EnterRawMode(true);
 }
 
+// Puts the terminal back and ends the process by the signal, as if it had not been caught.
+[[noreturn]] void Terminate(int signal) {
+  rawUndo.UndoAll();
+  StdoutLineBreak();  // the shell's prompt starts on a line of its own
+  term::DieOfSignal(signal);
+}
+
 // Gives the terminal back as it was, stops the process until it is continued, and takes
 // raw input up again.
 void Suspend() {
@@ -57,16 +64,16 @@ void Suspend() {
   term::StopProcess();
   EnterRawInput();
   resumed = true;
+  // The continue signal noted this same resumption; an ending signal that came meanwhile
+  // still ends the process.
+  term::PendingSignals meanwhile = term::TakeSignals();
+  if (meanwhile.terminate != 0) Terminate(meanwhile.terminate);
 }
 
 // What the signal handlers noted while the program waited for a key.
 void HandleSignals() {
   term::PendingSignals pending = term::TakeSignals();
-  if (pending.terminate != 0) {
-    rawUndo.UndoAll();
-    StdoutLineBreak();  // the shell's prompt starts on a line of its own
-    term::DieOfSignal(pending.terminate);
-  }
+  if (pending.terminate != 0) Terminate(pending.terminate);
   if (pending.stop) {
     Suspend();
   } else if (pending.resumed) {

@@ -1,9 +1,12 @@
 // Whole transcripts of build/torvane: standard input in, standard output and the file's
 // bytes out, for the command-line and the prompt paths, the length check and failures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <string>
 
 #include "torvane/torvane_process.h"
@@ -247,6 +250,79 @@ TEST(Dialogue, InterruptSignalAtThePromptEndsBeforeLoading) {
   EXPECT_EQ(child.Finish(), 255);
   EXPECT_EQ(child.output(), kBanner + "cap.ans\n\n");
   EXPECT_EQ(dir.Read("cap.ans"), kCapture);
+}
+
+using torvane_test::ChildOptions;
+using torvane_test::TorvaneProcess;
+
+// The file is opened before the first output; with the output held there, the name is
+// changed under the program before it loads and saves.
+TEST(Dialogue, FileReplacedAfterTheOpenIsLeftAloneWithCode58) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  dir.Write("other.ans", "other");
+  ChildOptions held;
+  held.outputHeld = true;
+  TorvaneProcess child(dir.path(), {"cap.ans"}, held);
+  ASSERT_TRUE(child.WaitUntilOpen(dir.PathOf("cap.ans")));
+  ASSERT_EQ(rename(dir.PathOf("cap.ans").c_str(), dir.PathOf("moved.ans").c_str()), 0);
+  ASSERT_EQ(symlink("other.ans", dir.PathOf("cap.ans").c_str()), 0);
+  EXPECT_EQ(child.Finish(), 58);
+  EXPECT_EQ(child.output(),
+            "\nConverting file: cap.ans\n\nLoading, Changing, Saving, " + GeneralMessage("58"));
+  EXPECT_EQ(dir.Read("moved.ans"), kCapture);
+  EXPECT_EQ(dir.Read("other.ans"), "other");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"cap.ans", "moved.ans", "other.ans"}));
+}
+
+TEST(Dialogue, NamesAreFoundAsDosFindsThem) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.PathOf("CAPS").c_str(), 0755), 0);
+  for (const char* name : {"c:caps\\logo.ans", "caps/Logo.ANS", "caps\\LOGO.ans"}) {
+    dir.Write("CAPS/LOGO.ANS", kCapture);
+    EXPECT_EQ(RunTorvane(dir, {name}, ""),
+              std::string("\nConverting file: ") + name + "\n" + kProgress);
+    EXPECT_EQ(dir.Read("CAPS/LOGO.ANS"), kConverted) << name;
+  }
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"CAPS"});
+}
+
+TEST(Dialogue, ControlBytesOfANameAreShownInCaretNotation) {
+  ScratchDir dir;
+  const std::string name = "a\x1b[2J\x07\x7f.ans";
+  dir.Write(name, kCapture);
+  EXPECT_EQ(RunTorvane(dir, {name}, ""), "\nConverting file: a^[[2J^G^?.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read(name), kConverted);
+}
+
+// The working directory lies so deep that the file's absolute path is longer than any
+// path the host takes in one piece; the name relative to it is short.
+TEST(Dialogue, AFileBeyondTheLongestAbsolutePathConverts) {
+  ScratchDir dir;
+  std::string deep = dir.path();
+  while (deep.size() < 3900) {
+    deep += "/" + std::string(200, 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  const std::string name(250, 'f');
+  ASSERT_GT(deep.size() + 1 + name.size(), static_cast<std::size_t>(PATH_MAX));
+  int directory = open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  int file = openat(directory, name.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(write(file, kCapture.data(), kCapture.size()), static_cast<ssize_t>(kCapture.size()));
+  close(file);
+
+  TorvaneProcess child(deep, {name});
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(), "\nConverting file: \n" + name + "\n" + kProgress);
+  char saved[64] = {};
+  file = openat(directory, name.c_str(), O_RDONLY);
+  ASSERT_GE(read(file, saved, sizeof saved), 0);
+  close(file);
+  EXPECT_EQ(std::string(saved), kConverted);
+  // Removed here: the scratch directory's own clean-up goes by whole paths.
+  unlinkat(directory, name.c_str(), 0);
+  close(directory);
 }
 
 }  // namespace
