@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "cfgutil/core/main_menu.h"
+
 namespace cfg {
 
 // The editor file named on the command line: typed at "Modify file [QUORVEL]: " as if by
@@ -17,5 +19,8 @@ extern std::optional<std::string> commandLineTarget;
 // Every global of the utility is put back to its start value first, so that one process
 // can run it many times.
 int CfgutilMain();
+
+// The same with the main menu made of these lines (tests run it with editors of their own).
+int CfgutilMainWith(const MainMenu& menu);
 
 }  // namespace cfg

@@ -9,7 +9,7 @@
 #include <climits>
 #include <string>
 
-#include "torvane/torvane_process.h"
+#include "torvane_process.h"
 
 namespace {
 
