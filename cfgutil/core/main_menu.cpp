@@ -5,6 +5,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/colors/colors_screen.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/menu.h"
@@ -22,7 +23,7 @@ extern constexpr MainMenu kMainMenu = {{
     {"?    Editor Configuration", nullptr, false},  // the command keys: long layout only
     {"?    Keyboard customize", nullptr, true},
     {"?    Screen mode", nullptr, true},
-    {"?    Colors", nullptr, true},
+    {"?    Colors", ColorsScreen, true},
     {"?    Help Directory", nullptr, false},  // helpPath: long layout only
     {"?    Memory usage", nullptr, true},
     {"?    Defaults", nullptr, true},
