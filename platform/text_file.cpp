@@ -178,30 +178,63 @@ bool LinkUnnamed(int descriptor, int directory, std::string* name) {
   return false;
 }
 
-// Writes the new content and leaves it, closed and on the disk, under a temporary name in
-// the directory. An unnamed file gets its name only once it is complete, so that even a
-// kill that nothing can hold back leaves no temporary file.
-bool WriteTemporary(const TextFile& file, std::string_view bytes, std::string* name,
-                    int* hostError) {
-  int descriptor = openat(file.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (descriptor >= 0) {
-    bool filled = FillNewFile(descriptor, file.opened, bytes, hostError);
-    bool linked = filled && LinkUnnamed(descriptor, file.directory, name);
-    close(descriptor);
-    if (linked) return true;
-    // A failed write is final; a file that cannot be named is written again under a name.
-    if (!filled) return false;
-  } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-    // No unnamed files here (EOPNOTSUPP; EISDIR or EINVAL from an older kernel) is the
-    // only reason to try a named one; any other failure would hit it too.
-    return Fail(hostError);
-  }
-  descriptor = CreateNamed(file.directory, name, hostError);
+// The new content on the disk: an unnamed file, still open, or a closed one under a
+// temporary name in the directory.
+struct NewFile {
+  int descriptor = -1;  // the unnamed file, until it has a name
+  std::string name;     // empty while the file has none
+};
+
+// A named new file with the content, closed; false (and nothing left) when that fails.
+bool WriteNamed(const TextFile& file, std::string_view bytes, NewFile* fresh, int* hostError) {
+  int descriptor = CreateNamed(file.directory, &fresh->name, hostError);
   if (descriptor < 0) return false;
   bool written = FillNewFile(descriptor, file.opened, bytes, hostError);
   if (close(descriptor) != 0 && written) written = Fail(hostError);
-  if (!written) unlinkat(file.directory, name->c_str(), 0);
+  if (!written) {
+    unlinkat(file.directory, fresh->name.c_str(), 0);
+    fresh->name.clear();
+  }
   return written;
+}
+
+// Writes the new content to an unnamed file of the directory where the file system has
+// them, else to a named one.
+bool WriteNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh,
+                  int* hostError) {
+  int descriptor = openat(file.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    // No unnamed files here (EOPNOTSUPP; EISDIR or EINVAL from an older kernel) is the
+    // only reason to try a named one; any other failure would hit it too.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Fail(hostError);
+    return WriteNamed(file, bytes, fresh, hostError);
+  }
+  if (!FillNewFile(descriptor, file.opened, bytes, hostError)) {
+    close(descriptor);
+    return false;
+  }
+  fresh->descriptor = descriptor;
+  return true;
+}
+
+// Gives an unnamed new file its temporary name, only now that it is complete, so that even
+// a kill that nothing can hold back leaves no temporary file up to here. Where it cannot be
+// named the content is written again under a name.
+bool NameNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh,
+                 int* hostError) {
+  if (fresh->descriptor < 0) return true;
+  bool linked = LinkUnnamed(fresh->descriptor, file.directory, &fresh->name);
+  close(fresh->descriptor);
+  fresh->descriptor = -1;
+  if (linked) return true;
+  fresh->name.clear();
+  return WriteNamed(file, bytes, fresh, hostError);
+}
+
+void DiscardNewFile(const TextFile& file, NewFile* fresh) {
+  if (fresh->descriptor >= 0) close(fresh->descriptor);
+  if (!fresh->name.empty()) unlinkat(file.directory, fresh->name.c_str(), 0);
+  *fresh = NewFile{};
 }
 
 }  // namespace
@@ -321,17 +354,18 @@ bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError) {
 
   HoldSignals held;
   IgnoreFileSizeSignal fileSizeSignalIgnored;
-  std::string temporary;
-  if (!WriteTemporary(file, bytes, &temporary, hostError)) return false;
+  NewFile fresh;
+  if (!WriteNewFile(file, bytes, &fresh, hostError)) return false;
   if (stepBeforeRename != nullptr) stepBeforeRename();
+  if (!NameNewFile(file, bytes, &fresh, hostError)) return false;
   if (!StillTheOpenedFile(file)) {
-    unlinkat(file.directory, temporary.c_str(), 0);
+    DiscardNewFile(file, &fresh);
     *hostError = kFileChangedError;
     return false;
   }
-  if (renameat(file.directory, temporary.c_str(), file.directory, file.entry.c_str()) != 0) {
+  if (renameat(file.directory, fresh.name.c_str(), file.directory, file.entry.c_str()) != 0) {
     int error = errno;
-    unlinkat(file.directory, temporary.c_str(), 0);
+    DiscardNewFile(file, &fresh);
     *hostError = error;
     return false;
   }

@@ -61,9 +61,9 @@ bool ParentDirectoryExists(const std::string& path);
 // nothing more reports ENOSPC; one beyond the process's file-size limit reports EFBIG.
 bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError);
 
-// For tests: a step that every save runs once the new content is written and flushed,
-// just before the last check of the name and the rename, with the signals held. Null for
-// none.
+// For tests: a step that every save runs once the new content is written and flushed (and
+// before an unnamed file gets its name), just before the last check of the name and the
+// rename, with the signals held. Null for none.
 using SaveStep = void (*)();
 void SetStepBeforeRename(SaveStep step);
 

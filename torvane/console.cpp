@@ -16,6 +16,8 @@ namespace {
 // until the next character comes, rather than at the start of the row below.
 std::size_t lineOffset = 0;
 bool afterWrite = false;
+// The text written since the last line break, for a redraw.
+std::string shownLine;
 bool stoppedByBreak = false;
 
 // Whether the break request holds the next output back (and so ends the program).
@@ -27,9 +29,6 @@ bool Stopping() {
 int Column() {
   return static_cast<int>(lineOffset % kScreenColumns);
 }
-
-// The text written since the last line break, for a redraw.
-std::string shownLine;
 
 void Put(std::string_view bytes) {
   pc::StdoutWrite(bytes);

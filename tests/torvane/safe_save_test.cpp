@@ -1,6 +1,7 @@
 // The save of host text files: the old file's permission bits, symbolic links, read-only
 // files, a name that no longer refers to the file that was opened, and signals that come
 // while the save runs.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -161,9 +162,28 @@ void WaitForTheTest() {
   n = read(toSaver[0], &go, 1);
 }
 
-TEST(SaveReplacing, SignalsDuringTheSaveActOnlyOnceTheFileIsReplaced) {
-  for (int sent : {SIGTERM, SIGHUP, SIGQUIT, SIGINT}) {
+// Whether the file system of directory has unnamed files, which no signal leaves behind.
+bool HasUnnamedFiles(const std::string& directory) {
+  int descriptor = open(directory.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (descriptor < 0) return false;
+  close(descriptor);
+  return true;
+}
+
+TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
+  // The catchable ones act once the file is replaced; a kill, which nothing holds back,
+  // comes while the new content has no name yet.
+  struct Case {
+    int signal;
+    const char* content;
+  };
+  const Case cases[] = {
+      {SIGTERM, "new"}, {SIGHUP, "new"}, {SIGQUIT, "new"}, {SIGINT, "new"}, {SIGKILL, "old"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
     ScratchDir dir;
+    if (c.signal == SIGKILL && !HasUnnamedFiles(dir.path())) continue;
     dir.Write("f", "old");
     ASSERT_EQ(pipe(toTest), 0);
     ASSERT_EQ(pipe(toSaver), 0);
@@ -181,14 +201,14 @@ TEST(SaveReplacing, SignalsDuringTheSaveActOnlyOnceTheFileIsReplaced) {
     }
     char ready = 0;
     ASSERT_EQ(read(toTest[0], &ready, 1), 1);
-    kill(saver, sent);
+    kill(saver, c.signal);
     ASSERT_EQ(write(toSaver[1], "g", 1), 1);
     int status = 0;
     waitpid(saver, &status, 0);
     for (int fd : {toTest[0], toTest[1], toSaver[0], toSaver[1]}) close(fd);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sent) << strsignal(sent);
-    EXPECT_EQ(dir.Read("f"), "new") << strsignal(sent);
-    EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"}) << strsignal(sent);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
+    EXPECT_EQ(dir.Read("f"), c.content);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
   }
 }
 
