@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
-#include <climits>
 #include <ctime>
 #include <utility>
 #include <vector>
@@ -108,7 +108,7 @@ class HoldSignals {
 // ".save-" and six letters and digits, different at each call.
 std::string TemporaryName() {
   static unsigned long counter = 0;
-  timespec now {};
+  timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
                       (static_cast<unsigned long>(getpid()) << 20) ^ (++counter * 2654435761UL);
@@ -136,8 +136,7 @@ bool WriteWhole(int descriptor, std::string_view bytes, int* hostError) {
 }
 
 // Gives the new file the old one's owner and permission bits and its content, on the disk.
-bool FillNewFile(int descriptor, const struct stat& old, std::string_view bytes,
-                 int* hostError) {
+bool FillNewFile(int descriptor, const struct stat& old, std::string_view bytes, int* hostError) {
   // Ownership first: a change of owner clears the set-id bits that the mode then restores.
   if (fchown(descriptor, old.st_uid, old.st_gid) != 0) {
     // Only the superuser may give a file away; others keep their own new file.
@@ -200,8 +199,7 @@ bool WriteNamed(const TextFile& file, std::string_view bytes, NewFile* fresh, in
 
 // Writes the new content to an unnamed file of the directory where the file system has
 // them, else to a named one.
-bool WriteNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh,
-                  int* hostError) {
+bool WriteNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh, int* hostError) {
   int descriptor = openat(file.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (descriptor < 0) {
     // No unnamed files here (EOPNOTSUPP; EISDIR or EINVAL from an older kernel) is the
@@ -220,8 +218,7 @@ bool WriteNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh,
 // Gives an unnamed new file its temporary name, only now that it is complete, so that even
 // a kill that nothing can hold back leaves no temporary file up to here. Where it cannot be
 // named the content is written again under a name.
-bool NameNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh,
-                 int* hostError) {
+bool NameNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh, int* hostError) {
   if (fresh->descriptor < 0) return true;
   bool linked = LinkUnnamed(fresh->descriptor, file.directory, &fresh->name);
   close(fresh->descriptor);
@@ -262,8 +259,9 @@ bool OpenForReading(const std::string& path, TextFile* file, int* hostError) {
       return false;
     }
     // A link is never empty; one that were would name its own directory.
-    std::string linkTarget = length > 0 ? std::string(target.data(), static_cast<std::size_t>(length))
-                                        : std::string(".");
+    std::string linkTarget = length > 0
+                                 ? std::string(target.data(), static_cast<std::size_t>(length))
+                                 : std::string(".");
     split = Split(linkTarget);
     int next = OpenDirectory(linkTarget.front() == '/' ? AT_FDCWD : directory, split.directory);
     int nextError = errno;
@@ -347,8 +345,7 @@ bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError) {
     *hostError = EACCES;
     return false;
   }
-  if (faccessat(file.directory, file.entry.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) !=
-      0) {
+  if (faccessat(file.directory, file.entry.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
     return Fail(hostError);
   }
 

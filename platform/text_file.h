@@ -18,9 +18,9 @@ namespace pc {
 constexpr int kFileChangedError = ESTALE;
 
 struct TextFile {
-  int descriptor = -1;  // for reading: from OpenForReading to CloseTextFile
-  int directory = -1;   // the directory that holds the file: until ReleaseTextFile
-  std::string entry;    // the file's name in that directory, one component
+  int descriptor = -1;    // for reading: from OpenForReading to CloseTextFile
+  int directory = -1;     // the directory that holds the file: until ReleaseTextFile
+  std::string entry;      // the file's name in that directory, one component
   struct stat opened {};  // the file as the open found it: device, inode, size, time, mode
 };
 

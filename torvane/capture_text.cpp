@@ -96,8 +96,7 @@ int SaveText(CaptureFile& file, const std::string& captureText) {
   const std::size_t loaded = file.textBeforeEnd ? file.textBeforeEnd->size() : 0;
   const std::size_t removed = loaded > captureText.size() ? loaded - captureText.size() : 0;
   int hostError = 0;
-  if (!pc::SaveReplacing(file.input, captureText + AdjustedTail(file.tail, removed),
-                         &hostError)) {
+  if (!pc::SaveReplacing(file.input, captureText + AdjustedTail(file.tail, removed), &hostError)) {
     return FailureCodeFor(hostError, file.name);
   }
   return 0;

@@ -101,9 +101,9 @@ int CfgutilMainWith(const MainMenu& menu) {
   pc::WriteLn();
 
   WriteTilde("Modify file [~" + std::string(kDefaultTargetName) + "~]: ");
-  const TargetName target = ApplyTargetNameRules(
-      commandLineTarget ? pc::TypeLine(*commandLineTarget, kMaxTargetName)
-                        : pc::ReadLine(kMaxTargetName));
+  const TargetName target =
+      ApplyTargetNameRules(commandLineTarget ? pc::TypeLine(*commandLineTarget, kMaxTargetName)
+                                             : pc::ReadLine(kMaxTargetName));
   if (!target.isExe) return StartupFailure("Must be a .EXE program file.");
 
   int hostError = 0;

@@ -152,7 +152,8 @@ TEST(Dialogue, ReadOnlyFileFailsWith75AfterSavingAndStaysUnchanged) {
   dir.Write("ro.ans", kCapture);
   ASSERT_EQ(chmod(dir.PathOf("ro.ans").c_str(), 0444), 0);
   EXPECT_EQ(RunTorvane(dir, {"ro.ans"}, ""),
-            Status(75) + "\nConverting file: ro.ans\n\nLoading, Changing, Saving, " + GeneralMessage("75"));
+            Status(75) + "\nConverting file: ro.ans\n\nLoading, Changing, Saving, " +
+                GeneralMessage("75"));
   EXPECT_EQ(dir.Read("ro.ans"), kCapture);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"ro.ans"});
 }
@@ -165,7 +166,8 @@ TEST(Dialogue, DiskFillingDuringTheWriteFailsWith61AndKeepsTheOldFile) {
   torvane_test::ChildOptions limited;
   limited.fileSizeLimit = 512;
   EXPECT_EQ(RunTorvane(dir, {"big.ans"}, "", limited),
-            Status(61) + "\nConverting file: big.ans\n\nLoading, Changing, Saving, " + GeneralMessage("61"));
+            Status(61) + "\nConverting file: big.ans\n\nLoading, Changing, Saving, " +
+                GeneralMessage("61"));
   EXPECT_EQ(dir.Read("big.ans"), capture);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"big.ans"});
 }

@@ -174,8 +174,9 @@ TEST(RawPrompt, StopAndContinueMakeThePromptRawAgain) {
   EXPECT_TRUE(IsRaw(child.TerminalSettings()));
   child.Send("p.ans\r");
   EXPECT_EQ(child.Finish(), 0);
-  EXPECT_EQ(child.output(), OnScreen(kBanner + "ca" + redrawn + redrawn + "p.ans\n" +
-                                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(child.output(),
+            OnScreen(kBanner + "ca" + redrawn + redrawn + "p.ans\n" +
+                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
   EXPECT_TRUE(IsCooked(child.TerminalSettings()));
 }

@@ -108,21 +108,26 @@ TEST(SaveReplacing, RefusesWhenTheNameNoLongerRefersToTheOpenedFile) {
          rename(d.PathOf("f").c_str(), d.PathOf("moved").c_str());
          symlink("secret", d.PathOf("f").c_str());
        },
-       "secret", {"f", "moved", "secret"}},
+       "secret",
+       {"f", "moved", "secret"}},
       {"another file renamed over the name",
        [](const ScratchDir& d) {
          d.Write("other", "other");
          rename(d.PathOf("other").c_str(), d.PathOf("f").c_str());
        },
-       "other", {"f", "secret"}},
+       "other",
+       {"f", "secret"}},
       {"a directory put there",
        [](const ScratchDir& d) {
          rename(d.PathOf("f").c_str(), d.PathOf("moved").c_str());
          mkdir(d.PathOf("f").c_str(), 0755);
        },
-       "", {"f", "moved", "secret"}},
-      {"the file written meanwhile", [](const ScratchDir& d) { d.Write("f", "changed"); },
-       "changed", {"f", "secret"}},
+       "",
+       {"f", "moved", "secret"}},
+      {"the file written meanwhile",
+       [](const ScratchDir& d) { d.Write("f", "changed"); },
+       "changed",
+       {"f", "secret"}},
   };
   for (const Case& c : cases) {
     ScratchDir dir;

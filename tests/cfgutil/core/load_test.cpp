@@ -210,7 +210,10 @@ TEST_F(LoadTest, CommandLineNameIsTypedAtThePrompt) {
     EXPECT_TRUE(reachedMenu);
   }
   // Control bytes are keys too: Backspace and Esc edit the line, the rest are ignored.
-  cfg::commandLineTarget = "xy\x08\x1b" "dir/e\x01" "d.com";
+  cfg::commandLineTarget =
+      "xy\x08\x1b"
+      "dir/e\x01"
+      "d.com";
   pc::HeadlessSession session;
   const int exitCode = Run(session);
   cfg::commandLineTarget.reset();
