@@ -34,7 +34,7 @@ constexpr char kUsage[] =
     "  255    stopped by Ctrl-Break (Ctrl-C)\n"
     "  other  the host's error number after a fatal error reading or writing the file\n"
     "\n"
-    "The settings and the keys of every screen are described in the README.\n";
+    "The settings are the entries of the main menu; the README describes the program.\n";
 constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n";
 
 }  // namespace
