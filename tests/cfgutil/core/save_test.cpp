@@ -241,7 +241,7 @@ TEST_F(SaveTest, FailedSaveEndsOnAWholeScreen) {
         cfg::changesMade = true;
       })
       .Type("qy");
-  EXPECT_EQ(Run(session_), 0);
+  EXPECT_EQ(Run(session_), 1);  // the save failed, for the shell to see
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(TrimRight(session_.Row(row)), expected[row - 1]) << "row " << row;
 }
