@@ -187,7 +187,10 @@ struct NewFile {
 // A named new file with the content, closed; false (and nothing left) when that fails.
 bool WriteNamed(const TextFile& file, std::string_view bytes, NewFile* fresh, int* hostError) {
   int descriptor = CreateNamed(file.directory, &fresh->name, hostError);
-  if (descriptor < 0) return false;
+  if (descriptor < 0) {
+    fresh->name.clear();
+    return false;
+  }
   bool written = FillNewFile(descriptor, file.opened, bytes, hostError);
   if (close(descriptor) != 0 && written) written = Fail(hostError);
   if (!written) {
