@@ -77,14 +77,14 @@ int UndoStack::Reach(int fd, int other, dev_t device, bool known) {
   return -1;
 }
 
-bool UndoStack::EnterRawMode() {
+bool UndoStack::EnterRawMode(bool keepOutputProcessing) {
   struct termios before;
   const sig_atomic_t n = count_;
   if (tcgetattr(inFd_, &before) != 0 || n >= kCapacity) return false;
   struct termios raw = before;
   raw.c_iflag &=
       ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  if (!keepOutputProcessing) raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
   raw.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
   raw.c_cflag |= CS8;

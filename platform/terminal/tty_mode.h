@@ -24,8 +24,9 @@ class UndoStack {
   UndoStack& operator=(const UndoStack&) = delete;
 
   // Raw mode: no echo, no line editing, no signals from keys (Ctrl-C and Ctrl-Z are keys
-  // of the PC), no output processing. The settings before go on the stack.
-  bool EnterRawMode();
+  // of the PC), no output processing unless kept (for a program that writes "\n" as its
+  // line break). The settings before go on the stack.
+  bool EnterRawMode(bool keepOutputProcessing = false);
   // Sends `enter` now and pushes `undo` (at most kMaxUndoBytes) for the way out.
   void PushOutput(std::string_view enter, std::string_view undo);
   // Undoes every entry, newest first, each once even when a signal handler comes in
