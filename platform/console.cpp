@@ -18,6 +18,7 @@ uint8_t TextAttr = 0x07;
 bool DirectVideo = true;
 bool CheckSnow = false;
 volatile bool breakPending = false;
+bool ctrlCIsBreak = true;
 
 namespace {
 
@@ -25,6 +26,7 @@ namespace {
 constexpr int kBellHz = 800;
 constexpr int kBellMs = 100;
 constexpr int kExitCodeBreak = 255;
+constexpr uint8_t kCtrlCCharacter = 0x03;
 
 TextWindow window{1, 1, kScreenColumns, kScreenRows};
 BreakHandler breakHandler = nullptr;
@@ -36,12 +38,12 @@ void DefaultBreakHandler() {
   Halt(kExitCodeBreak);
 }
 
-// Runs the break handler once per Ctrl-Break. The Ctrl-C keystroke that raised the flag is
-// taken out of the key buffer, as DOS consumes it when it sees the break.
+// Runs the break handler once per Ctrl-Break, and once per Ctrl-C keystroke, which is taken
+// out of the key buffer as DOS consumes it when it sees the break.
 void TestBreak() {
+  if (ctrlCIsBreak && RemoveKeystroke(kCtrlCCharacter)) breakPending = true;
   if (!breakPending) return;
   breakPending = false;
-  RemoveKeystroke(0x03);
   (breakHandler != nullptr ? breakHandler : DefaultBreakHandler)();
 }
 
@@ -158,6 +160,7 @@ void ResetConsole() {
   DirectVideo = true;
   CheckSnow = false;
   breakPending = false;
+  ctrlCIsBreak = true;
   window = {1, 1, kScreenColumns, kScreenRows};
   breakHandler = nullptr;
   pendingScan = -1;
