@@ -5,6 +5,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/keys/commands_screen.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/menu.h"
@@ -19,7 +20,7 @@ namespace cfg {
 extern constexpr MainMenu kMainMenu = {{
     {"Quorvel Configuration Utility", nullptr, true},
     {" ", nullptr, true},
-    {"?    Editor Configuration", nullptr, false},  // the command keys: long layout only
+    {"?    Editor Configuration", CommandsScreen, false},  // the command keys: long layout only
     {"?    Keyboard customize", nullptr, true},
     {"?    Screen mode", nullptr, true},
     {"?    Colors", nullptr, true},

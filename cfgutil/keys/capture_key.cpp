@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "cfgutil/area/area_text.h"
 #include "cfgutil/keys/key_name.h"
 #include "cfgutil/screen/key_input.h"
 #include "platform/console.h"
@@ -52,7 +53,7 @@ std::string CaptureKey(int line) {
     // Only the code behind a 00h comes in with it; every other key waits for its own turn.
     std::string piece(1, static_cast<char>(key));
     if (key == 0) piece += pc::ReadKey();
-    if (keys.size() + piece.size() <= kKeySlotCapacity) keys += piece;
+    if (keys.size() + piece.size() <= static_cast<std::size_t>(kKeySlotCapacity)) keys += piece;
   }
   pc::ctrlCIsBreak = ctrlCWasBreak;
   return keys;

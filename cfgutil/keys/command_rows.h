@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/config_area.h"
 
 namespace cfg {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "cfgutil/keys/key_name.h"
-#include "cfgutil/screen/screen_session.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/key_codes.h"
+#include "support/screen_session.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/config_area.h"
 
 namespace {
 
