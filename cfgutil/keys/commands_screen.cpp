@@ -128,10 +128,9 @@ void DrawList() {
 
 void Open() {
   for (int row = 1; row <= kCommandCount; ++row) {
-    CommandRow& r = CommandRows[row - 1];
-    r.duplicate = 0;
-    std::copy(std::begin(GroupOf(row).keySlot), std::end(GroupOf(row).keySlot),
-              r.keyOnEntry.begin());
+    const auto& slot = GroupOf(row).keySlot;
+    CommandRows[row - 1].duplicate = 0;
+    std::copy(std::begin(slot), std::end(slot), CommandRows[row - 1].keyOnEntry.begin());
   }
   OpenWindow(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom, kPlainAttr);
   pc::GotoXY(1, 1);
@@ -266,14 +265,17 @@ void KeyLoop() {
   } while (lastKey != kEscKey && !screen.listRequested);
 }
 
-// Puts back the five bytes each slot held at opening wherever the key is the one it had
-// then, so a key typed back leaves no trace in the bytes behind its length.
+// Puts back all five bytes the row's slot held when the screen opened.
+void PutBackSlot(int row) {
+  const KeySlotBytes& entry = CommandRows[row - 1].keyOnEntry;
+  std::copy(entry.begin(), entry.end(), std::begin(GroupOf(row).keySlot));
+}
+
+// Wherever a key is the one it was at opening, its slot gets its five bytes back, so that
+// a key typed back leaves no trace in the bytes behind its length.
 void PutBackUnchangedSlots() {
-  for (int row = 1; row <= kCommandCount; ++row) {
-    if (KeyOf(row) != KeyOnEntryOf(row)) continue;
-    const KeySlotBytes& entry = CommandRows[row - 1].keyOnEntry;
-    std::copy(entry.begin(), entry.end(), std::begin(GroupOf(row).keySlot));
-  }
+  for (int row = 1; row <= kCommandCount; ++row)
+    if (KeyOf(row) == KeyOnEntryOf(row)) PutBackSlot(row);
 }
 
 void ShowFirstDuplicate(int row) {
@@ -307,10 +309,7 @@ bool Leave() {
   pc::TextAttr = kRekeyAttr;
   pc::GotoXY(kSaveQuestionColumn, kPromptLine);
   if (!AskYesNo("Do you want to save the changes made")) {
-    for (int row = 1; row <= kCommandCount; ++row) {
-      const KeySlotBytes& entry = CommandRows[row - 1].keyOnEntry;
-      std::copy(entry.begin(), entry.end(), std::begin(GroupOf(row).keySlot));
-    }
+    for (int row = 1; row <= kCommandCount; ++row) PutBackSlot(row);
     return true;
   }
   if (firstMarked == 0) {
