@@ -435,6 +435,21 @@ TEST_F(CommandsScreenTest, UnusualStoredKeysAreShownWithinTheirFieldsAndLeftAlon
             (std::vector<std::size_t>{GroupOffset(65) + 2}));
 }
 
+// The last DefaultKey of the area ends its 705 bytes; a length of FFh there must not make
+// Restore copy from behind them.
+TEST_F(CommandsScreenTest, RestoreTakesAnOverlongDefaultKeyWithinItsField) {
+  const uint32_t lastDefaultKey = kArea + cfg::kLongAreaSize - 3;
+  const auto file = WriteEditorFile({{lastDefaultKey, 0xFF}, {GroupOffset(65) + 2, 0x86}});
+  pc::HeadlessSession s;
+  s.Type("ry\x1by");
+  EXPECT_EQ(Run(s), 0);
+  EXPECT_TRUE(after.changesMade);
+  const auto saved = ReadFile("QUORVEL.EXE");
+  EXPECT_EQ(DifferingOffsets(saved, file), std::vector<std::size_t>{GroupOffset(65) + 2});
+  EXPECT_EQ(saved[GroupOffset(65) + 2], 0x72);  // Ctrl+PrtSc again
+  EXPECT_EQ(saved[lastDefaultKey], 0xFF);       // the factory key itself is never written
+}
+
 TEST_F(CommandsScreenTest, CtrlCIsAKeyWhileCapturingAndTheBreakElsewhere) {
   WriteEditorFile();
   {
