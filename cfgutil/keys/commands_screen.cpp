@@ -17,6 +17,7 @@
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
+#include "platform/key_codes.h"
 
 namespace cfg {
 namespace {
@@ -40,8 +41,6 @@ constexpr int kMarkedRowLine = 9;
 constexpr uint8_t kHighlightAttr = 0x70;
 constexpr uint8_t kRekeyAttr = 0x0F;
 constexpr uint8_t kRuleCharacter = 0xC4;  // "─"
-
-constexpr uint8_t kScanUp = 0x48, kScanPgUp = 0x49, kScanDown = 0x50, kScanPgDn = 0x51;
 
 constexpr std::string_view kTitle = "Quorvel Editor Commands Installation";
 constexpr int kTitleField = 56;
@@ -206,10 +205,11 @@ void MoveTo(int row) {
   screen.currentRow = row;
 }
 
+// The keys of the cursor pad: their extended codes are their make codes.
 void HandleExtendedKey(uint8_t code) {
   const int current = screen.currentRow;
   switch (code) {
-    case kScanUp:
+    case pc::kScanUp:
       if (current == 1) break;
       MoveTo(current - 1);
       if (screen.currentRow < screen.topRow) {
@@ -218,7 +218,7 @@ void HandleExtendedKey(uint8_t code) {
         pc::InsLine();  // the list moves down a line; the new top line is drawn next
       }
       break;
-    case kScanDown:
+    case pc::kScanDown:
       if (current == kCommandCount) break;
       MoveTo(current + 1);
       if (screen.currentRow > screen.topRow + kListLines - 1) {
@@ -227,7 +227,7 @@ void HandleExtendedKey(uint8_t code) {
         pc::DelLine();  // the list moves up a line; the new bottom line is drawn next
       }
       break;
-    case kScanPgUp:
+    case pc::kScanPgUp:
       if (current == 1) break;
       MoveTo(std::max(current - kPageRows, 1));
       if (screen.currentRow < screen.topRow) {
@@ -235,7 +235,7 @@ void HandleExtendedKey(uint8_t code) {
         screen.listRequested = true;
       }
       break;
-    case kScanPgDn:
+    case pc::kScanPgDn:
       if (current == kCommandCount) break;
       MoveTo(std::min(current + kPageRows, kCommandCount));
       if (screen.currentRow > screen.topRow + kListLines - 1) {
