@@ -105,6 +105,12 @@ TEST(CaptureKey, SlowAndBurstTypingStoreTheSameKey) {
        {Ctrl('K'), F(1), kBackspace, kEnter},
        Bytes({0x0B})},
       {"Ctrl+C is a key while capturing", {Ctrl('C'), kEnter}, Bytes({0x03})},
+      // The enhanced codes come as 00h and the code, never with the grey keys' E0h.
+      {"Ctrl+PgUp of the cursor pad",
+       {{pc::kScanPgUp, true, pc::kModCtrl}, kEnter},
+       Bytes({0x00, 0x84})},
+      {"Alt+F12", {{pc::kScanF12, false, pc::kModAlt}, kEnter}, Bytes({0x00, 0x8C})},
+      {"Ctrl with the keypad's +", {{0x4E, false, pc::kModCtrl}, kEnter}, Bytes({0x00, 0x90})},
       {"Ctrl+Space comes as Ctrl+2, an extended key", {kCtrl2, kEnter}, Bytes({0x00, 0x03})},
       // Typed ahead: with the keys waiting, each still takes its own turn.
       {"! and Enter together end the capture with !", {Char('!'), kEnter}, Bytes({0x21})},
