@@ -5,6 +5,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/colors/colors_screen.h"
 #include "cfgutil/keys/commands_screen.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
@@ -23,7 +24,7 @@ extern constexpr MainMenu kMainMenu = {{
     {"?    Editor Configuration", CommandsScreen, false},  // the command keys: long layout only
     {"?    Keyboard customize", nullptr, true},
     {"?    Screen mode", nullptr, true},
-    {"?    Colors", nullptr, true},
+    {"?    Colors", ColorsScreen, true},
     {"?    Help Directory", nullptr, false},  // helpPath: long layout only
     {"?    Memory usage", nullptr, true},
     {"?    Defaults", nullptr, true},

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "cfgutil/screen/crunched_image.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/windows.h"
@@ -111,6 +112,7 @@ void ResetScreenLibrary() {
   lastKey = 0;
   keyEvent = 0;
   ForgetKeyboardHooks();
+  std::memset(RemapTable, 0, sizeof RemapTable);
 }
 
 }  // namespace cfg

@@ -43,7 +43,8 @@ void ErrorBeep();   // 200 Hz for 50 ms, then Beep
 void WriteTilde(std::string_view text);
 
 // Puts every global of the screen library back to its start value: no windows (their
-// memory freed), no screen address for the windows, lastKey and keyEvent 0, no hooks saved.
+// memory freed), no screen address for the windows, lastKey and keyEvent 0, no hooks saved,
+// the remap table of the mapped pictures all 0.
 // The main program calls it first, so that every run starts from the same state.
 void ResetScreenLibrary();
 
