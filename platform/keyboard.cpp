@@ -106,7 +106,7 @@ void BiosKeyboardHandler() {
 
   bool ctrl = (shiftFlags & kCtrlHeld) != 0;
   if (ctrl && make == kScanScrollLock) {  // Ctrl-Break: the flag only, no keystroke
-    breakPending = true;
+    RequestBreak();
     return;
   }
 
