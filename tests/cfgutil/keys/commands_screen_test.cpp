@@ -226,6 +226,32 @@ TEST_F(CommandsScreenTest, ScrollingAndPagingStopAtTheEnds) {
   EXPECT_TRUE(after.returned);
 }
 
+// A mark put into screen memory at the end of a list line: a redrawn line loses it, a
+// scrolled list carries it along.
+void PutMark(int line) {
+  cfg::CellAddress(cfg::VideoBuffer, 79, 3 + line)[0] = '#';
+}
+int MarkedLine(const pc::HeadlessSession& s) {
+  for (int line = 1; line <= 19; ++line)
+    if (s.CharAt(79, 3 + line) == '#') return line;
+  return 0;
+}
+
+TEST_F(CommandsScreenTest, EdgeMovesScrollTheListAndRowMovesRedrawTwoLines) {
+  WriteEditorFile();
+  pc::HeadlessSession s;
+  std::vector<int> marks;
+  const auto note = [&] { marks.push_back(MarkedLine(s)); };
+  s.Then([] { PutMark(10); }).Press(kDown).Then(note);  // rows 1 and 2 drawn, line 10 kept
+  Down(s, 17);
+  s.Then([] { PutMark(10); }).Press(kDown).Then(note);  // row 20: the list moved up a line
+  for (int i = 0; i < 18; ++i) s.Press(kUp);
+  s.Then([] { PutMark(5); }).Press(kUp).Then(note);  // row 1 again: the list moved down
+  s.Type("\x1b");
+  EXPECT_EQ(Run(s), 0);
+  EXPECT_EQ(marks, (std::vector<int>{10, 9, 6}));
+}
+
 TEST_F(CommandsScreenTest, RekeyToADuplicateMarksBothAndAwayClearsThem) {
   const auto file = WriteEditorFile();
   pc::HeadlessSession s;
