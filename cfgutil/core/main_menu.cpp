@@ -6,6 +6,7 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/colors/colors_screen.h"
+#include "cfgutil/keys/commands_screen.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/menu.h"
@@ -20,7 +21,7 @@ namespace cfg {
 extern constexpr MainMenu kMainMenu = {{
     {"Quorvel Configuration Utility", nullptr, true},
     {" ", nullptr, true},
-    {"?    Editor Configuration", nullptr, false},  // the command keys: long layout only
+    {"?    Editor Configuration", CommandsScreen, false},  // the command keys: long layout only
     {"?    Keyboard customize", nullptr, true},
     {"?    Screen mode", nullptr, true},
     {"?    Colors", ColorsScreen, true},
