@@ -101,7 +101,7 @@ struct PtyChild {
 
   // REQUIRES: called once. Returns false when the pty or the child cannot be made.
   bool Start(pc::ProgramMain programMain, int exitProcFd = -1,
-             winsize size = winsize{25, 80, 0, 0}) {
+             winsize size = winsize{25, 80, 0, 0}, const char* term = nullptr) {
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return false;
     if (tcgetattr(slave, &before) != 0) return false;
     pid = fork();
@@ -114,6 +114,7 @@ struct PtyChild {
       close(master);
       exitProcPipe = exitProcFd;
       setenv("LANG", "C.UTF-8", 1);
+      if (term != nullptr) setenv("TERM", term, 1);
       _exit(pc::RunInTerminal(programMain));
     }
     return pid > 0;
@@ -240,6 +241,52 @@ TEST(TerminalPty, AKeyReportedWholeIsHeldBeforeItsRelease) {
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_NE(seen.find("SCAN48"), std::string::npos) << seen;
+}
+
+// Says whether Ctrl with the arrows is distinct after each of two keys.
+int ReportCtrlArrows() {
+  pc::Write("READY");
+  for (int i = 0; i < 2; ++i) {
+    while (pc::ReadKey() == 0) {
+    }
+    pc::Write(pc::CtrlArrowsDistinct() ? "DISTINCT." : "PLAIN.");
+  }
+  return 0;
+}
+
+// What the frontend tells the program about Ctrl+Up and Ctrl+Down: known from the kitty
+// protocol or from an xterm-family TERM, otherwise only once such a key came.
+TEST(TerminalPty, CtrlArrowsAreDistinctWhereTheTerminalIsKnownOrSentOne) {
+  struct Case {
+    const char* term;
+    std::string_view answer;
+    std::string_view key;
+    const char* before;
+    const char* after;
+  };
+  const Case kCases[] = {
+      {"linux", kLegacyAnswer, "\x1b[A", "PLAIN.", "PLAIN."},
+      {"linux", kLegacyAnswer, "\x1b[1;5A", "PLAIN.", "DISTINCT."},
+      {"xterm-256color", kLegacyAnswer, "x", "DISTINCT.", "DISTINCT."},
+      {"tmux-256color", kLegacyAnswer, "x", "DISTINCT.", "DISTINCT."},
+      {"vt220", "\x1b[?0u\x1b[?62;22c", "\x1b[120;1u", "DISTINCT.", "DISTINCT."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::string(c.key));
+    PtyChild child;
+    ASSERT_TRUE(child.Start(ReportCtrlArrows, -1, winsize{25, 80, 0, 0}, c.term));
+    std::string seen;
+    ASSERT_TRUE(child.AnswerQueries(&seen, c.answer)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+    Send(child.master, "y");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, ".")) << seen;
+    EXPECT_NE(seen.find(c.before), std::string::npos) << seen;
+    const std::size_t mark = seen.size();
+    Send(child.master, c.key);
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(seen.find(c.after, mark), std::string::npos) << seen.substr(mark);
+  }
 }
 
 // Shows its screen, then computes without ever reaching a poll point.
