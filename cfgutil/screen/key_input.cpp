@@ -13,15 +13,6 @@ uint8_t lastKey = 0;
 namespace {
 // Set while the code of the extended key that GetKey just delivered as 0 is still waiting.
 bool extendedCodeWaiting = false;
-
-// After GetKey delivered an extended key as 0, reads the code waiting behind it and drops
-// it, for prompts where only a plain key is an answer: Shift-F6 is 59h "Y" and Alt-F7 6Eh
-// "n", but neither is a yes or a no. Does nothing after any other key.
-void DropExtendedCode() {
-  if (!extendedCodeWaiting) return;
-  pc::ReadKey();
-  extendedCodeWaiting = false;
-}
 }  // namespace
 
 void GetKey() {
@@ -38,11 +29,19 @@ void GetKey() {
   lastKey = static_cast<uint8_t>(pc::UpCase(key));
 }
 
+void GetPlainKey() {
+  GetKey();
+  // Only the code behind an extended key is read: after an Esc that swallowed the key
+  // behind it nothing is waiting, and a read would block.
+  if (!extendedCodeWaiting) return;
+  pc::ReadKey();
+  extendedCodeWaiting = false;
+}
+
 void GetYesOrNo(bool beepAfterNoKey) {
   do {
     if (beepAfterNoKey && lastKey == 0) Beep();
-    GetKey();
-    DropExtendedCode();
+    GetPlainKey();
   } while (lastKey != 'Y' && lastKey != 'N');
 }
 

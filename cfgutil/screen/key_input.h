@@ -17,6 +17,10 @@ constexpr char kEscKey = 0x1B;
 extern uint8_t lastKey;
 
 void GetKey();
+// GetKey for prompts where only a plain key is an answer: after an extended key (lastKey 0)
+// its code is read and dropped, so Shift-F6 (59h "Y") or Alt-F7 (6Eh "n") answers nothing
+// and Alt-] (1Bh) is no Esc.
+void GetPlainKey();
 // Reads keys with GetKey until lastKey is "Y" or "N"; an extended key is no answer, and
 // its code is dropped. With beepAfterNoKey, each read after a 0 in lastKey (an extended
 // key, or one left by an earlier screen) is preceded by Beep; other keys pass in silence.
