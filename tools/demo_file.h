@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/config_area.h"
 
 namespace demo {
 

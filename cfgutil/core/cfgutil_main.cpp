@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/area_file.h"
+#include "cfgutil/area/config_area.h"
 #include "cfgutil/core/main_menu.h"
-#include "cfgutil/core/target_file.h"
 #include "cfgutil/core/target_name.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
@@ -70,6 +70,10 @@ std::string VersionMessage(const std::string& version) {
 }  // namespace
 
 int CfgutilMain() {
+  return CfgutilMainWith(kMainMenu);
+}
+
+int CfgutilMainWith(const MainMenu& menu) {
   ResetEverything();
   pc::AddExitProc(CloseTargetFile);
 
@@ -106,12 +110,12 @@ int CfgutilMain() {
       return FailureAfterProgress(VersionMessage(version));
   }
 
-  RunMenuPhase();
+  const MenuEnd end = RunMenuPhase(menu);
 
   CloseTargetFile();
   // A save the disk did not take keeps its message on the screen; clearing it would make
   // the failure look like a normal end.
-  if (!saveFailed) pc::ClrScr();
+  if (end != MenuEnd::SaveFailed) pc::ClrScr();
   ShowCursor();
   return 0;
 }

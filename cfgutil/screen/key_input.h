@@ -16,6 +16,11 @@ constexpr char kEscKey = 0x1B;
 // next GetKey delivers as a character) and for an Esc with another key right behind it.
 extern uint8_t lastKey;
 
+// Reads one key into lastKey. The upper-casing applies to an extended key's code as well,
+// when the next GetKey delivers it as a character: Ctrl+Left (73h "s") reads as 53h, the
+// code of Del, and Alt+F4 (6Bh) as 4Bh, the code of Left. A screen that tells extended
+// keys apart by their code reads the code itself with pc::ReadKey after the 0, as the key
+// capture must.
 void GetKey();
 // GetKey for prompts where only a plain key is an answer: after an extended key (lastKey 0)
 // its code is read and dropped, so Shift-F6 (59h "Y") or Alt-F7 (6Eh "n") answers nothing

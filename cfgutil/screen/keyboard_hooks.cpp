@@ -2,7 +2,6 @@
 // keyboard screen captures codes; both look at port 60h and pass every key on.
 #include "cfgutil/screen/keyboard_hooks.h"
 
-#include "cfgutil/core/config_area.h"
 #include "platform/program.h"
 
 namespace cfg {
@@ -11,6 +10,9 @@ volatile uint8_t keyEvent = 0;
 
 namespace {
 pc::InterruptHandler savedVector = nullptr;  // interrupt 9 before the first hook
+// The make codes CtrlArrowHook watches, where their owner keeps them; none until installed.
+const uint8_t* watchedUpScan = nullptr;
+const uint8_t* watchedDownScan = nullptr;
 
 // Bit 7 of port 61h is the keyboard acknowledge line; the hooks drop it before reading.
 uint8_t ReadScanCode() {
@@ -32,9 +34,9 @@ void ChainToPrevious() {
 void CtrlArrowHook() {
   if ((pc::BiosShiftFlags() & pc::kCtrlHeld) != 0) {
     const uint8_t scan = ReadScanCode();
-    if (scan == configArea.ctrlUpScan)
+    if (watchedUpScan != nullptr && scan == *watchedUpScan)
       keyEvent = kCtrlUpEvent;
-    else if (scan == configArea.ctrlDownScan)
+    else if (watchedDownScan != nullptr && scan == *watchedDownScan)
       keyEvent = kCtrlDownEvent;
   }
   ChainToPrevious();
@@ -46,7 +48,9 @@ void ScanCodeHook() {
   ChainToPrevious();
 }
 
-void InstallKeyboardHooks() {
+void InstallKeyboardHooks(const uint8_t* ctrlUpScan, const uint8_t* ctrlDownScan) {
+  watchedUpScan = ctrlUpScan;
+  watchedDownScan = ctrlDownScan;
   // Installing again while a vector is saved keeps the first one: saving one of our own
   // hooks would make it chain to itself.
   if (savedVector == nullptr) {
@@ -69,6 +73,8 @@ void RemoveKeyboardHooks() {
 
 void ForgetKeyboardHooks() {
   savedVector = nullptr;
+  watchedUpScan = nullptr;
+  watchedDownScan = nullptr;
 }
 
 }  // namespace cfg

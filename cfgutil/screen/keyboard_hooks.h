@@ -13,15 +13,17 @@ extern volatile uint8_t keyEvent;
 constexpr uint8_t kCtrlUpEvent = 0xA0;
 constexpr uint8_t kCtrlDownEvent = 0xA4;
 
-// With Ctrl held, the ctrlUpScan make code reports kCtrlUpEvent and ctrlDownScan
-// kCtrlDownEvent; then the previous handler gets the key.
+// With Ctrl held, the make code in the caller's ctrl-up byte reports kCtrlUpEvent and the
+// one in its ctrl-down byte kCtrlDownEvent; then the previous handler gets the key. The
+// bytes are read at every key, so a caller that changes them is heard at once.
 void CtrlArrowHook();
 // Reports the make code of every key pressed (releases ignored); then the previous handler.
 void ScanCodeHook();
 
-// Saves the interrupt 9 vector and installs CtrlArrowHook; registers RemoveKeyboardHooks as
-// an exit procedure, so every way out of the program puts the vector back.
-void InstallKeyboardHooks();
+// Saves the interrupt 9 vector and installs CtrlArrowHook, watching the make codes that the
+// two bytes hold (they must outlive the hooks); registers RemoveKeyboardHooks as an exit
+// procedure, so every way out of the program puts the vector back.
+void InstallKeyboardHooks(const uint8_t* ctrlUpScan, const uint8_t* ctrlDownScan);
 // Installs CtrlArrowHook or ScanCodeHook; the saved vector stays.
 void SelectHook(pc::InterruptHandler hook);
 // Puts the saved vector back. Does nothing when no vector is saved, so running it again

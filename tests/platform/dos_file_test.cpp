@@ -11,6 +11,8 @@
 #include <fstream>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace pc {
 namespace {
 
@@ -19,21 +21,18 @@ namespace fs = std::filesystem;
 class DosFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "dosfileXXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+    ASSERT_FALSE(dir_.path().empty());
+    root_ = dir_.path();
     fs::create_directories(root_ / "Tools" / "Sub");
     Put(root_ / "Tools" / "quorvel.exe", "0123456789");
     Put(root_ / "Tools" / "Sub" / "ED.COM", "x");
     saved_ = fs::current_path();
   }
-  void TearDown() override {
-    fs::current_path(saved_);
-    fs::remove_all(root_);
-  }
+  void TearDown() override { fs::current_path(saved_); }
   static void Put(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+    test_support::WriteText(path, bytes);
   }
+  test_support::TempDir dir_{"dosfile"};
   fs::path root_;
   fs::path saved_;
 };

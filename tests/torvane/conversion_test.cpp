@@ -9,7 +9,7 @@
 #include "torvane/console.h"
 #include "torvane/failure_codes.h"
 #include "torvane/file_name.h"
-#include "torvane/torvane_process.h"
+#include "torvane_process.h"
 
 namespace {
 

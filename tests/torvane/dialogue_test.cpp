@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "torvane/torvane_process.h"
+#include "torvane_process.h"
 
 namespace {
 

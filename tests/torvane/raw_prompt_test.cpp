@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "torvane/torvane_process.h"
+#include "torvane_process.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/text_file.h"
-#include "torvane/torvane_process.h"
+#include "torvane_process.h"
 
 namespace {
 

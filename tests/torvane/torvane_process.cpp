@@ -1,5 +1,5 @@
 // The child-process harness for torvane's transcript tests.
-#include "torvane/torvane_process.h"
+#include "torvane_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -45,25 +45,16 @@ constexpr int kPatienceMs = 5000;
 
 }  // namespace
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "torvane-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
+ScratchDir::ScratchDir() : dir_("torvane-"), path_(dir_.path().string()) {
+  if (path_.empty()) throw std::runtime_error("mkdtemp failed");
 }
 
 void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
-  out << bytes;
+  test_support::WriteText(PathOf(name), bytes);
 }
 
 std::string ScratchDir::Read(const std::string& name) const {
-  std::ifstream in(PathOf(name), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return test_support::ReadText(PathOf(name));
 }
 
 std::vector<std::string> ScratchDir::Names() const {

@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace torvane_test {
 
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class ScratchDir {
  public:
   ScratchDir();
-  ~ScratchDir();
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
 
@@ -25,6 +26,7 @@ class ScratchDir {
   std::vector<std::string> Names() const;  // sorted, hidden ones included
 
  private:
+  test_support::TempDir dir_;
   std::string path_;
 };
 

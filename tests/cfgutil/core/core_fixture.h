@@ -4,21 +4,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "cfgutil/area/config_area.h"
 #include "cfgutil/core/cfgutil_main.h"
-#include "cfgutil/core/config_area.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
+#include "support/temp_dir.h"
 
 namespace cfgtest {
 
@@ -30,43 +26,25 @@ inline void RecordVectorAfter() {
   vectorAfter = pc::GetIntVec(pc::kKeyboardInterrupt);
 }
 
+// The utility as the next run starts it.
+inline int (*programUnderTest)() = cfg::CfgutilMain;
+
 // Registered before the utility registers its own, so it runs after all of them.
 inline int CfgutilRecordingVector() {
   vectorBefore = pc::GetIntVec(pc::kKeyboardInterrupt);
   vectorAfter = nullptr;
   pc::AddExitProc(RecordVectorAfter);
-  return cfg::CfgutilMain();
+  return programUnderTest();
 }
 
-class CoreTest : public ::testing::Test {
+// Runs in a fresh working directory, where the test writes its editor files.
+class CoreTest : public test_support::InTempDirTest {
  protected:
-  void SetUp() override {
-    oldDir_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/cfgutil_core_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
+  // Runs the utility, or a program that runs it with test lines of its own in the menu.
+  static int Run(pc::HeadlessSession& session, int (*program)() = cfg::CfgutilMain) {
+    programUnderTest = program;
+    return session.Run(CfgutilRecordingVector);
   }
-  void TearDown() override {
-    std::filesystem::current_path(oldDir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
-  static void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-  }
-  static std::vector<uint8_t> ReadFile(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
-  static int Run(pc::HeadlessSession& session) { return session.Run(CfgutilRecordingVector); }
-
-  std::filesystem::path dir_;
-  std::filesystem::path oldDir_;
 };
 
 // Where the area stands in the editor file: behind the signature and the version tag.

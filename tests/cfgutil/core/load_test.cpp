@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cfgutil/core/config_area.h"
-#include "cfgutil/core/target_file.h"
+#include "cfgutil/area/area_file.h"
+#include "cfgutil/area/config_area.h"
 #include "core_fixture.h"
 #include "tools/demo_file.h"
 

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "cfgutil/core/config_area.h"
-#include "cfgutil/core/target_file.h"
+#include "cfgutil/area/area_file.h"
+#include "cfgutil/area/changes.h"
+#include "cfgutil/area/config_area.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "cfgutil/screen/screen_session.h"
 #include "core_fixture.h"
 #include "platform/console.h"
 #include "platform/video.h"
+#include "support/screen_session.h"
 #include "tools/demo_file.h"
 
 namespace {
@@ -30,14 +31,21 @@ void WindowedEditor() {
   pc::Write("working");
   cfg::CloseWindows(1);
 }
-void InstallRecorders() {
-  cfg::optionEditors[3] = RecordPick<3>;
-  cfg::optionEditors[4] = RecordPick<4>;
-  cfg::optionEditors[5] = RecordPick<5>;
-  cfg::optionEditors[6] = RecordPick<6>;
-  cfg::optionEditors[7] = RecordPick<7>;
-  cfg::optionEditors[8] = WindowedEditor;
-  cfg::optionEditors[9] = RecordPick<9>;
+// The utility's own lines, each running an editor that notes its line.
+cfg::MainMenu RecordingMenu() {
+  cfg::MainMenu menu = cfg::kMainMenu;
+  menu[2].editor = RecordPick<3>;
+  menu[3].editor = RecordPick<4>;
+  menu[4].editor = RecordPick<5>;
+  menu[5].editor = RecordPick<6>;
+  menu[6].editor = RecordPick<7>;
+  menu[7].editor = WindowedEditor;
+  menu[8].editor = RecordPick<9>;
+  return menu;
+}
+const cfg::MainMenu kRecordingMenu = RecordingMenu();
+int CfgutilRecordingPicks() {
+  return cfg::CfgutilMainWith(kRecordingMenu);
 }
 
 using cfgtest::TrimRight;
@@ -113,6 +121,35 @@ TEST_F(MainMenuTest, BannerPromptAndMenu) {
   EXPECT_EQ(s.CursorShapes().back().endLine, 0x07);
 }
 
+// The text of line n of a menu table.
+std::string LineOf(const cfg::MainMenuBytes& table, int n) {
+  const uint8_t* entry = table.data() + (n - 1) * cfg::kMainMenuStride;
+  return std::string(reinterpret_cast<const char*>(entry + 1), entry[0]);
+}
+
+TEST(MainMenuLines, TheShortLayoutBlanksTheLinesItDoesNotOffer) {
+  const cfg::MainMenuBytes longTable =
+      cfg::MakeMainMenuTable(cfg::kMainMenu, cfg::AreaLayout::LongLayout);
+  const cfg::MainMenuBytes shortTable =
+      cfg::MakeMainMenuTable(cfg::kMainMenu, cfg::AreaLayout::ShortLayout);
+  for (int n = 1; n <= cfg::kMainMenuEntries; ++n) {
+    EXPECT_EQ(LineOf(longTable, n), cfg::kMainMenu[n - 1].text) << n;
+    const bool blank = n == 3 || n == 7;  // the command keys and the help directory
+    EXPECT_EQ(LineOf(shortTable, n), blank ? " " : cfg::kMainMenu[n - 1].text) << n;
+  }
+  EXPECT_EQ(LineOf(longTable, 11), "");  // the end entry
+  EXPECT_EQ(longTable.back(), 0);
+
+  // Another menu's lines: the flag alone decides, and a text too long is cut to its entry.
+  cfg::MainMenu lines = cfg::kMainMenu;
+  lines[4].inShortLayout = false;
+  lines[5].text = "?    A line of thirty-five letters";
+  const cfg::MainMenuBytes other = cfg::MakeMainMenuTable(lines, cfg::AreaLayout::ShortLayout);
+  EXPECT_EQ(LineOf(other, 5), " ");
+  EXPECT_EQ(LineOf(other, 6), std::string(lines[5].text).substr(0, 29));
+  EXPECT_EQ(LineOf(other, 7), " ");  // the cut text does not run into the next line
+}
+
 TEST_F(MainMenuTest, HotLettersInBothLayouts) {
   struct Case {
     cfg::AreaLayout layout;
@@ -126,8 +163,8 @@ TEST_F(MainMenuTest, HotLettersInBothLayouts) {
     picks.clear();
     WriteFile("QUORVEL.EXE", demo::MakeEditorFile(c.layout));
     pc::HeadlessSession s;
-    s.Then(InstallRecorders).Type("\reksc").Type("hmdQ");
-    EXPECT_EQ(Run(s), 0);
+    s.Type("\reksc").Type("hmdQ");
+    EXPECT_EQ(Run(s, CfgutilRecordingPicks), 0);
     EXPECT_EQ(picks, c.picked);
   }
 }
@@ -157,7 +194,7 @@ TEST_F(MainMenuTest, HighlightReturnsToTheEditorsLine) {
   WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
   pc::HeadlessSession s;
   std::string before;
-  s.Then(InstallRecorders).Type("\r");
+  s.Type("\r");
   for (int i = 0; i < 5; ++i) s.Press({pc::kScanDown, true});
   s.Then([&] { before = s.Screen(); }).Type("\r").Then([&] {
     EXPECT_EQ(picks, std::vector<int>{8});
@@ -165,7 +202,7 @@ TEST_F(MainMenuTest, HighlightReturnsToTheEditorsLine) {
     EXPECT_EQ(s.Screen(), before);  // the editor's window is gone, the menu as it was
   });
   s.Type("q");
-  EXPECT_EQ(Run(s), 0);
+  EXPECT_EQ(Run(s, CfgutilRecordingPicks), 0);
 }
 
 TEST_F(MainMenuTest, CtrlBreakInTheMenuPutsTheVectorBack) {

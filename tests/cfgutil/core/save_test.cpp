@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "cfgutil/core/config_area.h"
-#include "cfgutil/core/main_menu.h"
-#include "cfgutil/core/target_file.h"
-#include "cfgutil/screen/screen_session.h"
+#include "cfgutil/area/area_file.h"
+#include "cfgutil/area/changes.h"
+#include "cfgutil/area/config_area.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
+#include "support/screen_session.h"
 #include "tools/demo_file.h"
 
 namespace {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core_fixture.h"
+#include "support/temp_dir.h"
 #include "tools/demo_file.h"
 
 namespace {
@@ -28,13 +29,6 @@ std::string Output(const std::string& command) {
     pclose(pipe);
   }
   return out;
-}
-
-std::string Slurp(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -77,7 +71,7 @@ class TmuxSessionTest : public cfgtest::CoreTest {
   }
   bool WaitForFile(const std::filesystem::path& path) {
     for (int i = 0; i < 200; ++i) {
-      if (std::filesystem::exists(path) && !Slurp(path).empty()) return true;
+      if (std::filesystem::exists(path) && !test_support::ReadText(path).empty()) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     return false;
@@ -125,9 +119,9 @@ TEST_F(TmuxSessionTest, BannerMenuAndQuitRestoreTheTerminal) {
 
   Tmux("send-keys -t cfg q");
   ASSERT_TRUE(WaitForFile(dir_ / "rc")) << Pane();
-  EXPECT_EQ(Slurp(dir_ / "rc"), "0\n");
+  EXPECT_EQ(test_support::ReadText(dir_ / "rc"), "0\n");
   ASSERT_TRUE(WaitForFile(dir_ / "after"));
-  EXPECT_EQ(Slurp(dir_ / "after"), Slurp(dir_ / "before"));
+  EXPECT_EQ(test_support::ReadText(dir_ / "after"), test_support::ReadText(dir_ / "before"));
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 
 #include <vector>
 
-#include "cfgutil/core/config_area.h"
 #include "platform/key_codes.h"
 #include "platform/program.h"
-#include "screen_session.h"
+#include "support/screen_session.h"
 
 namespace {
+
+// The make codes the hooks watch unless a case says otherwise: the arrows' own.
+constexpr uint8_t kArrowUp = pc::kScanUp;
+constexpr uint8_t kArrowDown = pc::kScanDown;
 
 struct Seen {
   uint8_t event;
@@ -36,7 +39,7 @@ TEST(CtrlArrowHook, CtrlWithConfiguredCodesReportsEventsAndPassesKeysOn) {
        cfg::kCtrlDownEvent,
        {0xE0, 0x91}},
       {"Up without Ctrl", {pc::kScanUp, true}, 0x48, 0x50, 0, {0xE0, 0x48}},
-      {"codes come from the area",
+      {"codes come from the caller",
        {0x11, false, pc::kModCtrl},
        0x11,
        0x1F,
@@ -49,10 +52,7 @@ TEST(CtrlArrowHook, CtrlWithConfiguredCodesReportsEventsAndPassesKeysOn) {
     session.Press(c.key);
     Seen seen{};
     screen_test::RunInSession(session, [&] {
-      cfg::ResetConfigArea();
-      cfg::configArea.ctrlUpScan = c.ctrlUp;
-      cfg::configArea.ctrlDownScan = c.ctrlDown;
-      cfg::InstallKeyboardHooks();
+      cfg::InstallKeyboardHooks(&c.ctrlUp, &c.ctrlDown);
       screen_test::DeliverPendingEvents();
       seen.event = cfg::keyEvent;
       seen.key = pc::BiosReadKey();
@@ -70,10 +70,10 @@ TEST(ScanCodeHook, ReportsMakeCodesIgnoresReleasesAndPassesKeysOn) {
   session.Scan({0x1E});  // "a" down
   uint8_t afterMake = 0, afterRelease = 0xFF;
   pc::Keystroke key{};
-  session.Then([] {});    // the release waits until the make's event has been taken and cleared
+  session.Then([] {});   // the release waits until the make's event has been taken and cleared
   session.Scan({0x9E});  // "a" up
   screen_test::RunInSession(session, [&] {
-    cfg::InstallKeyboardHooks();
+    cfg::InstallKeyboardHooks(&kArrowUp, &kArrowDown);
     cfg::SelectHook(cfg::ScanCodeHook);
     key = pc::BiosReadKey();
     afterMake = cfg::keyEvent;
@@ -104,8 +104,7 @@ TEST(KeyboardHooks, ClearOnlyBit7OfPort61AndOnlyWhenTheyReadTheCode) {
     session.Press(c.key);
     uint8_t port = 0;
     screen_test::RunInSession(session, [&] {
-      cfg::ResetConfigArea();
-      cfg::InstallKeyboardHooks();
+      cfg::InstallKeyboardHooks(&kArrowUp, &kArrowDown);
       cfg::SelectHook(c.hook);
       pc::OutPort(pc::kSystemControlPort, 0x83);
       screen_test::DeliverPendingEvents();
@@ -127,9 +126,8 @@ TEST(RemoveKeyboardHooks, RestoresTheVectorFoundAtInstallationOnce) {
   uint8_t event = 0;
   screen_test::RunInSession(session, [&] {
     pc::SetIntVec(pc::kKeyboardInterrupt, ForeignHandler);
-    cfg::ResetConfigArea();
-    cfg::InstallKeyboardHooks();
-    cfg::InstallKeyboardHooks();  // again: must not chain the hook to itself
+    cfg::InstallKeyboardHooks(&kArrowUp, &kArrowDown);
+    cfg::InstallKeyboardHooks(&kArrowUp, &kArrowDown);  // again: must not chain the hook to itself
     vectors.push_back(pc::GetIntVec(pc::kKeyboardInterrupt));
     screen_test::DeliverPendingEvents();
     event = cfg::keyEvent;
@@ -165,7 +163,7 @@ TEST(InstallKeyboardHooks, EveryWayOutPutsTheVectorBack) {
     vectorAtExit = nullptr;
     screen_test::RunInSession(session, [&] {
       pc::AddExitProc(NoteVectorAtExit);
-      cfg::InstallKeyboardHooks();
+      cfg::InstallKeyboardHooks(&kArrowUp, &kArrowDown);
       if (c.script == 0) pc::Halt(3);
       if (c.script == 2) pc::ReadKey();
     });

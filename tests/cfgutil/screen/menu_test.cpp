@@ -10,7 +10,7 @@
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/key_codes.h"
-#include "screen_session.h"
+#include "support/screen_session.h"
 
 namespace {
 

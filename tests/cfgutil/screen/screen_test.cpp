@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "platform/video.h"
-#include "screen_session.h"
+#include "support/screen_session.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "cfgutil/screen/screen.h"
 #include "platform/video.h"
-#include "screen_session.h"
+#include "support/screen_session.h"
 
 namespace {
 

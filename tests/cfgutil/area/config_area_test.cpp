@@ -1,6 +1,6 @@
 // The built-in image against the editor's factory settings: the fields of the short part,
 // the marker, and the command key groups by number.
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/config_area.h"
 
 #include <gtest/gtest.h>
 

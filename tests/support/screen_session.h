@@ -1,6 +1,7 @@
-// What the screen tests share: a piece of the screen library run as a program on the headless
-// PC (a fresh library with its screen address set, then the test's body, keys from the
-// session's script), patterned screens to spot stray writes, and keys that read as letters.
+// Test support for everything drawn with the screen library: a piece of it run as a program
+// on the headless PC (a fresh library with its screen address set, then the test's body,
+// keys from the session's script), patterned screens to spot stray writes, and keys that
+// read as letters.
 #pragma once
 
 #include <array>

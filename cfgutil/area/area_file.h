@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/config_area.h"
 #include "platform/dos_file.h"
 
 namespace cfg {
@@ -36,8 +36,6 @@ LoadResult LoadConfigArea();
 // Writes the area back where it was found and flushes it to disk; a short write (a full
 // disk) reports "Error saving configuration data." and gives false. A host error is fatal.
 bool SaveConfigArea();
-// Set when the save came back short, so that the end leaves its message on the screen.
-extern bool saveFailed;
 
 // Reports a host error by its number and text and ends the program with that number.
 [[noreturn]] void FatalHostError(int hostError);

@@ -1,6 +1,6 @@
 // Locating, verifying, loading and saving the configuration area inside the editor file.
 // Only the area's own bytes are ever written; the file keeps its length.
-#include "cfgutil/core/target_file.h"
+#include "cfgutil/area/area_file.h"
 
 #include <cstring>
 #include <string>
@@ -15,7 +15,6 @@ pc::DosFile targetFile;
 uint32_t signatureOffset = kShortSignatureOffset;
 AreaLayout areaLayout = AreaLayout::ShortLayout;
 bool probeFailed = false;
-bool saveFailed = false;
 
 namespace {
 
@@ -124,7 +123,6 @@ void ResetTargetFile() {
   signatureOffset = kShortSignatureOffset;
   areaLayout = AreaLayout::ShortLayout;
   probeFailed = false;
-  saveFailed = false;
 }
 
 }  // namespace cfg

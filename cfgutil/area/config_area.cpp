@@ -1,6 +1,6 @@
 // The built-in 810-byte image (signature, version tag and a long-layout area with the
 // editor's factory settings) and the one in-memory copy that every screen edits.
-#include "cfgutil/core/config_area.h"
+#include "cfgutil/area/config_area.h"
 
 #include <array>
 #include <cstring>

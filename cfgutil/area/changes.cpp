@@ -1,0 +1,8 @@
+// The change flag shared by the option editors and the main menu.
+#include "cfgutil/area/changes.h"
+
+namespace cfg {
+
+bool changesMade = false;
+
+}  // namespace cfg

@@ -1,0 +1,49 @@
+// The area's numeric settings with the ranges the option editors keep them in, in one
+// table that the editors and their tests read.
+#pragma once
+
+#include <cstdint>
+
+#include "cfgutil/area/config_area.h"
+
+namespace cfg {
+
+// A 16-bit setting of the area: its place and its range.
+struct NumericField {
+  const char* name;
+  uint16_t ConfigArea::*field;
+  uint16_t minimum;
+  uint16_t maximum;
+  uint16_t step;       // the memory editor raises a value to the next multiple of this
+  uint32_t unitBytes;  // the editor's memory that one unit takes
+};
+
+// Every screen page layer takes 8192 bytes of the editor's memory; every animation entry
+// takes 8 bytes.
+constexpr NumericField kPageLayersField = {"pageLayers", &ConfigArea::pageLayers, 1, 8, 1, 8192};
+constexpr NumericField kAnimationEntriesField = {
+    "animationEntries", &ConfigArea::animationEntries, 200, 16000, 100, 8};
+
+constexpr NumericField kNumericFields[] = {kPageLayersField, kAnimationEntriesField};
+
+// The field's value in an area.
+inline uint16_t& ValueOf(ConfigArea& area, const NumericField& field) {
+  return area.*field.field;
+}
+
+inline bool InRange(const NumericField& field, long value) {
+  return value >= field.minimum && value <= field.maximum;
+}
+
+// Raises a value to the next multiple of the field's step: 250 becomes 300, 200 stays.
+constexpr uint16_t RoundUpToStep(const NumericField& field, uint16_t value) {
+  const uint32_t rounded = (value + field.step - 1u) / field.step * field.step;
+  return static_cast<uint16_t>(rounded);
+}
+
+// The scan codes the editor takes as CTRL-UP and CTRL-DOWN are make codes: 01h..7Fh (bit 7
+// of a keyboard code marks a release).
+constexpr uint8_t kLowestMakeCode = 0x01;
+constexpr uint8_t kHighestMakeCode = 0x7F;
+
+}  // namespace cfg
