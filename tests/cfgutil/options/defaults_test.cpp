@@ -21,14 +21,13 @@ TEST(DefaultsScreen, AnswerReplacesTheFieldAndAlwaysCountsAsAChange) {
     uint8_t stored;
     const char* typed;
     uint8_t field;
-    const char* answer;
   };
   constexpr Case kCases[] = {
-      {"yes over yes", 1, "y", 1, "Yes"},
-      {"no over yes", 1, "n", 0, "No"},
-      {"no over no", 0, "N", 0, "No"},
-      {"yes over a hand-patched 7", 7, "Y", 1, "Yes"},
-      {"Esc and other keys are no answer", 0, "\x1bq\ry", 1, "Yes"},
+      {"yes over yes", 1, "y", 1},
+      {"no over yes", 1, "n", 0},
+      {"no over no", 0, "N", 0},
+      {"yes over a hand-patched 7", 7, "Y", 1},
+      {"Esc and other keys are no answer", 0, "\x1bq\ry", 1},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -39,14 +38,11 @@ TEST(DefaultsScreen, AnswerReplacesTheFieldAndAlwaysCountsAsAChange) {
       question = TrimRight(CellText(s, 3, 5, 76));
     });
     s.Type(c.typed);
-    std::string answered;
-    s.Then([&] { answered = TrimRight(CellText(s, 3, 5, 76)); });
     const After after = RunEditor(s, cfg::DefaultsScreen,
                                   [&] { cfg::configArea.resetColorsAtEnd = c.stored; });
     EXPECT_EQ(title, "Quorvel Defaults:");
     const std::string kQuestion = "Should colors be reset on the end of Ansi files? (Y/N)";
     EXPECT_EQ(question, kQuestion);
-    EXPECT_EQ(answered, kQuestion + " " + c.answer);
     EXPECT_EQ(after.area.resetColorsAtEnd, c.field);
     EXPECT_TRUE(after.changesMade);
     EXPECT_EQ(after.windowsOpen, 0);

@@ -47,7 +47,9 @@ TEST(WorkHelpLine, PeriodBlanksUpperCaseClosingBackslashAndTheFieldsLength) {
   for (const Case& c : kCases) {
     std::string path = "unchanged";
     EXPECT_EQ(cfg::WorkHelpLine(c.line, &path), c.result) << c.line;
-    if (c.result == HelpLine::kPath) EXPECT_EQ(path, c.path) << c.line;
+    if (c.result == HelpLine::kPath) {
+      EXPECT_EQ(path, c.path) << c.line;
+    }
   }
 }
 

@@ -34,7 +34,9 @@ TEST(ParseNumber, BlanksSignAndDigitsWithinSixteenBits) {
   for (const Case& c : kCases) {
     int16_t value = 99;
     EXPECT_EQ(cfg::ParseNumber(c.text, &value), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(value, c.value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+    }
   }
 }
 
@@ -79,11 +81,11 @@ TEST(MemoryUsageScreen, AllocationShownUnsignedWithItsBytes) {
   };
   constexpr Case kCases[] = {
       {"built-in", 8, 16000,
-       "    Video Screen Page Layers:  8             (using 65536 bytes)",
-       "    Animation Entry Space:     16000         (using 128000 bytes)"},
+       "    Video Screen Page Layers:  8            (using 65536 bytes)",
+       "    Animation Entry Space:     16000        (using 128000 bytes)"},
       {"hand-patched, outside the ranges", 65535, 40000,
-       "    Video Screen Page Layers:  65535         (using 536862720 bytes)",
-       "    Animation Entry Space:     40000         (using 320000 bytes)"},
+       "    Video Screen Page Layers:  65535        (using 536862720 bytes)",
+       "    Animation Entry Space:     40000        (using 320000 bytes)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

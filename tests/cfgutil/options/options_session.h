@@ -12,7 +12,7 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/screen/keyboard_hooks.h"
-#include "cfgutil/screen/screen_session.h"
+#include "support/screen_session.h"
 #include "platform/console.h"
 #include "platform/headless.h"
 
