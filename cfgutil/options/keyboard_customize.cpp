@@ -73,10 +73,13 @@ uint8_t GetScanCode() {
     bool ctrlWentDown = false;
     while (!CtrlHeld()) ctrlWentDown = true;
     // Each poll delivers one event, so when the flag has just come on, the code in keyEvent
-    // is the Ctrl key's own make. With Ctrl already down it may be a key pressed under it,
-    // which must stay recordable; so the Ctrl code is learnt only from a press of Ctrl.
-    if (ctrlKeyCode == 0 && ctrlWentDown && keyEvent != 0) ctrlKeyCode = keyEvent;
-    keyEvent = 0;
+    // is the Ctrl key's own make. With Ctrl down from before it is a key pressed under Ctrl
+    // (or nothing), which is the wanted key and stays for the test below: the Ctrl code is
+    // learnt only from a press of Ctrl, so no key can become it and be lost for good.
+    if (ctrlWentDown) {
+      if (ctrlKeyCode == 0 && keyEvent != 0) ctrlKeyCode = keyEvent;
+      keyEvent = 0;
+    }
     while (CtrlHeld()) {
       const uint8_t c = keyEvent;
       if (c == 0 || c == ctrlKeyCode || IsModifierMake(c)) {
