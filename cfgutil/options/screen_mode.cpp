@@ -145,8 +145,7 @@ void ScreenModeScreen() {
   // then leaves: the editor reads it the same way. Not a change the user made.
   configArea.videoMode = NormalisedVideoMode(configArea.videoMode);
   FillCurrentSetting(configArea.videoMode);
-  const int16_t picked =
-      PopupMenu(20, 7, kPlainAttr, ScreenModeMenu.data(), kMenuStride);
+  const int16_t picked = PopupMenu(20, 7, kPlainAttr, ScreenModeMenu.data(), kMenuStride);
 
   pc::Window(1, kExplanationRow, pc::kScreenColumns, pc::kScreenRows);
   pc::TextAttr = kPlainAttr;

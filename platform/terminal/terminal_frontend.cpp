@@ -66,8 +66,8 @@ std::size_t ReleaseStart(const std::vector<uint8_t>& codes) {
 // Terminals whose TERM starts so send the arrows with Ctrl as CSI 1;5A and 1;5B (xterm's
 // modifier parameter). The Linux console, the vt100 family and others send a plain arrow.
 constexpr const char* kXtermFamily[] = {
-    "xterm", "tmux", "screen", "rxvt", "alacritty", "foot", "kitty", "wezterm",
-    "st",    "konsole", "gnome", "vte", "iterm", "contour", "ghostty", "mintty",
+    "xterm", "tmux",    "screen", "rxvt", "alacritty", "foot",    "kitty",   "wezterm",
+    "st",    "konsole", "gnome",  "vte",  "iterm",     "contour", "ghostty", "mintty",
 };
 
 bool InXtermFamily(const char* term) {

@@ -32,20 +32,19 @@ TEST_F(OptionEditorsTest, EveryEditorsValuesReachTheFileAtTheirOffsets) {
     std::map<std::size_t, uint8_t> changed;  // offset in the area -> byte written
   };
   const std::map<std::size_t, uint8_t> kBoth = {
-      {65, 0x11},  // ctrlUpScan: Ctrl+W
-      {66, 0x1F},  // ctrlDownScan: Ctrl+S
-      {67, 1},     // snowCheck
-      {68, 3},     // videoMode 0003h (built-in 00FFh)
-      {72, 0x2C},  // animationEntries 300 = 012Ch (built-in 3E80h)
-      {73, 0x01},
-      {74, 2},     // pageLayers 0002h
-      {82, 0},     // resetColorsAtEnd
+      {65, 0x11},           // ctrlUpScan: Ctrl+W
+      {66, 0x1F},           // ctrlDownScan: Ctrl+S
+      {67, 1},              // snowCheck
+      {68, 3},              // videoMode 0003h (built-in 00FFh)
+      {72, 0x2C},           // animationEntries 300 = 012Ch (built-in 3E80h)
+      {73, 0x01},           // (its high byte)
+      {74, 2},              // pageLayers 0002h
+      {82, 0},              // resetColorsAtEnd
   };
   std::map<std::size_t, uint8_t> withHelp = kBoth;
   const std::string kPath = "C:\\TOOLS\\";
   withHelp[0] = static_cast<uint8_t>(kPath.size());
-  for (std::size_t i = 0; i < kPath.size(); ++i)
-    withHelp[1 + i] = static_cast<uint8_t>(kPath[i]);
+  for (std::size_t i = 0; i < kPath.size(); ++i) withHelp[1 + i] = static_cast<uint8_t>(kPath[i]);
   const Case kCases[] = {
       {"long layout", cfg::AreaLayout::LongLayout, cfgtest::kLongArea, withHelp},
       {"short layout", cfg::AreaLayout::ShortLayout, cfgtest::kShortArea, kBoth},
@@ -55,12 +54,12 @@ TEST_F(OptionEditorsTest, EveryEditorsValuesReachTheFileAtTheirOffsets) {
     const Bytes original = demo::MakeEditorFile(c.layout);
     WriteFile("QUORVEL.EXE", original);
     pc::HeadlessSession s;
-    s.Type("\r");        // the default file name
-    s.Type("scy");       // Screen mode: Color, snow seen
+    s.Type("\r");           // the default file name
+    s.Type("scy");          // Screen mode: Color, snow seen
     s.Type("my2\r300\rn");  // Memory usage: 2 layers, 300 entries
-    s.Type("dn");        // Defaults: no reset
+    s.Type("dn");           // Defaults: no reset
     if (c.layout == cfg::AreaLayout::LongLayout) s.Type("hc:\\tools\r");
-    s.Type("k ");        // Keyboard customize
+    s.Type("k ");  // Keyboard customize
     CtrlChord(s, 0x11);
     CtrlChord(s, 0x1F);
     s.Type("\r");

@@ -151,8 +151,7 @@ TEST_F(TmuxSessionTest, KeyboardCustomizeLearnsCtrlArrowsAs72And80) {
   Tmux("send-keys -t cfg C-Down");
   ASSERT_TRUE(WaitFor("Key Pressed ==>")) << Pane();
   const std::string captured = Pane();
-  EXPECT_NE(captured.find("Please type CTRL-UP... Scan code is 72"), std::string::npos)
-      << captured;
+  EXPECT_NE(captured.find("Please type CTRL-UP... Scan code is 72"), std::string::npos) << captured;
   EXPECT_NE(captured.find("Please type CTRL-DOWN... Scan code is 80"), std::string::npos)
       << captured;
   Tmux("send-keys -t cfg C-Up");

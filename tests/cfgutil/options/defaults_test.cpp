@@ -38,8 +38,8 @@ TEST(DefaultsScreen, AnswerReplacesTheFieldAndAlwaysCountsAsAChange) {
       question = TrimRight(CellText(s, 3, 5, 76));
     });
     s.Type(c.typed);
-    const After after = RunEditor(s, cfg::DefaultsScreen,
-                                  [&] { cfg::configArea.resetColorsAtEnd = c.stored; });
+    const After after =
+        RunEditor(s, cfg::DefaultsScreen, [&] { cfg::configArea.resetColorsAtEnd = c.stored; });
     EXPECT_EQ(title, "Quorvel Defaults:");
     const std::string kQuestion = "Should colors be reset on the end of Ansi files? (Y/N)";
     EXPECT_EQ(question, kQuestion);

@@ -70,28 +70,28 @@ TEST(HelpDirectoryScreen, TypedLinesReachTheFieldAsWorked) {
     const char* name;
     std::string stored;  // the whole field before
     std::string typed;
-    std::string field;   // the whole field after
+    std::string field;  // the whole field after
     bool changed;
     int beeps;
   };
   const std::string longOld = Field(20, "C:\\A\\LONGER\\PATH\\XY\\", '\x55');
   const Case kCases[] = {
       {"Enter leaves it", longOld, "\r", longOld, false, 0},
-      {"period: the current directory", longOld, ".\r",
-       Field(0, std::string(63, '\0'), '\x55'), true, 0},
+      {"period: the current directory", longOld, ".\r", Field(0, std::string(63, '\0'), '\x55'),
+       true, 0},
       {"a shorter path: zero bytes behind it up to the 63rd", longOld, "C:\\A\\\r",
        Field(5, "C:\\A\\" + std::string(58, '\0'), '\x55'), true, 0},
       {"upper case and the closing backslash", longOld, "c:\\tools\\help\r",
        Field(14, "C:\\TOOLS\\HELP\\" + std::string(49, '\0'), '\x55'), true, 0},
-      {"the same path again is a change", Field(3, "C:\\" + std::string(61, '\0'), '\0'),
-       "C:\r", Field(3, "C:\\" + std::string(61, '\0'), '\0'), true, 0},
+      {"the same path again is a change", Field(3, "C:\\" + std::string(61, '\0'), '\0'), "C:\r",
+       Field(3, "C:\\" + std::string(61, '\0'), '\0'), true, 0},
       {"64 characters fill the field", longOld, std::string(63, 'q') + "\\\r",
        Field(64, std::string(63, 'Q') + "\\", '\0'), true, 0},
       {"a path too long for the field is refused and read again", longOld,
        std::string(64, 'q') + "\rd:\\\r", Field(3, "D:\\" + std::string(60, '\0'), '\x55'), true,
        1},
-      {"a line past the field is refused", longOld, std::string(90, 'r') + "\r\r", longOld,
-       false, 1},
+      {"a line past the field is refused", longOld, std::string(90, 'r') + "\r\r", longOld, false,
+       1},
       {"a hand-patched length is kept unless a path comes", Field(90, k64, '\0'), "\r",
        Field(90, k64, '\0'), false, 0},
   };

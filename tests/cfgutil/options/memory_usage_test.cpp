@@ -23,13 +23,11 @@ TEST(ParseNumber, BlanksSignAndDigitsWithinSixteenBits) {
     int16_t value;
   };
   constexpr Case kCases[] = {
-      {"8", true, 8},          {"  8", true, 8},       {"+8", true, 8},
-      {"-5", true, -5},        {"0", true, 0},         {"007", true, 7},
-      {"32767", true, 32767},  {"-32768", true, -32768},
-      {"32768", false, 0},     {"99999", false, 0},    {"", false, 0},
-      {"   ", false, 0},       {"-", false, 0},        {"abc", false, 0},
-      {"8 ", false, 0},        {"1x", false, 0},       {"1 2", false, 0},
-      {"+-1", false, 0},       {"1.5", false, 0},      {"$10", false, 0},
+      {"8", true, 8},      {"  8", true, 8},    {"+8", true, 8},        {"-5", true, -5},
+      {"0", true, 0},      {"007", true, 7},    {"32767", true, 32767}, {"-32768", true, -32768},
+      {"32768", false, 0}, {"99999", false, 0}, {"", false, 0},         {"   ", false, 0},
+      {"-", false, 0},     {"abc", false, 0},   {"8 ", false, 0},       {"1x", false, 0},
+      {"1 2", false, 0},   {"+-1", false, 0},   {"1.5", false, 0},      {"$10", false, 0},
   };
   for (const Case& c : kCases) {
     int16_t value = 99;
@@ -53,11 +51,13 @@ TEST(MemoryUsageScreen, NumbersReadAgainUntilInRangeAndRoundedToHundreds) {
       {"199 and 16001 refused, 15901 is 16000", "y1\r199\r16001\r15901\rn", 1, 16000, true},
       {"200 stays 200", "y8\r200\rn", 8, 200, true},
       {"blanks and a sign", "y  +3\r 1000\rn", 3, 1000, true},
-      {"too long for the field's six characters", "y1234567\r4\r-300\r12345\rn", 4, 12400,
-       true},
+      {"too long for the field's six characters", "y1234567\r4\r-300\r12345\rn", 4, 12400, true},
       {"8 to 4 and back is no change", "y4\r500\ry8\r16000\rn", 8, 16000, false},
       {"the same values again is no change", "y8\r15901\rn", 8, 16000, false},
-      {"Esc at a prompt clears the line", "y7\x1b" "5\r300\rn", 5, 300, true},
+      {"Esc at a prompt clears the line",
+       "y7\x1b"
+       "5\r300\rn",
+       5, 300, true},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -80,8 +80,7 @@ TEST(MemoryUsageScreen, AllocationShownUnsignedWithItsBytes) {
     const char* entriesLine;
   };
   constexpr Case kCases[] = {
-      {"built-in", 8, 16000,
-       "    Video Screen Page Layers:  8            (using 65536 bytes)",
+      {"built-in", 8, 16000, "    Video Screen Page Layers:  8            (using 65536 bytes)",
        "    Animation Entry Space:     16000        (using 128000 bytes)"},
       {"hand-patched, outside the ranges", 65535, 40000,
        "    Video Screen Page Layers:  65535        (using 536862720 bytes)",

@@ -12,9 +12,9 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/screen/keyboard_hooks.h"
-#include "support/screen_session.h"
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "support/screen_session.h"
 
 namespace options_test {
 

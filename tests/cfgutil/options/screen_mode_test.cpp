@@ -28,8 +28,8 @@ TEST(NormalisedVideoMode, KeepsTheThreeModesAndMakesEveryOtherWordTheDefault) {
   struct Case {
     uint16_t stored, kept;
   };
-  constexpr Case kCases[] = {{2, 2},     {3, 3},       {7, 7},      {0xFF, 0xFF}, {1, 0xFF},
-                             {0, 0xFF},  {0x0207, 0xFF}, {0xFFFF, 0xFF}, {0x0103, 0xFF}};
+  constexpr Case kCases[] = {{2, 2},    {3, 3},         {7, 7},         {0xFF, 0xFF},  {1, 0xFF},
+                             {0, 0xFF}, {0x0207, 0xFF}, {0xFFFF, 0xFF}, {0x0103, 0xFF}};
   for (const Case& c : kCases) EXPECT_EQ(cfg::NormalisedVideoMode(c.stored), c.kept) << c.stored;
 }
 
@@ -51,19 +51,36 @@ TEST(ScreenModeScreen, MenuPicksSnowQuestionAndEsc) {
   const Case kCases[] = {
       {"mono shown, Esc", 7, 0, {}, "\x1b", "", "Monochrome", 7, 0, false, 0},
       {"b&w shown", 2, 0, {}, "\x1b", "", "Black & White", 2, 0, false, 0},
-      {"mode 1 is the default, stored even after Esc", 1, 0, {}, "\x1b", "", "Default Mode",
-       0xFF, 0, false, 0},
+      {"mode 1 is the default, stored even after Esc",
+       1,
+       0,
+       {},
+       "\x1b",
+       "",
+       "Default Mode",
+       0xFF,
+       0,
+       false,
+       0},
       {"0207h is no 7", 0x0207, 0, {}, "\x1b", "", "Default Mode", 0xFF, 0, false, 0},
       {"Color and yes", 0xFF, 0, {}, "cy", "", "Default Mode", 3, 1, true, 0},
       {"Monochrome asks nothing", 3, 1, {}, "m", "", "Color", 7, 1, true, 0},
       {"Default and no", 3, 1, {}, "dN", "", "Color", 0xFF, 0, true, 0},
       {"Esc at the question changes nothing", 3, 0, {}, "d\x1b", "", "Color", 3, 0, false, 0},
       {"Q beeps each time", 3, 0, {}, "bqq", "n", "Color", 2, 0, true, 2},
-      {"Alt+2 and Alt+F7 are no answer", 3, 1, {screen_test::kAlt2, screen_test::kAltF7}, "b",
-       "y", "Color", 2, 1, true, 2},
+      {"Alt+2 and Alt+F7 are no answer",
+       3,
+       1,
+       {screen_test::kAlt2, screen_test::kAltF7},
+       "b",
+       "y",
+       "Color",
+       2,
+       1,
+       true,
+       2},
       {"Alt+] is no Esc", 7, 0, {kAltRightBracket}, "c", "y", "Monochrome", 3, 1, true, 1},
-      {"Enter on the menu picks Default", 2, 0, {}, "\rn", "", "Black & White", 0xFF, 0, true,
-       0},
+      {"Enter on the menu picks Default", 2, 0, {}, "\rn", "", "Black & White", 0xFF, 0, true, 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);

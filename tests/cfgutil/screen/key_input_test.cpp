@@ -105,11 +105,7 @@ TEST(AskYesNo, WritesQuestionIgnoresOtherKeysAndAnswers) {
        false,
        'N',
        "Do you wish to change anything? (Y/N) No"},
-      {{kAltF7},
-       "y",
-       true,
-       'Y',
-       "Do you wish to change anything? (Y/N) Yes"},
+      {{kAltF7}, "y", true, 'Y', "Do you wish to change anything? (Y/N) Yes"},
   };
   for (const Case& c : kCases) {
     pc::HeadlessSession session;
