@@ -32,14 +32,14 @@ TEST_F(OptionEditorsTest, EveryEditorsValuesReachTheFileAtTheirOffsets) {
     std::map<std::size_t, uint8_t> changed;  // offset in the area -> byte written
   };
   const std::map<std::size_t, uint8_t> kBoth = {
-      {65, 0x11},           // ctrlUpScan: Ctrl+W
-      {66, 0x1F},           // ctrlDownScan: Ctrl+S
-      {67, 1},              // snowCheck
-      {68, 3},              // videoMode 0003h (built-in 00FFh)
-      {72, 0x2C},           // animationEntries 300 = 012Ch (built-in 3E80h)
-      {73, 0x01},           // (its high byte)
-      {74, 2},              // pageLayers 0002h
-      {82, 0},              // resetColorsAtEnd
+      {65, 0x11},  // ctrlUpScan: Ctrl+W
+      {66, 0x1F},  // ctrlDownScan: Ctrl+S
+      {67, 1},     // snowCheck
+      {68, 3},     // videoMode 0003h (built-in 00FFh)
+      {72, 0x2C},  // animationEntries 300 = 012Ch (built-in 3E80h)
+      {73, 0x01},  // (its high byte)
+      {74, 2},     // pageLayers 0002h
+      {82, 0},     // resetColorsAtEnd
   };
   std::map<std::size_t, uint8_t> withHelp = kBoth;
   const std::string kPath = "C:\\TOOLS\\";
