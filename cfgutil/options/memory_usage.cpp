@@ -37,28 +37,28 @@ constexpr int kBytesColumn = 45;
 // A number is typed in at most this many characters: "-32768" fits.
 constexpr std::size_t kLongestNumber = 6;
 
-struct AllocationLine {
+// One of the two settings: its line in the allocation, its prompt, its range, step and
+// bytes per unit. The area's words stand at odd offsets of the packed record, so they are
+// read and written by name, never through a reference.
+struct MemorySetting {
   const char* label;
+  const char* prompt;
   const NumericField& field;
+  uint16_t (*read)();
+  void (*write)(uint16_t);
 };
-const AllocationLine kAllocationLines[] = {
-    {"    Video Screen Page Layers:  ", kPageLayersField},
-    {"    Animation Entry Space:     ", kAnimationEntriesField},
-};
-
-struct NumberPrompt {
-  const char* text;
-  const NumericField& field;
-};
-const NumberPrompt kPrompts[] = {
-    {"Enter number of page layers (1-8): ", kPageLayersField},
-    {"Enter number animation entries (200-16000): ", kAnimationEntriesField},
+const MemorySetting kSettings[] = {
+    {"    Video Screen Page Layers:  ", "Enter number of page layers (1-8): ", kPageLayersField,
+     [] { return configArea.pageLayers; }, [](uint16_t n) { configArea.pageLayers = n; }},
+    {"    Animation Entry Space:     ", "Enter number animation entries (200-16000): ",
+     kAnimationEntriesField, [] { return configArea.animationEntries; },
+     [](uint16_t n) { configArea.animationEntries = n; }},
 };
 
 // The stored word is shown as the unsigned number it is, and its bytes counted in 32 bits:
 // 8 layers take 65536 bytes, and a hand-patched 65535 layers still shows its true size.
-void WriteAllocationLine(const AllocationLine& line) {
-  const uint16_t value = ValueOf(configArea, line.field);
+void WriteAllocationLine(const MemorySetting& line) {
+  const uint16_t value = line.read();
   pc::TextAttr = kPlainAttr;
   pc::Write(line.label);
   pc::TextAttr = kEmphasisAttr;
@@ -75,8 +75,8 @@ void WriteAllocationLine(const AllocationLine& line) {
 
 // Reads at the end of the prompt until a number within the field's range is typed, and
 // raises it to the field's step.
-uint16_t ReadNumber(const NumberPrompt& prompt) {
-  pc::Write(prompt.text);
+uint16_t ReadNumber(const MemorySetting& prompt) {
+  pc::Write(prompt.prompt);
   const int x = pc::WhereX(), y = pc::WhereY();
   int16_t n = 0;
   for (;;) {
@@ -121,14 +121,13 @@ void MemoryUsageScreen() {
 
   for (;;) {
     pc::ClrScr();
-    for (const AllocationLine& line : kAllocationLines) WriteAllocationLine(line);
+    for (const MemorySetting& setting : kSettings) WriteAllocationLine(setting);
     pc::WriteLn();
     ShowCursor();
     if (!AskYesNo("Do you wish to change anything")) break;
     pc::GotoXY(1, pc::WhereY());
     pc::ClrEol();
-    for (const NumberPrompt& prompt : kPrompts)
-      ValueOf(configArea, prompt.field) = ReadNumber(prompt);
+    for (const MemorySetting& setting : kSettings) setting.write(ReadNumber(setting));
   }
 
   if (configArea.pageLayers != layersOnEntry || configArea.animationEntries != entriesOnEntry)
