@@ -59,11 +59,31 @@ bool CtrlHeld() {
   return (pc::BiosReadShiftFlags() & pc::kCtrlHeld) != 0;
 }
 
+// The wanted key has come: a make code other than the Ctrl key's and the shift keys', with
+// Ctrl down now. The flag byte is read in place, without a poll point, so no further event
+// comes in between; as each poll point delivers one event, the key came with Ctrl down.
+bool WantedKeyCame() {
+  const uint8_t c = keyEvent;
+  return c != 0 && c != ctrlKeyCode && !IsModifierMake(c) &&
+         (pc::BiosShiftFlags() & pc::kCtrlHeld) != 0;
+}
+
 // Reads keys as long as one is waiting, three times over, so that the keystrokes of the
-// chords pressed meanwhile are gone (the extended halves too).
-void EmptyKeyBuffer() {
-  for (int round = 0; round < 3; ++round)
-    while (pc::KeyPressed()) pc::ReadKey();
+// chords pressed meanwhile are gone (the extended halves too). Each test and read is a
+// poll point that may deliver a keyboard event; during the capture (whileWaiting) the
+// emptying stops as soon as the wanted key came, before a later event (the key's release,
+// Ctrl's) can take it away.
+void EmptyKeyBuffer(bool whileWaiting) {
+  const auto stop = [whileWaiting] { return whileWaiting && WantedKeyCame(); };
+  for (int round = 0; round < 3; ++round) {
+    for (;;) {
+      const bool waiting = pc::KeyPressed();
+      if (stop() || !waiting) break;
+      pc::ReadKey();
+      if (stop()) return;
+    }
+    if (stop()) return;
+  }
 }
 
 // Waits for a key pressed together with Ctrl and returns its make code.
@@ -81,11 +101,9 @@ uint8_t GetScanCode() {
       keyEvent = 0;
     }
     while (CtrlHeld()) {
+      if (!WantedKeyCame()) EmptyKeyBuffer(true);
+      if (!WantedKeyCame()) continue;
       const uint8_t c = keyEvent;
-      if (c == 0 || c == ctrlKeyCode || IsModifierMake(c)) {
-        EmptyKeyBuffer();
-        continue;
-      }
       pc::Write("Scan code is ");
       pc::WriteNumber(c);
       pc::WriteLn();
@@ -121,7 +139,7 @@ void TestCodes() {
   const int x = pc::WhereX(), y = pc::WhereY();
   // A chord captured above left its keystroke behind: Ctrl+M's 0Dh would end the test
   // before it began.
-  EmptyKeyBuffer();
+  EmptyKeyBuffer(false);
   keyEvent = 0;
   lastKey = 0;
   do {

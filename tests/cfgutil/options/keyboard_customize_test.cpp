@@ -102,6 +102,13 @@ TEST(KeyboardScreen, LearnsTheMakeCodesOfCtrlChords) {
          CtrlDown(s);
        },
        72, 80, 0},
+      {"chords whose releases come right behind their makes",
+       [](pc::HeadlessSession& s) {
+         s.Scan({0x1D, 0xE0, kUp, 0xE0, 0xC8, 0x9D});
+         s.Scan({0x1D, kS, 0x9F, 0x9D});
+         Hold(s);
+       },
+       72, kS, 0},
       {"keys without Ctrl are swallowed",
        [](pc::HeadlessSession& s) {
          s.Type("abc\r\x1b");
