@@ -106,11 +106,9 @@ void HelpDirectoryScreen() {
 
   std::string path;
   HelpLine result;
-  for (;;) {
-    ClearInputRows();
-    result = WorkHelpLine(pc::ReadLine(kLongestLine), &path);
-    if (result != HelpLine::kTooLong) break;
-    ClearInputRows();
+  ClearInputRows();
+  while ((result = WorkHelpLine(pc::ReadLine(kLongestLine), &path)) == HelpLine::kTooLong) {
+    ClearInputRows();  // before the beep, whose pause shows the screen
     Beep();
   }
   if (result == HelpLine::kPath) {
