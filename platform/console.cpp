@@ -19,6 +19,10 @@ bool DirectVideo = true;
 bool CheckSnow = false;
 volatile bool breakPending = false;
 
+void RequestBreak() {
+  breakPending = true;
+}
+
 namespace {
 
 // The BIOS beep that BEL sounds: a short tone near 800 Hz.
@@ -26,9 +30,13 @@ constexpr int kBellHz = 800;
 constexpr int kBellMs = 100;
 constexpr int kExitCodeBreak = 255;
 
-TextWindow window{1, 1, kScreenColumns, kScreenRows};
-BreakHandler breakHandler = nullptr;
-int pendingScan = -1;  // the extended code that the next ReadKey returns
+// The console's own state as a program starts with it.
+struct ConsoleState {
+  TextWindow window{1, 1, kScreenColumns, kScreenRows};
+  BreakHandler breakHandler = nullptr;
+  int pendingScan = -1;  // the extended code that the next ReadKey returns
+};
+ConsoleState console;
 
 void DefaultBreakHandler() {
   Write("^C");
@@ -42,7 +50,7 @@ void TestBreak() {
   if (!breakPending) return;
   breakPending = false;
   RemoveKeystroke(0x03);
-  (breakHandler != nullptr ? breakHandler : DefaultBreakHandler)();
+  (console.breakHandler != nullptr ? console.breakHandler : DefaultBreakHandler)();
 }
 
 uint8_t* Cell(int column, int row) {  // 1-based screen coordinates
@@ -58,18 +66,18 @@ void BlankCells(int row, int fromColumn, int toColumn) {
 }
 
 void CopyRow(int fromRow, int toRow) {
-  int width = (window.right - window.left + 1) * 2;
-  std::copy_n(Cell(window.left, fromRow), width, Cell(window.left, toRow));
+  int width = (console.window.right - console.window.left + 1) * 2;
+  std::copy_n(Cell(console.window.left, fromRow), width, Cell(console.window.left, toRow));
 }
 
 // Moves the window's rows from `row` down by one (insert) or up by one (delete).
 void ShiftRowsDown(int row) {
-  for (int r = window.bottom; r > row; --r) CopyRow(r - 1, r);
-  BlankCells(row, window.left, window.right);
+  for (int r = console.window.bottom; r > row; --r) CopyRow(r - 1, r);
+  BlankCells(row, console.window.left, console.window.right);
 }
 void ShiftRowsUp(int row) {
-  for (int r = row; r < window.bottom; ++r) CopyRow(r + 1, r);
-  BlankCells(window.bottom, window.left, window.right);
+  for (int r = row; r < console.window.bottom; ++r) CopyRow(r + 1, r);
+  BlankCells(console.window.bottom, console.window.left, console.window.right);
 }
 
 int Column() {
@@ -85,16 +93,16 @@ void MoveTo(int column, int row) {
 // Keeps the cursor inside the window, as a program that moved the hardware cursor
 // elsewhere would find the console doing.
 void ClampCursor() {
-  int column = std::clamp(Column(), window.left, window.right);
-  int row = std::clamp(Row(), window.top, window.bottom);
+  int column = std::clamp(Column(), console.window.left, console.window.right);
+  int row = std::clamp(Row(), console.window.top, console.window.bottom);
   MoveTo(column, row);
 }
 
 void LineFeed() {
-  if (Row() < window.bottom) {
+  if (Row() < console.window.bottom) {
     MoveTo(Column(), Row() + 1);
   } else {
-    ShiftRowsUp(window.top);
+    ShiftRowsUp(console.window.top);
   }
 }
 
@@ -113,13 +121,13 @@ void Put(char c) {
       Bell();
       return;
     case 0x08:
-      if (Column() > window.left) MoveTo(Column() - 1, Row());
+      if (Column() > console.window.left) MoveTo(Column() - 1, Row());
       return;
     case 0x0A:
       LineFeed();
       return;
     case 0x0D:
-      MoveTo(window.left, Row());
+      MoveTo(console.window.left, Row());
       return;
     default:
       break;
@@ -127,10 +135,10 @@ void Put(char c) {
   uint8_t* cell = Cell(Column(), Row());
   cell[0] = byte;
   cell[1] = TextAttr;
-  if (Column() < window.right) {
+  if (Column() < console.window.right) {
     MoveTo(Column() + 1, Row());
   } else {
-    MoveTo(window.left, Row());
+    MoveTo(console.window.left, Row());
     LineFeed();
   }
 }
@@ -139,10 +147,10 @@ void Put(char c) {
 void EraseBack() {
   TestBreak();
   ClampCursor();
-  if (Column() > window.left) {
+  if (Column() > console.window.left) {
     MoveTo(Column() - 1, Row());
-  } else if (Row() > window.top) {
-    MoveTo(window.right, Row() - 1);
+  } else if (Row() > console.window.top) {
+    MoveTo(console.window.right, Row() - 1);
   } else {
     return;
   }
@@ -158,9 +166,7 @@ void ResetConsole() {
   DirectVideo = true;
   CheckSnow = false;
   breakPending = false;
-  window = {1, 1, kScreenColumns, kScreenRows};
-  breakHandler = nullptr;
-  pendingScan = -1;
+  console = ConsoleState{};
 }
 
 void Window(int left, int top, int right, int bottom) {
@@ -168,26 +174,26 @@ void Window(int left, int top, int right, int bottom) {
       top > bottom) {
     return;
   }
-  window = {left, top, right, bottom};
+  console.window = {left, top, right, bottom};
   MoveTo(left, top);
 }
 
 TextWindow CurrentWindow() {
-  return window;
+  return console.window;
 }
 
 void GotoXY(int column, int row) {
-  int x = window.left + column - 1;
-  int y = window.top + row - 1;
-  if (column < 1 || row < 1 || x > window.right || y > window.bottom) return;
+  int x = console.window.left + column - 1;
+  int y = console.window.top + row - 1;
+  if (column < 1 || row < 1 || x > console.window.right || y > console.window.bottom) return;
   MoveTo(x, y);
 }
 
 int WhereX() {
-  return std::clamp(Column(), window.left, window.right) - window.left + 1;
+  return std::clamp(Column(), console.window.left, console.window.right) - console.window.left + 1;
 }
 int WhereY() {
-  return std::clamp(Row(), window.top, window.bottom) - window.top + 1;
+  return std::clamp(Row(), console.window.top, console.window.bottom) - console.window.top + 1;
 }
 
 void Write(char c) {
@@ -217,14 +223,14 @@ void WriteLn(std::string_view text) {
 }
 
 void ClrScr() {
-  for (int row = window.top; row <= window.bottom; ++row)
-    BlankCells(row, window.left, window.right);
-  MoveTo(window.left, window.top);
+  for (int row = console.window.top; row <= console.window.bottom; ++row)
+    BlankCells(row, console.window.left, console.window.right);
+  MoveTo(console.window.left, console.window.top);
 }
 
 void ClrEol() {
   ClampCursor();
-  BlankCells(Row(), Column(), window.right);
+  BlankCells(Row(), Column(), console.window.right);
 }
 
 void InsLine() {
@@ -239,7 +245,7 @@ void DelLine() {
 
 bool KeyPressed() {
   TestBreak();
-  if (pendingScan >= 0) return true;
+  if (console.pendingScan >= 0) return true;
   BiosKeyWaiting();
   TestBreak();  // may take back the Ctrl-C keystroke that just arrived
   return !KeyBufferEmpty();
@@ -247,9 +253,9 @@ bool KeyPressed() {
 
 char ReadKey() {
   TestBreak();
-  if (pendingScan >= 0) {
-    auto scan = static_cast<char>(pendingScan);
-    pendingScan = -1;
+  if (console.pendingScan >= 0) {
+    auto scan = static_cast<char>(console.pendingScan);
+    console.pendingScan = -1;
     return scan;
   }
   // Read through the BIOS one poll point at a time, so that a Ctrl-C arriving while the
@@ -262,7 +268,7 @@ char ReadKey() {
     TestBreak();
   }
   Keystroke key = TakeKeystroke();
-  if (key.character == 0) pendingScan = key.scan;
+  if (key.character == 0) console.pendingScan = key.scan;
   return static_cast<char>(key.character);
 }
 
@@ -293,7 +299,7 @@ std::string ReadLine(std::size_t maxLength) {
 }
 
 void SetBreakHandler(BreakHandler handler) {
-  breakHandler = handler;
+  console.breakHandler = handler;
 }
 
 }  // namespace pc

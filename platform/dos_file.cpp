@@ -1,5 +1,6 @@
-// Files opened by DOS names on the host: the name mapping (drive prefix dropped, both
-// slashes, case-insensitive components) and the block operations over POSIX descriptors.
+// Files opened by DOS names on the host: the name mapping (code page 437 to UTF-8, drive
+// prefix dropped, both slashes, case-insensitive components) and the block operations over POSIX
+// descriptors.
 #include "platform/dos_file.h"
 
 #include <dirent.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <vector>
+
+#include "platform/cp437.h"
 
 namespace pc {
 namespace {
@@ -42,6 +45,20 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   return found;
 }
 
+// A DOS name is code page 437, the host's names are UTF-8: a typed "É" (90h) must find
+// the host's É.EXE. ASCII stays as it is.
+std::string HostEncoding(const std::string& dosText) {
+  std::string text;
+  for (char c : dosText) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x80)
+      text.push_back(c);
+    else
+      text += Cp437ToUtf8(code);
+  }
+  return text;
+}
+
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;
@@ -51,7 +68,7 @@ std::string Join(const std::string& dir, const std::string& name) {
 }  // namespace
 
 std::string HostPathFor(const std::string& dosName) {
-  std::string name = dosName;
+  std::string name = HostEncoding(dosName);
   bool drive = name.size() >= 2 && name[1] == ':' &&
                ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
   if (drive) name.erase(0, 2);

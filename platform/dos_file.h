@@ -15,7 +15,8 @@ struct DosFile {
 
 // Maps a DOS name onto the host's files: "\" and "/" both separate directories, a drive
 // prefix such as "C:" is dropped, and each component that does not exist as typed is looked
-// up case-insensitively in its directory, so "QUORVEL.EXE" finds quorvel.exe.
+// up case-insensitively in its directory, so "QUORVEL.EXE" finds quorvel.exe. The name's
+// code page 437 characters become UTF-8, the host's encoding, first.
 std::string HostPathFor(const std::string& dosName);
 
 // Opens an existing file for reading and writing; never creates one. A file without write

@@ -1,5 +1,5 @@
 // What the virtual PC needs from whatever shows it: a place to gather host input, a
-// clock, the speaker, and the end of the program. The terminal frontend (terminal/) and
+// clock, the speaker, the cursor-shape calls if it wants them, and the end of the program. The terminal frontend (terminal/) and
 // the headless frontend (headless.h) implement it.
 #pragma once
 
@@ -25,6 +25,11 @@ class Frontend {
 
   // The speaker: a tone of hz, or silence for 0.
   virtual void Tone(int hz) = 0;
+
+  // The program called the video BIOS set-cursor-shape service (interrupt 10h, function
+  // 01h). The screen shows the shape by itself; a frontend that records the calls (the
+  // headless one, for tests) overrides this.
+  virtual void CursorShapeCalled(uint8_t /*startLine*/, uint8_t /*endLine*/) {}
 
   // Whether the user can press Ctrl with the grey Up and Down arrows as keys of their own
   // (a host that sends Ctrl+Up as a plain Up cannot). A PC keyboard always can.

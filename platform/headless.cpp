@@ -16,8 +16,6 @@ namespace {
 // never come.
 constexpr uint64_t kSpentAfterMs = 10000;
 
-HeadlessSession* activeSession = nullptr;
-
 }  // namespace
 
 struct HeadlessSession::Step {
@@ -31,12 +29,6 @@ struct HeadlessSession::Step {
   int milliseconds = 0;
   std::function<void()> check;
 };
-
-void NoteCursorShapeCall(uint8_t startLine, uint8_t endLine) {
-  if (activeSession != nullptr && activeSession->running_) {
-    activeSession->cursorShapes_.push_back({startLine, endLine});
-  }
-}
 
 HeadlessSession::HeadlessSession() = default;
 HeadlessSession::~HeadlessSession() = default;
@@ -82,12 +74,7 @@ void HeadlessSession::SetStartupVideoMode(uint8_t mode) {
 }
 
 int HeadlessSession::Run(ProgramMain programMain) {
-  HeadlessSession* outer = activeSession;
-  activeSession = this;
-  SetNextStartupVideoMode(startupMode_);
-  int exitCode = RunProgram(*this, programMain);
-  activeSession = outer;
-  return exitCode;
+  return RunProgram(*this, programMain, startupMode_);
 }
 
 void HeadlessSession::Advance(int milliseconds) {
@@ -141,6 +128,10 @@ void HeadlessSession::Tone(int hz) {
   }
   currentTone_ = hz;
   toneStart_ = now_;
+}
+
+void HeadlessSession::CursorShapeCalled(uint8_t startLine, uint8_t endLine) {
+  cursorShapes_.push_back({startLine, endLine});
 }
 
 void HeadlessSession::Start() {

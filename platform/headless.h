@@ -69,6 +69,7 @@ class HeadlessSession : public Frontend {
   uint64_t Millis() override;
   void Sleep(int milliseconds) override;
   void Tone(int hz) override;
+  void CursorShapeCalled(uint8_t startLine, uint8_t endLine) override;
   bool DistinctCtrlArrows() override { return distinctCtrlArrows_; }
   void Start() override;
   void Stop(int exitCode) override;
@@ -88,7 +89,6 @@ class HeadlessSession : public Frontend {
   std::vector<uint8_t> finalScreen_;
   bool running_ = false;
 
-  friend void NoteCursorShapeCall(uint8_t startLine, uint8_t endLine);
   const uint8_t* ShownScreen() const;
   void Advance(int milliseconds);
 };

@@ -108,10 +108,10 @@ void BiosKeyboardHandler() {
   bool ctrl = (shiftFlags & kCtrlHeld) != 0;
   bool alt = (shiftFlags & kAltHeld) != 0;
   if (ctrl && make == kScanScrollLock) {  // Ctrl-Break: the flag only, no keystroke
-    breakPending = true;
+    RequestBreak();
     return;
   }
-  if (ctrl && !alt && make == kScanC && !grey) breakPending = true;  // its 03h is stored too
+  if (ctrl && !alt && make == kScanC && !grey) RequestBreak();  // its 03h is stored too
 
   uint16_t stroke = 0;
   if (grey) {

@@ -45,11 +45,6 @@ void ResetVideo(uint8_t startupMode);
 void ResetKeyboard();
 void ResetConsole();
 
-// The start-up video mode of the next RunProgram: the headless session sets it, the
-// terminal leaves it to the environment variable PC_VIDEO_MODE. A negative value means the
-// environment decides.
-void SetNextStartupVideoMode(int mode);
-
 // The BIOS key buffer, for the console's break test, which takes back the 03h keystroke
 // of a Ctrl-C as DOS does.
 bool RemoveKeystroke(uint8_t character);
@@ -58,7 +53,9 @@ bool KeyBufferEmpty();
 // without a poll point. The buffer must not be empty.
 Keystroke TakeKeystroke();
 
-// The video BIOS reports each cursor-shape call here so that the headless record sees it.
-void NoteCursorShapeCall(uint8_t startLine, uint8_t endLine);
+// A user break (Ctrl-Break, Ctrl-C, an interrupt signal from the host): sets the flag that
+// the console tests at its next key read or output. The BIOS keyboard handler and the
+// frontends call it; it only stores the flag, so a signal handler may call it too.
+void RequestBreak();
 
 }  // namespace pc

@@ -19,7 +19,6 @@ struct ProgramHalt {
 
 Frontend* attached = nullptr;
 std::vector<ExitProc> exitProcs;
-int nextStartupMode = -1;
 
 // The start-up mode from PC_VIDEO_MODE, 3 when unset or not a number.
 uint8_t EnvironmentVideoMode() {
@@ -59,16 +58,13 @@ void AddExitProc(ExitProc proc) {
   Halt(exitCode);
 }
 
-void SetNextStartupVideoMode(int mode) {
-  nextStartupMode = mode;
+int RunProgram(Frontend& frontend, ProgramMain programMain) {
+  return RunProgram(frontend, programMain, EnvironmentVideoMode());
 }
 
-int RunProgram(Frontend& frontend, ProgramMain programMain) {
-  uint8_t mode =
-      nextStartupMode >= 0 ? static_cast<uint8_t>(nextStartupMode) : EnvironmentVideoMode();
-  nextStartupMode = -1;
+int RunProgram(Frontend& frontend, ProgramMain programMain, uint8_t startupMode) {
   exitProcs.clear();
-  ResetVideo(mode);
+  ResetVideo(startupMode);
   ResetKeyboard();
   ResetConsole();
   attached = &frontend;

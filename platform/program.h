@@ -2,6 +2,8 @@
 // exit procedures, and Halt, the one way to end it with an exit code.
 #pragma once
 
+#include <cstdint>
+
 namespace pc {
 
 class Frontend;
@@ -12,7 +14,11 @@ using ProgramMain = int (*)();
 // Puts the machine into its power-on state (screen memory, video mode, interrupt vectors,
 // key buffer, shift flags, console), attaches the frontend, runs the program, runs its exit
 // procedures and detaches the frontend. Returns the exit code. Nothing the program leaves
-// behind survives into the next RunProgram.
+// behind survives into the next RunProgram. The display starts in startupMode (a mode
+// that is no text mode starts as mode 3).
+int RunProgram(Frontend& frontend, ProgramMain programMain, uint8_t startupMode);
+// The same in the mode that the environment variable PC_VIDEO_MODE names (3 when it is
+// unset or no number), as a terminal user chooses it.
 int RunProgram(Frontend& frontend, ProgramMain programMain);
 
 // Ends the program with an exit code: the exit procedures run newest first, then the

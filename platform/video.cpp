@@ -10,12 +10,17 @@
 namespace pc {
 namespace {
 
-std::array<uint8_t, kScreenBytes> colorMemory;
-std::array<uint8_t, kScreenBytes> monoMemory;
-uint8_t videoMode = kColorTextMode;
-CursorShape cursorShape{6, 7};
-int cursorColumn = 0;
-int cursorRow = 0;
+// The display adapter as it powers on, but for its memories, which ResetVideo blanks.
+struct VideoState {
+  std::array<uint8_t, kScreenBytes> colorMemory{};
+  std::array<uint8_t, kScreenBytes> monoMemory{};
+  uint8_t videoMode = kColorTextMode;
+  // The power-on cursor is the underline of both adapters' BIOS set-up.
+  CursorShape cursorShape{6, 7};
+  int cursorColumn = 0;
+  int cursorRow = 0;
+};
+VideoState video;
 
 // A mode switch leaves blanks in light grey on black, as the video BIOS clears the screen.
 void ClearMemory(std::array<uint8_t, kScreenBytes>& memory) {
@@ -33,62 +38,59 @@ bool IsTextMode(uint8_t mode) {
 }  // namespace
 
 void ResetVideo(uint8_t startupMode) {
-  ClearMemory(colorMemory);
-  ClearMemory(monoMemory);
+  video = VideoState{};
+  ClearMemory(video.colorMemory);
+  ClearMemory(video.monoMemory);
   // The console's start-up puts a screen that is in none of the text modes into mode 3.
-  videoMode = IsTextMode(startupMode) ? startupMode : kColorTextMode;
-  // The power-on cursor is the underline of both adapters' BIOS set-up.
-  cursorShape = {6, 7};
-  cursorColumn = 0;
-  cursorRow = 0;
+  video.videoMode = IsTextMode(startupMode) ? startupMode : kColorTextMode;
 }
 
 uint8_t VideoMode() {
-  return videoMode;
+  return video.videoMode;
 }
 
 void SetVideoMode(uint8_t mode) {
-  videoMode = IsTextMode(mode) ? mode : kColorTextMode;
-  ClearMemory(videoMode == kMonoTextMode ? monoMemory : colorMemory);
-  cursorColumn = 0;
-  cursorRow = 0;
+  video.videoMode = IsTextMode(mode) ? mode : kColorTextMode;
+  ClearMemory(video.videoMode == kMonoTextMode ? video.monoMemory : video.colorMemory);
+  video.cursorColumn = 0;
+  video.cursorRow = 0;
 }
 
 uint8_t* ScreenMemory(uint16_t segment) {
-  if (segment == kColorSegment) return colorMemory.data();
-  if (segment == kMonoSegment) return monoMemory.data();
+  if (segment == kColorSegment) return video.colorMemory.data();
+  if (segment == kMonoSegment) return video.monoMemory.data();
   return nullptr;
 }
 
 uint8_t* DisplayedScreen() {
-  return videoMode == kMonoTextMode ? monoMemory.data() : colorMemory.data();
+  return video.videoMode == kMonoTextMode ? video.monoMemory.data() : video.colorMemory.data();
 }
 
 void SetCursorShape(uint8_t startLine, uint8_t endLine) {
-  cursorShape = {startLine, endLine};
-  NoteCursorShapeCall(startLine, endLine);
+  video.cursorShape = {startLine, endLine};
+  if (Frontend* frontend = CurrentFrontend()) frontend->CursorShapeCalled(startLine, endLine);
 }
 
 CursorShape GetCursorShape() {
-  return cursorShape;
+  return video.cursorShape;
 }
 
 // Bit 5 of CH is the BIOS's "cursor off" bit; a start line of 20h or above hides it.
 bool CursorHidden() {
-  return (cursorShape.startLine & 0x20) != 0;
+  return (video.cursorShape.startLine & 0x20) != 0;
 }
 
 void SetCursorPosition(int column, int row) {
   if (column < 0 || column >= kScreenColumns || row < 0 || row >= kScreenRows) return;
-  cursorColumn = column;
-  cursorRow = row;
+  video.cursorColumn = column;
+  video.cursorRow = row;
 }
 
 int CursorColumn() {
-  return cursorColumn;
+  return video.cursorColumn;
 }
 int CursorRow() {
-  return cursorRow;
+  return video.cursorRow;
 }
 
 }  // namespace pc

@@ -11,10 +11,7 @@
 
 namespace cfg {
 
-pc::DosFile targetFile;
-uint32_t signatureOffset = kShortSignatureOffset;
-AreaLayout areaLayout = AreaLayout::ShortLayout;
-bool probeFailed = false;
+AreaFileState areaFile;
 
 namespace {
 
@@ -120,9 +117,7 @@ void CloseTargetFile() {
 
 void ResetTargetFile() {
   CloseTargetFile();
-  signatureOffset = kShortSignatureOffset;
-  areaLayout = AreaLayout::ShortLayout;
-  probeFailed = false;
+  areaFile = AreaFileState{};
 }
 
 }  // namespace cfg

@@ -9,13 +9,21 @@
 
 namespace cfg {
 
-// The editor file, open for reading and writing from the start-up to the end sequence.
-extern pc::DosFile targetFile;
-// Where the signature matched, and which layout that place holds.
-extern uint32_t signatureOffset;
-extern AreaLayout areaLayout;
-// Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
-extern bool probeFailed;
+// The editor file and what the start-up found in it, as a run starts with them.
+struct AreaFileState {
+  // Open for reading and writing from the start-up to the end sequence.
+  pc::DosFile targetFile;
+  // Where the signature matched, and which layout that place holds.
+  uint32_t signatureOffset = kShortSignatureOffset;
+  AreaLayout areaLayout = AreaLayout::ShortLayout;
+  // Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
+  bool probeFailed = false;
+};
+extern AreaFileState areaFile;
+inline pc::DosFile& targetFile = areaFile.targetFile;
+inline uint32_t& signatureOffset = areaFile.signatureOffset;
+inline AreaLayout& areaLayout = areaFile.areaLayout;
+inline bool& probeFailed = areaFile.probeFailed;
 
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();
@@ -43,7 +51,7 @@ bool SaveConfigArea();
 // Closes the editor file if it is open.
 void CloseTargetFile();
 
-// Puts the globals above back to their start values (closing a file left open).
+// Closes a file left open and puts a fresh state in place.
 void ResetTargetFile();
 
 }  // namespace cfg

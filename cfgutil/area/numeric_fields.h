@@ -2,16 +2,19 @@
 // table that the editors and their tests read.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "cfgutil/area/config_area.h"
 
 namespace cfg {
 
-// A 16-bit setting of the area: its place and its range.
+// A 16-bit setting of the area: its place and its range. The area is packed, so a field
+// may stand at an odd offset; it is read and written by its bytes, never by a reference.
 struct NumericField {
   const char* name;
-  uint16_t ConfigArea::*field;
+  std::size_t offset;  // from the area's +0, little-endian
   uint16_t minimum;
   uint16_t maximum;
   uint16_t step;       // the memory editor raises a value to the next multiple of this
@@ -20,15 +23,21 @@ struct NumericField {
 
 // Every screen page layer takes 8192 bytes of the editor's memory; every animation entry
 // takes 8 bytes.
-constexpr NumericField kPageLayersField = {"pageLayers", &ConfigArea::pageLayers, 1, 8, 1, 8192};
+constexpr NumericField kPageLayersField = {"pageLayers", offsetof(ConfigArea, pageLayers), 1, 8, 1,
+                                           8192};
 constexpr NumericField kAnimationEntriesField = {
-    "animationEntries", &ConfigArea::animationEntries, 200, 16000, 100, 8};
+    "animationEntries", offsetof(ConfigArea, animationEntries), 200, 16000, 100, 8};
 
 constexpr NumericField kNumericFields[] = {kPageLayersField, kAnimationEntriesField};
 
-// The field's value in an area.
-inline uint16_t& ValueOf(ConfigArea& area, const NumericField& field) {
-  return area.*field.field;
+// The field's value in an area, and storing one.
+inline uint16_t ValueOf(const ConfigArea& area, const NumericField& field) {
+  uint16_t value = 0;
+  std::memcpy(&value, reinterpret_cast<const uint8_t*>(&area) + field.offset, sizeof value);
+  return value;
+}
+inline void StoreValue(ConfigArea& area, const NumericField& field, uint16_t value) {
+  std::memcpy(reinterpret_cast<uint8_t*>(&area) + field.offset, &value, sizeof value);
 }
 
 inline bool InRange(const NumericField& field, long value) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "cfgutil/area/area_file.h"
+#include "cfgutil/area/area_text.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/core/main_menu.h"
 #include "cfgutil/core/target_name.h"
@@ -28,8 +29,7 @@ constexpr uint8_t kTextModes[] = {0, 1, 2, 3, pc::kMonoTextMode};
 // The version the utility is for, as the banner and the version message name it: the
 // characters of the built-in version tag, behind its length byte.
 std::string ExpectedVersionText() {
-  const uint8_t* tag = kBuiltInImage.versionTag;
-  return std::string(reinterpret_cast<const char*>(tag + 1), tag[0]);
+  return std::string(TextOf(kBuiltInImage.versionTag));
 }
 
 void EnsureTextMode() {
@@ -41,8 +41,6 @@ void EnsureTextMode() {
 
 void ResetEverything() {
   ResetScreenLibrary();
-  // No key has been read yet; anything but 0, so that the save prompt's first pass is silent.
-  lastKey = '\r';
   ResetConfigArea();
   ResetTargetFile();
   ResetMainMenu();
@@ -82,7 +80,6 @@ int CfgutilMainWith(const MainMenu& menu) {
   pc::DirectVideo = false;
   const std::string version = ExpectedVersionText();
   SelectVideoBuffer();
-  windowScreen = VideoBuffer;
 
   pc::TextAttr = kPlainAttr;
   pc::ClrScr();

@@ -5,6 +5,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/colors/colors_screen.h"
 #include "cfgutil/options/defaults.h"
 #include "cfgutil/options/help_directory.h"
 #include "cfgutil/options/keyboard_customize.h"
@@ -27,7 +28,7 @@ extern constexpr MainMenu kMainMenu = {{
     {"?    Editor Configuration", nullptr, false},  // the command keys: long layout only
     {"?    Keyboard customize", KeyboardScreen, true},
     {"?    Screen mode", ScreenModeScreen, true},
-    {"?    Colors", nullptr, true},
+    {"?    Colors", ColorsScreen, true},
     {"?    Help Directory", HelpDirectoryScreen, false},  // helpPath: long layout only
     {"?    Memory usage", MemoryUsageScreen, true},
     {"?    Defaults", DefaultsScreen, true},
@@ -39,11 +40,20 @@ namespace {
 
 constexpr int16_t kMenuColumn = 12;
 constexpr int16_t kMenuRow = 4;
+// The menu's frame ends on row 15 (the title row 4, ten lines and the end entry, then the
+// bottom border). The save prompt writes on row 24 inside a text window of the rows below
+// it, so that the lines of a failed save scroll only that band and leave the menu whole.
+constexpr int kBelowMenuRow = 16;
+constexpr int kPromptRow = 24;
 // Closing this many windows closes every window the utility ever has open at once.
 constexpr int16_t kAllWindows = 10;
 
-bool quitRequested = false;
-MenuEnd menuEnd = MenuEnd::Quit;
+// The menu phase as it starts.
+struct MenuPhaseState {
+  bool quitRequested = false;  // set by Quit/Save; ends the loop
+  MenuEnd end = MenuEnd::Quit;
+};
+MenuPhaseState phase;
 
 void WholeScreenWindow() {
   pc::Window(1, 1, pc::kScreenColumns, pc::kScreenRows);
@@ -52,22 +62,22 @@ void WholeScreenWindow() {
 }  // namespace
 
 void ResetMainMenu() {
+  phase = MenuPhaseState{};
   changesMade = false;
-  quitRequested = false;
-  menuEnd = MenuEnd::Quit;
 }
 
 void QuitSave() {
-  quitRequested = true;
+  phase.quitRequested = true;
   if (!changesMade) return;
-  pc::GotoXY(1, 24);
+  pc::Window(1, kBelowMenuRow, pc::kScreenColumns, pc::kScreenRows);
+  pc::GotoXY(1, kPromptRow - kBelowMenuRow + 1);
   pc::Write("Save changes? (Y/N) ");
   // An extended key beeps once and is no answer: Shift-F6 (59h "Y") or Alt-2 (79h "y")
   // must not write the file.
   GetYesOrNo(true);
   pc::Write(static_cast<char>(lastKey));
   pc::WriteLn();
-  if (lastKey == 'Y') menuEnd = SaveConfigArea() ? MenuEnd::Saved : MenuEnd::SaveFailed;
+  if (lastKey == 'Y') phase.end = SaveConfigArea() ? MenuEnd::Saved : MenuEnd::SaveFailed;
 }
 
 MenuEnd RunMenuPhase(const MainMenu& lines) {
@@ -82,15 +92,18 @@ MenuEnd RunMenuPhase(const MainMenu& lines) {
   do {
     const int16_t picked =
         PopupMenu(kMenuColumn, kMenuRow, kPlainAttr, MainMenuTable.data(), kMainMenuStride);
+    // A menu whose window could not open answers -1 without reading a key; taking that
+    // for Esc would ask again for ever. The phase ends as a menu without a window does.
+    if (topWindow == nullptr || topWindow->menuTable != MainMenuTable.data()) EndWithoutWindow();
     WholeScreenWindow();
     if (picked >= 1 && picked <= kMainMenuEntries && lines[picked - 1].editor != nullptr)
       lines[picked - 1].editor();
     WholeScreenWindow();
-  } while (!quitRequested);
+  } while (!phase.quitRequested);
 
   CloseWindows(kAllWindows);
   RemoveKeyboardHooks();
-  return menuEnd;
+  return phase.end;
 }
 
 }  // namespace cfg

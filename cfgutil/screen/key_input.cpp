@@ -8,16 +8,22 @@
 
 namespace cfg {
 
-uint8_t lastKey = 0;
+KeyInputState keyInput;
 
 namespace {
-// Set while the code of the extended key that GetKey just delivered as 0 is still waiting.
-bool extendedCodeWaiting = false;
+// After GetKey delivered an extended key as 0, reads the code waiting behind it and drops
+// it, for prompts where only a plain key is an answer: Shift-F6 is 59h "Y" and Alt-F7 6Eh
+// "n", but neither is a yes or a no. Does nothing after any other key.
+void DropExtendedCode() {
+  if (!keyInput.extendedCodeWaiting) return;
+  pc::ReadKey();
+  keyInput.extendedCodeWaiting = false;
+}
 }  // namespace
 
 void GetKey() {
   const char key = pc::ReadKey();
-  extendedCodeWaiting = key == 0;
+  keyInput.extendedCodeWaiting = key == 0;
   if (key == kEscKey && pc::KeyPressed()) {
     // An Esc with another key right behind it counts as no key. The whole key behind it
     // is dropped: for an extended key that is its 00h and its scan code, so no stray
@@ -31,17 +37,16 @@ void GetKey() {
 
 void GetPlainKey() {
   GetKey();
-  // Only the code behind an extended key is read: after an Esc that swallowed the key
-  // behind it nothing is waiting, and a read would block.
-  if (!extendedCodeWaiting) return;
-  pc::ReadKey();
-  extendedCodeWaiting = false;
+  DropExtendedCode();
 }
 
-void GetYesOrNo(bool beepAfterNoKey) {
+void GetYesOrNo(bool beepAfterExtendedKey) {
+  // An extended key that ended the screen before counts like one pressed here.
+  bool beepBeforeRead = beepAfterExtendedKey && lastKey == 0;
   do {
-    if (beepAfterNoKey && lastKey == 0) Beep();
+    if (beepBeforeRead) Beep();
     GetPlainKey();
+    beepBeforeRead = beepAfterExtendedKey && lastKey == 0;
   } while (lastKey != 'Y' && lastKey != 'N');
 }
 
@@ -59,6 +64,10 @@ bool AskYesNo(std::string_view question) {
 
 std::string IntToText(int16_t n) {
   return std::to_string(n);
+}
+
+void ResetKeyInput() {
+  keyInput = KeyInputState{};
 }
 
 }  // namespace cfg

@@ -12,9 +12,18 @@ namespace cfg {
 constexpr char kEnterKey = 0x0D;
 constexpr char kEscKey = 0x1B;
 
-// The key last delivered by GetKey: upper case; 0 for an extended key (whose scan code the
-// next GetKey delivers as a character) and for an Esc with another key right behind it.
-extern uint8_t lastKey;
+// What the key reader keeps between reads, as a run starts with it.
+struct KeyInputState {
+  // The key last delivered by GetKey: upper case; 0 for an extended key (whose scan code
+  // the next GetKey delivers as a character) and for an Esc with another key right behind
+  // it. Not 0 before the key reader first delivers 0, so a question asked before any
+  // key was read does not take the start for an extended key.
+  uint8_t lastKey = kEnterKey;
+  // Set while the code of the extended key that GetKey just delivered as 0 still waits.
+  bool extendedCodeWaiting = false;
+};
+extern KeyInputState keyInput;
+inline uint8_t& lastKey = keyInput.lastKey;
 
 // Reads one key into lastKey. The upper-casing applies to an extended key's code as well,
 // when the next GetKey delivers it as a character: Ctrl+Left (73h "s") reads as 53h, the
@@ -27,12 +36,16 @@ void GetKey();
 // and Alt-] (1Bh) is no Esc.
 void GetPlainKey();
 // Reads keys with GetKey until lastKey is "Y" or "N"; an extended key is no answer, and
-// its code is dropped. With beepAfterNoKey, each read after a 0 in lastKey (an extended
-// key, or one left by an earlier screen) is preceded by Beep; other keys pass in silence.
-void GetYesOrNo(bool beepAfterNoKey);
+// its code is dropped. With beepAfterExtendedKey, each extended key read here (and each
+// Esc with a key behind it) is answered by Beep before the next read, and so is a 0 that
+// an earlier screen left in lastKey, before the first read; other keys pass in silence.
+void GetYesOrNo(bool beepAfterExtendedKey);
 // Writes question + "? (Y/N) ", takes only Y or N, answers "Yes" or "No" (no line end);
 // true for Y. lastKey is left at "Y" or "N".
 bool AskYesNo(std::string_view question);
 std::string IntToText(int16_t n);
+
+// Puts a fresh key reader in place (for ResetScreenLibrary).
+void ResetKeyInput();
 
 }  // namespace cfg

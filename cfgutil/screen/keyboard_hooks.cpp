@@ -9,10 +9,15 @@ namespace cfg {
 volatile uint8_t keyEvent = 0;
 
 namespace {
-pc::InterruptHandler savedVector = nullptr;  // interrupt 9 before the first hook
-// The make codes CtrlArrowHook watches, where their owner keeps them; none until installed.
-const uint8_t* watchedUpScan = nullptr;
-const uint8_t* watchedDownScan = nullptr;
+// The hooks' own state, as a run starts with it.
+struct HookState {
+  pc::InterruptHandler savedVector = nullptr;  // interrupt 9 before the first hook
+  // The make codes CtrlArrowHook watches, where their owner keeps them; none until
+  // installed.
+  const uint8_t* watchedUpScan = nullptr;
+  const uint8_t* watchedDownScan = nullptr;
+};
+HookState hooks;
 
 // Bit 7 of port 61h is the keyboard acknowledge line; the hooks drop it before reading.
 uint8_t ReadScanCode() {
@@ -24,8 +29,8 @@ uint8_t ReadScanCode() {
 // The previous handler does the keyboard's real work. A hook selected before any vector was
 // saved passes the key to the BIOS, so it is never lost or sent round in a circle.
 void ChainToPrevious() {
-  if (savedVector != nullptr)
-    savedVector();
+  if (hooks.savedVector != nullptr)
+    hooks.savedVector();
   else
     pc::BiosKeyboardHandler();
 }
@@ -34,9 +39,9 @@ void ChainToPrevious() {
 void CtrlArrowHook() {
   if ((pc::BiosShiftFlags() & pc::kCtrlHeld) != 0) {
     const uint8_t scan = ReadScanCode();
-    if (watchedUpScan != nullptr && scan == *watchedUpScan)
+    if (hooks.watchedUpScan != nullptr && scan == *hooks.watchedUpScan)
       keyEvent = kCtrlUpEvent;
-    else if (watchedDownScan != nullptr && scan == *watchedDownScan)
+    else if (hooks.watchedDownScan != nullptr && scan == *hooks.watchedDownScan)
       keyEvent = kCtrlDownEvent;
   }
   ChainToPrevious();
@@ -49,12 +54,12 @@ void ScanCodeHook() {
 }
 
 void InstallKeyboardHooks(const uint8_t* ctrlUpScan, const uint8_t* ctrlDownScan) {
-  watchedUpScan = ctrlUpScan;
-  watchedDownScan = ctrlDownScan;
+  hooks.watchedUpScan = ctrlUpScan;
+  hooks.watchedDownScan = ctrlDownScan;
   // Installing again while a vector is saved keeps the first one: saving one of our own
   // hooks would make it chain to itself.
-  if (savedVector == nullptr) {
-    savedVector = pc::GetIntVec(pc::kKeyboardInterrupt);
+  if (hooks.savedVector == nullptr) {
+    hooks.savedVector = pc::GetIntVec(pc::kKeyboardInterrupt);
     pc::AddExitProc(RemoveKeyboardHooks);
   }
   pc::SetIntVec(pc::kKeyboardInterrupt, CtrlArrowHook);
@@ -66,15 +71,14 @@ void SelectHook(pc::InterruptHandler hook) {
 }
 
 void RemoveKeyboardHooks() {
-  if (savedVector == nullptr) return;
-  pc::SetIntVec(pc::kKeyboardInterrupt, savedVector);
-  savedVector = nullptr;
+  if (hooks.savedVector == nullptr) return;
+  pc::SetIntVec(pc::kKeyboardInterrupt, hooks.savedVector);
+  hooks.savedVector = nullptr;
 }
 
 void ForgetKeyboardHooks() {
-  savedVector = nullptr;
-  watchedUpScan = nullptr;
-  watchedDownScan = nullptr;
+  hooks = HookState{};
+  keyEvent = 0;
 }
 
 }  // namespace cfg

@@ -30,7 +30,8 @@ void SelectHook(pc::InterruptHandler hook);
 // (the menu phase's end, then the exit procedure) is harmless.
 void RemoveKeyboardHooks();
 
-// Forgets the saved vector without touching interrupt 9 (for ResetScreenLibrary).
+// Forgets the saved vector and the watched codes without touching interrupt 9, and clears
+// keyEvent (for ResetScreenLibrary).
 void ForgetKeyboardHooks();
 
 }  // namespace cfg

@@ -39,6 +39,10 @@ bool IsCapital(uint8_t c) {
 }
 }  // namespace
 
+void EndWithoutWindow() {
+  WriteAndEnd("N_W");
+}
+
 void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
               int16_t stride) {
   int entries = 0;
@@ -84,7 +88,7 @@ void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* tab
 }
 
 int16_t RunMenu() {
-  if (topWindow == nullptr) WriteAndEnd("N_W");
+  if (topWindow == nullptr) EndWithoutWindow();
   PopupWindow& w = *topWindow;
   const int entries = w.height - 1;
   // A window that holds no menu has no selectable entry, so it ends in "N_O" below
@@ -100,7 +104,7 @@ int16_t RunMenu() {
       if (++attempts > w.height) WriteAndEnd("N_O");
     }
 
-    uint8_t* bar = CellAddress(windowScreen, w.left, w.top + w.menuItem - 1);
+    uint8_t* bar = CellAddress(VideoBuffer, w.left, w.top + w.menuItem - 1);
     SwapColors(bar, w.width, 1);
     const char key = pc::UpCase(pc::ReadKey());
     SwapColors(bar, w.width, 1);

@@ -44,5 +44,7 @@ void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* tab
 // Runs the menu of topWindow until Enter, Esc or a hot key. With no window open it writes
 // "N_W" and ends the program; with no selectable entry, "N_O".
 int16_t RunMenu();
+// What RunMenu does without a window: writes "N_W" and ends the program.
+[[noreturn]] void EndWithoutWindow();
 
 }  // namespace cfg

@@ -1,21 +1,17 @@
 // The screen primitives: cell addresses, the highlight bar, frames, block copies into screen
-// memory, the cursor shape, the speaker, tilde texts, and the library's reset.
+// memory, the cursor shape, the speaker and tilde texts.
 #include "cfgutil/screen/screen.h"
 
 #include <cstring>
 #include <string_view>
 
-#include "cfgutil/screen/key_input.h"
-#include "cfgutil/screen/keyboard_hooks.h"
-#include "cfgutil/screen/windows.h"
 #include "platform/console.h"
 #include "platform/timer.h"
 #include "platform/video.h"
 
 namespace cfg {
 
-uint8_t* VideoBuffer = nullptr;
-uint16_t videoSegment = 0;
+ScreenAddress screenAddress;
 
 namespace {
 // Code page 437 single-line box characters.
@@ -101,16 +97,6 @@ void WriteTilde(std::string_view text) {
     pc::TextAttr ^= kIntensityBit;
     text.remove_prefix(tilde + 1);
   }
-}
-
-void ResetScreenLibrary() {
-  DiscardWindows();
-  windowScreen = nullptr;
-  VideoBuffer = nullptr;
-  videoSegment = 0;
-  lastKey = 0;
-  keyEvent = 0;
-  ForgetKeyboardHooks();
 }
 
 }  // namespace cfg

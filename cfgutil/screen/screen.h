@@ -14,9 +14,14 @@ constexpr uint8_t kPlainAttr = 0x07;
 constexpr uint8_t kIntensityBit = 0x08;
 
 // Screen memory of the mode in force at start-up: B000h in mode 7, B800h in every other
-// mode. Null until the start-up chooses it.
-extern uint8_t* VideoBuffer;
-extern uint16_t videoSegment;
+// mode. Null until the start-up chooses it; windows refuse to open while it is null.
+struct ScreenAddress {
+  uint8_t* videoBuffer = nullptr;
+  uint16_t videoSegment = 0;
+};
+extern ScreenAddress screenAddress;
+inline uint8_t*& VideoBuffer = screenAddress.videoBuffer;
+inline uint16_t& videoSegment = screenAddress.videoSegment;
 
 // Chooses VideoBuffer and videoSegment from the current video mode.
 void SelectVideoBuffer();
@@ -42,9 +47,11 @@ void ErrorBeep();   // 200 Hz for 50 ms, then Beep
 // and is not written. TextAttr is left as the last "~" set it.
 void WriteTilde(std::string_view text);
 
-// Puts every global of the screen library back to its start value: no windows (their
-// memory freed), no screen address for the windows, lastKey and keyEvent 0, no hooks saved.
-// The main program calls it first, so that every run starts from the same state.
+// Puts every part of the screen library back to its start: no windows (their memory
+// freed), no screen address, a fresh key reader (lastKey 0), keyEvent 0, no hooks saved,
+// the remap table of the mapped pictures all 0. The main program calls it first, so that
+// every run starts from the same state. (Defined in screen_library.cpp, above the parts
+// it resets.)
 void ResetScreenLibrary();
 
 }  // namespace cfg

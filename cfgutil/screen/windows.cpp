@@ -13,7 +13,6 @@ namespace cfg {
 
 PopupWindow* firstWindow = nullptr;
 PopupWindow* topWindow = nullptr;
-uint8_t* windowScreen = nullptr;
 
 namespace {
 // The saved rectangle: the interior and its one-cell frame.
@@ -40,7 +39,7 @@ void Free(PopupWindow* w) {
 }  // namespace
 
 void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t attribute) {
-  if (windowScreen == nullptr) {
+  if (VideoBuffer == nullptr) {
     pc::WriteLn("Screen not initialized.");
     return;
   }
@@ -69,7 +68,7 @@ void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_
     last->next = w;
   }
 
-  uint8_t* origin = SavedOrigin(windowScreen, *w);
+  uint8_t* origin = SavedOrigin(VideoBuffer, *w);
   CopyRect(origin, w->savedCells, *w, true);
   DrawFrame(origin, attribute, static_cast<uint16_t>(w->width + 1),
             static_cast<uint16_t>(w->height));
@@ -82,7 +81,7 @@ void CloseWindows(int16_t count) {
   if (count < 1 || firstWindow == nullptr) return;
 
   std::array<uint8_t, pc::kScreenBytes> snapshot;
-  std::memcpy(snapshot.data(), windowScreen, snapshot.size());
+  std::memcpy(snapshot.data(), VideoBuffer, snapshot.size());
   bool closedAny = false;
 
   for (int pass = 0; pass < count && firstWindow != nullptr; ++pass) {
@@ -109,7 +108,7 @@ void CloseWindows(int16_t count) {
     closedAny = true;
   }
 
-  if (closedAny) CopyToScreen(snapshot.data(), windowScreen, pc::kScreenBytes);
+  if (closedAny) CopyToScreen(snapshot.data(), VideoBuffer, pc::kScreenBytes);
 }
 
 void DiscardWindows() {

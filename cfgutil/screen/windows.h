@@ -25,8 +25,6 @@ struct PopupWindow {
 // The oldest and the newest open window; both null when none is open.
 extern PopupWindow* firstWindow;
 extern PopupWindow* topWindow;
-// The library's own copy of the screen address; windows refuse to open while it is null.
-extern uint8_t* windowScreen;
 
 // Opens a window with interior columns left..right and rows top..bottom, framed in
 // attribute, and makes the interior the console's text window in that attribute.

@@ -8,7 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/terminal/tty_mode.h"
 
 namespace pc::term {
@@ -68,7 +68,7 @@ void OnResize(int) {
 }
 // An interrupt from outside is the user's break, as Ctrl-Break is.
 void OnInterrupt(int) {
-  breakPending = true;
+  RequestBreak();
   Wake();
 }
 

@@ -52,7 +52,9 @@ TEST_F(DosFileTest, HostPathForMatchesEachComponentIgnoringCase) {
       {"tools\\\\sub\\", "Tools/Sub"},                         // doubled and trailing separators
       {"TOOLS\\missing\\ED.COM", "Tools/missing/ED.COM"},      // the rest stays as typed
       {"tools\\.\\..\\Tools\\QUORVEL.EXE", "Tools/./../Tools/quorvel.exe"},
+      {"TOOLS\\\x90T\x82.EXE", "Tools/\xC3\x89t\xC3\xA9.exe"},  // code page 437 "ÉTé"
   };
+  Put(root_ / "Tools" / "\xC3\x89t\xC3\xA9.exe", "x");
   for (const Case& c : kCases) EXPECT_EQ(HostPathFor(c.dosName), c.hostPath) << c.dosName;
 }
 

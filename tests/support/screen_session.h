@@ -49,7 +49,6 @@ inline std::function<void()> sessionBody;
 inline int SessionMain() {
   cfg::ResetScreenLibrary();
   cfg::SelectVideoBuffer();
-  cfg::windowScreen = cfg::VideoBuffer;
   pc::TextAttr = 0x07;
   sessionBody();
   return 0;

@@ -82,6 +82,9 @@ TEST(NumericFields, LimitsAndSteps) {
   cfg::ResetConfigArea();
   EXPECT_EQ(cfg::ValueOf(cfg::configArea, cfg::kPageLayersField), 8);
   EXPECT_EQ(cfg::ValueOf(cfg::configArea, cfg::kAnimationEntriesField), 16000);
+  cfg::StoreValue(cfg::configArea, cfg::kPageLayersField, 3);
+  EXPECT_EQ(int{cfg::configArea.pageLayers}, 3);  // packed: read by value
+  EXPECT_EQ(cfg::AreaBytes()[74], 3);
   EXPECT_FALSE(cfg::InRange(cfg::kPageLayersField, 0));
   EXPECT_TRUE(cfg::InRange(cfg::kPageLayersField, 8));
   EXPECT_FALSE(cfg::InRange(cfg::kPageLayersField, 9));

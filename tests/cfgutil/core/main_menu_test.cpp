@@ -205,6 +205,32 @@ TEST_F(MainMenuTest, HighlightReturnsToTheEditorsLine) {
   EXPECT_EQ(Run(s, CfgutilRecordingPicks), 0);
 }
 
+// An editor after which the menu cannot open its window again: it closes every window and
+// takes the screen address away.
+void LoseTheScreen() {
+  cfg::CloseWindows(10);
+  cfg::VideoBuffer = nullptr;
+}
+int CfgutilLosingTheScreen() {
+  cfg::MainMenu menu = cfg::kMainMenu;
+  menu[3].editor = LoseTheScreen;
+  return cfg::CfgutilMainWith(menu);
+}
+
+// A menu whose window cannot open answers -1 at once; the loop must not take that for Esc
+// and ask again for ever, but end as a menu without a window does.
+TEST_F(MainMenuTest, AMenuThatCannotOpenEndsThePhase) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  const auto original = ReadFile("QUORVEL.EXE");
+  pc::HeadlessSession s;
+  s.Type("\rk");
+  EXPECT_EQ(Run(s, CfgutilLosingTheScreen), 0);
+  EXPECT_EQ(TrimRight(s.Row(1)), "Screen not initialized.");
+  EXPECT_EQ(TrimRight(s.Row(2)), "N_W");
+  EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+}
+
 TEST_F(MainMenuTest, CtrlBreakInTheMenuPutsTheVectorBack) {
   WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
   const auto original = ReadFile("QUORVEL.EXE");

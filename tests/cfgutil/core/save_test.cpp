@@ -10,9 +10,11 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/screen/key_input.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
 #include "support/screen_session.h"
+#include "support/temp_dir.h"
 #include "tools/demo_file.h"
 
 namespace {
@@ -21,6 +23,7 @@ using Bytes = std::vector<uint8_t>;
 using cfgtest::DifferingOffsets;
 using cfgtest::kLongArea;
 using cfgtest::kShortArea;
+using cfgtest::TrimRight;
 
 class SaveTest : public cfgtest::CoreTest {
  protected:
@@ -131,13 +134,17 @@ TEST_F(SaveTest, AnswersAtThePrompt) {
 }
 
 // Each extended key beeps once and is no answer, even when its extended code reads as a
-// letter: Shift-F6 is 59h "Y", Alt-2 79h "y", Alt-F7 6Eh "n".
+// letter: Shift-F6 is 59h "Y", Alt-2 79h "y", Alt-F7 6Eh "n". After an editor whose last
+// key was an extended one, the prompt beeps once before its first key as well.
 TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
   const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
   WriteFile("QUORVEL.EXE", original);
   std::string promptRow;
   session_.Type("\r")
-      .Then([] { cfg::changesMade = true; })
+      .Then([] {
+        cfg::changesMade = true;
+        cfg::lastKey = 0;  // as an editor that ended on an arrow key leaves it
+      })
       .Type("q")
       .Press({pc::kScanUp, true})
       .Press(screen_test::kShiftF6)
@@ -147,7 +154,8 @@ TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
       .Then([&] { promptRow = session_.Row(24); })
       .Type("n");
   EXPECT_EQ(Run(session_), 0);
-  ASSERT_EQ(session_.Tones().size(), 4u);
+  // One beep for the 0 the editor left behind, then one for each extended key.
+  ASSERT_EQ(session_.Tones().size(), 5u);
   for (const auto& tone : session_.Tones()) {
     EXPECT_EQ(tone.hz, 440);
     EXPECT_EQ(tone.milliseconds, 50);
@@ -204,6 +212,38 @@ TEST_F(SaveTest, RefusedSave) {
     EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);
     EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
   }
+}
+
+// The screens a test expects, one file each, rows without their trailing blanks.
+std::vector<std::string> StoredScreen(const std::string& name) {
+  const std::string text =
+      test_support::ReadText(std::string(QV_SOURCE_DIR) + "/tests/cfgutil/core/screens/" + name);
+  std::vector<std::string> rows;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    rows.push_back(text.substr(start, end - start));
+  return rows;
+}
+
+// A failed save ends on a whole screen: the answered prompt and the message, and nothing
+// of the menu. The lines of the message scroll the rows below the menu only, so no piece
+// of its frame is left at the top when its window is closed.
+TEST_F(SaveTest, FailedSaveEndsOnAWholeScreen) {
+  const std::vector<std::string> expected = StoredScreen("failed_save.txt");
+  ASSERT_EQ(expected.size(), 25u);
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  session_.Type("\r")
+      .Then([] {
+        const int full = open("/dev/full", O_WRONLY);
+        ASSERT_GE(full, 0);
+        dup2(full, cfg::targetFile.descriptor);
+        close(full);
+        cfg::changesMade = true;
+      })
+      .Type("qy");
+  EXPECT_EQ(Run(session_), 0);
+  for (int row = 1; row <= 25; ++row)
+    EXPECT_EQ(TrimRight(session_.Row(row)), expected[row - 1]) << "row " << row;
 }
 
 }  // namespace

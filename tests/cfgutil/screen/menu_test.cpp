@@ -217,7 +217,7 @@ TEST(PopupMenu, WithoutScreenAddressAnswersLikeEsc) {
   int16_t result = 0;
   bool noWindow = false;
   screen_test::RunInSession(session, [&] {
-    cfg::windowScreen = nullptr;
+    cfg::VideoBuffer = nullptr;
     result = cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30);
     noWindow = cfg::topWindow == nullptr;
   });

@@ -186,11 +186,11 @@ TEST(OpenWindow, RefusedWithoutScreenAddressOrOffTheScreen) {
     pc::TextWindow textWindow{};
     uint8_t attr = 0;
     screen_test::RunInSession(session, [&] {
-      if (!c.screenSet) cfg::windowScreen = nullptr;
+      if (!c.screenSet) cfg::VideoBuffer = nullptr;
       pc::TextAttr = 0x1E;
-      before = Copy(cfg::VideoBuffer);
+      before = Copy(pc::DisplayedScreen());
       cfg::OpenWindow(c.left, c.top, c.right, c.bottom, 0x07);
-      after = Copy(cfg::VideoBuffer);
+      after = Copy(pc::DisplayedScreen());
       noWindow = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
       textWindow = pc::CurrentWindow();
       attr = pc::TextAttr;
@@ -216,16 +216,16 @@ TEST(CloseWindows, OverlappingWindowsComeBackInOneScreenWrite) {
   int faults = -1, windowsAtWrite = -2;
   bool stackEmpty = false;
   screen_test::RunInSession(session, [&] {
-    cfg::windowScreen = watch.Buffer();
-    FillPattern(cfg::windowScreen);
-    before = Copy(cfg::windowScreen);
+    cfg::VideoBuffer = watch.Buffer();
+    FillPattern(cfg::VideoBuffer);
+    before = Copy(cfg::VideoBuffer);
     cfg::OpenWindow(10, 5, 40, 15, 0x07);
     // Something drawn in the first window that the second then covers in part.
-    cfg::CellAddress(cfg::windowScreen, 30, 10)[0] = 'X';
+    cfg::CellAddress(cfg::VideoBuffer, 30, 10)[0] = 'X';
     cfg::OpenWindow(25, 8, 60, 20, 0x07);
     faults = watch.FaultsDuring([] { cfg::CloseWindows(2); });
     windowsAtWrite = ScreenWriteWatch::WindowsAtFirstWrite();
-    after = Copy(cfg::windowScreen);
+    after = Copy(cfg::VideoBuffer);
     stackEmpty = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
   });
   EXPECT_EQ(after, before);
@@ -240,7 +240,7 @@ TEST(CloseWindows, NothingToCloseLeavesScreenMemoryUnwritten) {
   ASSERT_NE(watch.Buffer(), nullptr);
   int faultsNoneOpen = -1, faultsCountZero = -1, faultsNegative = -1;
   screen_test::RunInSession(session, [&] {
-    cfg::windowScreen = watch.Buffer();
+    cfg::VideoBuffer = watch.Buffer();
     faultsNoneOpen = watch.FaultsDuring([] { cfg::CloseWindows(1); });
     cfg::OpenWindow(10, 5, 40, 15, 0x07);
     faultsCountZero = watch.FaultsDuring([] { cfg::CloseWindows(0); });
