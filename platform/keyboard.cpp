@@ -205,6 +205,11 @@ uint8_t BiosReadShiftFlags() {
   return shiftFlags;
 }
 
+bool CtrlArrowsDistinct() {
+  Frontend* frontend = CurrentFrontend();
+  return frontend == nullptr || frontend->DistinctCtrlArrows();
+}
+
 void PostScanCode(uint8_t code) {
   pending.push_back({false, code});
 }
