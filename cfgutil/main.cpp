@@ -1,12 +1,72 @@
-// cfgutil's entry point: the report of --print FILE, or the configuration utility on the
-// terminal.
+// cfgutil's entry point: the command line (--help, --version, --print FILE, or the editor
+// file's name), then the configuration utility on the terminal.
+#include <cstdio>
 #include <string_view>
 
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/core/print_report.h"
 #include "platform/terminal/terminal.h"
 
+namespace {
+
+// The status of a command line that cfgutil does not take, as Linux tools have it.
+constexpr int kUsageError = 2;
+
+constexpr char kUsage[] =
+    "Usage: cfgutil [FILE]\n"
+    "       cfgutil --print FILE\n"
+    "Changes the settings of the Quorvel 3.00 screen editor, which live in a configuration\n"
+    "area inside the editor's program file, in full-screen windows on an 80 x 25 text\n"
+    "screen. FILE is the editor's program file, taken as if typed at \"Modify file\n"
+    "[QUORVEL]: \"; without it the name is asked for. A name without an extension gets\n"
+    "\".EXE\"; \"\\\" and \"/\" separate folders, a drive prefix such as C: is ignored, and\n"
+    "names are matched without regard to case. A file whose name starts with \"-\" is\n"
+    "given as ./-NAME. Only the configuration area is ever written, and only after Y at\n"
+    "\"Save changes? (Y/N)\". cfgutil needs a terminal on its standard input and output\n"
+    "(--print does not).\n"
+    "\n"
+    "  --help        show this text and exit\n"
+    "  --version     show the version and exit\n"
+    "  --print FILE  write a report of FILE's settings to standard output, one setting a\n"
+    "                line (layout, offsets, every field, the colour sets, the command keys),\n"
+    "                and exit; nothing is written to FILE, which may be read-only, and no\n"
+    "                terminal is needed. A file refused at start-up gets the same message\n"
+    "                on standard error. For readable git diffs of editor files:\n"
+    "                git config diff.quorvel.textconv 'cfgutil --print'\n"
+    "\n"
+    "Exit status:\n"
+    "  0      ended through Quit/Save, with or without a save; the --print report\n"
+    "  1      the file was refused at start-up (not a .EXE name, not found, not version\n"
+    "         3.00, too short), the configuration could not be saved (a full disk), or\n"
+    "         there is no terminal\n"
+    "  2      an option that cfgutil does not know, more than one name, or --print\n"
+    "         without one file name\n"
+    "  255    stopped by Ctrl-Break (Ctrl-C)\n"
+    "  other  the host's error number after a fatal error reading or writing the file\n"
+    "\n"
+    "The settings are the entries of the main menu; the README describes the program.\n";
+constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc == 3 && std::string_view(argv[1]) == "--print") return cfg::PrintReport(argv[2]);
+  if (argc >= 2 && std::string_view(argv[1]) == "--print") {
+    if (argc == 3) return cfg::PrintReport(argv[2]);
+    std::fputs("cfgutil: --print takes one file name; usage: cfgutil --print FILE\n", stderr);
+    return kUsageError;
+  }
+  if (argc == 2) {
+    const std::string_view argument = argv[1];
+    if (argument == "--help" || argument == "--version") {
+      std::fputs(argument == "--help" ? kUsage : kVersion, stdout);
+      return 0;
+    }
+    if (!argument.starts_with("-")) cfg::commandLineTarget = argv[1];
+  }
+  if (argc > 2 || (argc == 2 && !cfg::commandLineTarget)) {
+    std::fprintf(stderr, "cfgutil: %s; usage: cfgutil [--help | --version | --print FILE | FILE]\n",
+                 argc > 2 ? "one file name at most" : "unknown option");
+    return kUsageError;
+  }
   return pc::RunInTerminal(cfg::CfgutilMain);
 }

@@ -17,7 +17,8 @@ namespace pc {
 uint8_t TextAttr = 0x07;
 bool DirectVideo = true;
 bool CheckSnow = false;
-volatile bool breakPending = false;
+volatile sig_atomic_t breakPending = 0;
+bool ctrlCIsBreak = true;
 
 void RequestBreak() {
   breakPending = true;
@@ -29,6 +30,7 @@ namespace {
 constexpr int kBellHz = 800;
 constexpr int kBellMs = 100;
 constexpr int kExitCodeBreak = 255;
+constexpr uint8_t kCtrlCCharacter = 0x03;
 
 // The console's own state as a program starts with it.
 struct ConsoleState {
@@ -44,12 +46,12 @@ void DefaultBreakHandler() {
   Halt(kExitCodeBreak);
 }
 
-// Runs the break handler once per Ctrl-Break. The Ctrl-C keystroke that raised the flag is
-// taken out of the key buffer, as DOS consumes it when it sees the break.
+// Runs the break handler once per Ctrl-Break, and once per Ctrl-C keystroke, which is taken
+// out of the key buffer as DOS consumes it when it sees the break.
 void TestBreak() {
+  if (ctrlCIsBreak && RemoveKeystroke(kCtrlCCharacter)) breakPending = true;
   if (!breakPending) return;
   breakPending = false;
-  RemoveKeystroke(0x03);
   (console.breakHandler != nullptr ? console.breakHandler : DefaultBreakHandler)();
 }
 
@@ -166,6 +168,7 @@ void ResetConsole() {
   DirectVideo = true;
   CheckSnow = false;
   breakPending = false;
+  ctrlCIsBreak = true;
   console = ConsoleState{};
 }
 
@@ -272,12 +275,16 @@ char ReadKey() {
   return static_cast<char>(key.character);
 }
 
-std::string ReadLine(std::size_t maxLength) {
+namespace {
+
+// The line input's editing and echo over keys from nextKey.
+template <typename NextKey>
+std::string EditLine(NextKey nextKey, std::size_t maxLength) {
   std::string line;
   for (;;) {
-    auto c = static_cast<uint8_t>(ReadKey());
+    uint8_t c = nextKey();
     if (c == 0) {  // an extended key has no place in a line
-      ReadKey();
+      nextKey();
       continue;
     }
     if (c == 0x0D) break;
@@ -296,6 +303,19 @@ std::string ReadLine(std::size_t maxLength) {
   }
   WriteLn();
   return line;
+}
+
+}  // namespace
+
+std::string ReadLine(std::size_t maxLength) {
+  return EditLine([] { return static_cast<uint8_t>(ReadKey()); }, maxLength);
+}
+
+std::string TypeLine(std::string_view typed, std::size_t maxLength) {
+  std::size_t next = 0;
+  return EditLine(
+      [&] { return next < typed.size() ? static_cast<uint8_t>(typed[next++]) : uint8_t{0x0D}; },
+      maxLength);
 }
 
 void SetBreakHandler(BreakHandler handler) {
