@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "cfgutil/area/area_file.h"
@@ -14,6 +15,8 @@
 #include "cfgutil/colors/color_items.h"
 #include "cfgutil/core/startup_messages.h"
 #include "cfgutil/core/target_name.h"
+#include "cfgutil/keys/command_rows.h"
+#include "cfgutil/keys/key_name.h"
 #include "platform/dos_file.h"
 
 namespace cfg {
@@ -161,17 +164,36 @@ void ColorSection(std::string& out) {
   }
 }
 
+// What the commands screen calls a command.
+std::string_view CommandName(int command) {
+  for (const CommandRow& row : CommandRows)
+    if (row.command == command) return row.name;
+  return {};
+}
+
+// A key string's name, as the commands screen shows it; a length byte above the field's
+// room is read clamped to it.
+std::string KeyText(std::span<const uint8_t> field) {
+  const std::string name = KeyName(TextOf(field));
+  return name.empty() ? "none" : name;
+}
+
 void CommandSection(std::string& out) {
   Line(out, "layoutMarker", HexBytes(configArea.layoutMarker, sizeof configArea.layoutMarker));
   for (int command = 1; command <= kCommandCount; ++command) {
     const CommandKeyGroup& group = CommandGroup(command);
     char name[32];
     std::snprintf(name, sizeof name, "command.%02d", command);
-    std::string value = "[";
+    std::string value = KeyText(group.keySlot);
+    value += " (default ";
+    value += KeyText(group.defaultKey);
+    value += "; ";
+    value += CommandName(command);
+    value += "; bytes ";
     value += HexBytes(group.keySlot, sizeof group.keySlot);
-    value += "], default [";
+    value += ", ";
     value += HexBytes(group.defaultKey, sizeof group.defaultKey);
-    value += "]";
+    value += ")";
     Line(out, name, value);
   }
 }

@@ -350,27 +350,28 @@ struct Ending {
   int status;  // as the shell sees it
 };
 
+// clang-format off
 const Ending kEndings[] = {
-    {"normal end through Quit/Save", {}, {"?Modify file", "<Enter>", "?Quit/Save", "q"}, 0, 0},
-    {"start-up failure: a missing file",
-     {},
-     {"?Modify file", "nothere", "<Enter>", "?File not found."},
-     0,
-     0},
-    {"start-up failure: not a .EXE",
-     {},
-     {"?Modify file", "ed.com", "<Enter>", "?Must be a .EXE program file."},
-     0,
-     0},
+    {"normal end through Quit/Save", {},
+     {"?Modify file", "<Enter>", "?Quit/Save", "q"}, 0, 0},
+    {"the editor file named on the command line, then Quit/Save", {"quorvel"},
+     {"?Quit/Save", "q"}, 0, 0},
+    {"start-up failure: a missing file", {},
+     {"?Modify file", "nothere", "<Enter>", "?File not found."}, 0, 1},
+    {"start-up failure: not a .EXE", {},
+     {"?Modify file", "ed.com", "<Enter>", "?Must be a .EXE program file."}, 0, 1},
+    {"start-up failure: a missing file named on the command line", {"nothere"},
+     {"?File not found."}, 0, 1},
     {"Ctrl-C at the prompt", {}, {"?Modify file", "<C-c>"}, 0, 255},
     {"Ctrl-C in the main menu", {}, {"?Modify file", "<Enter>", "?Quit/Save", "<C-c>"}, 0, 255},
-    {"SIGTERM in the main menu",
-     {},
-     {"?Modify file", "<Enter>", "?Quit/Save"},
-     SIGTERM,
+    {"SIGTERM in the main menu", {}, {"?Modify file", "<Enter>", "?Quit/Save"}, SIGTERM,
      128 + SIGTERM},
     {"SIGHUP at the prompt", {}, {"?Modify file"}, SIGHUP, 128 + SIGHUP},
+    {"--help", {"--help"}, {"?the README describes the"}, 0, 0},
+    {"an unknown option", {"-x"}, {"?unknown option"}, 0, 2},
+    {"--print of the demo file", {"--print", "QUORVEL.EXE"}, {"?command.65 = "}, 0, 0},
 };
+// clang-format on
 
 TEST_F(CfgutilPane, TerminalSettingsAndExitStatusAfterEveryEnd) {
   for (const Ending& row : kEndings) {

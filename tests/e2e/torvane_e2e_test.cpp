@@ -32,40 +32,32 @@ struct Dialogue {
   const char* checked;  // what the screen was seen to show
 };
 
+// clang-format off
 const Dialogue kDialogues[] = {
-    {"the prompt, a name typed, converted",
-     {},
+    {"the prompt, a name typed, converted", {},
      {"?Enter path and filename to convert:", "hello.ans", "<Enter>", "?Conversion is complete!"},
-     0,
-     0,
-     true,
-     "banner, prompt, progress line and the closing message"},
-    {"the name on the command line",
-     {"hello.ans"},
+     0, 0, true, "banner, prompt, progress line and the closing message"},
+    {"the name on the command line", {"hello.ans"},
      {"?Converting file: hello.ans", "?Loading, Changing, Saving, Done.",
       "?Conversion is complete!"},
-     0,
-     0,
-     true,
-     "the Converting line and the progress line"},
-    {"a missing name at the prompt, then Ctrl-C and Enter",
-     {},
+     0, 0, true, "the Converting line and the progress line"},
+    {"the name in other letter case, as DOS names it", {"HELLO.ANS"},
+     {"?Conversion is complete!"}, 0, 0, true, "the closing message"},
+    {"a missing name at the prompt, then Ctrl-C and Enter", {},
      {"?Enter path and filename to convert:", "missing.ans", "<Enter>",
       "?That was not a valid filename or that file doesn't exist.",
       "?     Press [CTRL-BREAK] at the prompt below to stop.",
       "?Please re-enter the filename:", "<C-c>", "<Enter>"},
-     0,
-     0,
-     false,
-     "the notice and the re-entry prompt; the break ends it"},
-    {"SIGTERM at the prompt",
-     {},
-     {"?Enter path and filename to convert:", "hel"},
-     SIGTERM,
-     128 + SIGTERM,
-     false,
-     "the prompt with a half-typed name"},
+     0, 255, false, "the notice and the re-entry prompt; the break ends it"},
+    {"a file of 32,767 bytes", {"big.ans"}, {"?The file is too large!"}, 0, 1, false,
+     "the refusal"},
+    {"a folder that does not exist", {"nodir/hello.ans"}, {"?I just ran into error 76"}, 0, 76,
+     false, "the general failure message with code 76"},
+    {"SIGTERM at the prompt", {}, {"?Enter path and filename to convert:", "hel"}, SIGTERM,
+     128 + SIGTERM, false, "the prompt with a half-typed name"},
+    {"--help", {"--help"}, {"?torvane has no settings."}, 0, 0, false, "the usage text"},
 };
+// clang-format on
 
 TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
   if (!TmuxPresent()) GTEST_SKIP() << kNoTmux;
@@ -74,6 +66,7 @@ TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
     SCOPED_TRACE(row.name);
     TmuxPane pane;
     pane.WriteFile("hello.ans", Bytes(kCapture));
+    pane.WriteFile("big.ans", std::vector<uint8_t>(32767, 'x'));
     pane.Start(BuildPath("torvane"), row.arguments);
     ASSERT_EQ(RunScript(pane, row.keys), "");
     if (row.signal != 0) {

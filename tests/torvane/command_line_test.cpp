@@ -115,13 +115,35 @@ TEST(CommandLine, HelpAndVersionNeedNoTerminalAndTellTheExitStatuses) {
 }
 
 TEST(CommandLine, CfgutilRefusesAnUnknownOptionInOneLine) {
+  struct RefusedLine {
+    std::vector<std::string> arguments;
+    const char* message;
+  };
+  const RefusedLine cases[] = {
+      {{"--helpme"},
+       "cfgutil: unknown option; usage: cfgutil [--help | --version | --print FILE | FILE]\n"},
+      {{"--print"}, "cfgutil: --print takes one file name; usage: cfgutil --print FILE\n"},
+      {{"--print", "A.EXE", "B.EXE"},
+       "cfgutil: --print takes one file name; usage: cfgutil --print FILE\n"},
+  };
+  for (const RefusedLine& c : cases) {
+    ScratchDir dir;
+    ChildOptions options;
+    options.program = "cfgutil";
+    TorvaneProcess child(dir.path(), c.arguments, options);
+    EXPECT_EQ(child.Finish(), 2);
+    EXPECT_EQ(child.output(), c.message);
+  }
+}
+
+TEST(CommandLine, CfgutilHelpListsPrint) {
   ScratchDir dir;
   ChildOptions options;
   options.program = "cfgutil";
-  TorvaneProcess child(dir.path(), {"--helpme"}, options);
-  EXPECT_EQ(child.Finish(), 2);
-  EXPECT_EQ(child.output(),
-            "cfgutil: unknown option; usage: cfgutil [--help | --version | FILE]\n");
+  TorvaneProcess help(dir.path(), {"--help"}, options);
+  EXPECT_EQ(help.Finish(), 0);
+  EXPECT_NE(help.output().find("       cfgutil --print FILE\n"), std::string::npos);
+  EXPECT_NE(help.output().find("  --print FILE  write a report"), std::string::npos);
 }
 
 }  // namespace

@@ -85,8 +85,11 @@ TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
         "colorSet.color.24 = 0x0C (light red on black; Directory Screen, D Directory Name)",
         "colorSet.color.27 = 0x00 (black on black; carried through)",
         "layoutMarker = 0A 21 24 25 5E 26 21 23 24 28 40",
-        "command.43 = [01 09 00 00 00], default [01 09 00]",
-        "command.65 = [02 00 72 00 00], default [02 00 72]"},
+        "command.01 = <Up> (default <Up>; Cursor Up; bytes 02 00 48 00 00, 02 00 48)",
+        "command.43 = <Tab> (default <Tab>; Move to next Tab setting; bytes 01 09 00 00 00, "
+        "01 09 00)",
+        "command.65 = <CtrlPrtSc> (default <CtrlPrtSc>; Toggle full screen edit; bytes 02 00 "
+        "72 00 00, 02 00 72)"},
        13 + 3 + 84 + 1 + 65},
       {cfg::AreaLayout::ShortLayout,
        {"layout = short", "signatureOffset = 0x14D42", "areaOffset = 0x14DAB", "areaSize = 174",
@@ -128,6 +131,7 @@ TEST_F(PrintReportTest, HandPatchedFieldsAreShownAsTheyStand) {
   area[74] = 0x40;  // pageLayers 40,000 (9C40h): an unsigned count of bytes
   area[75] = 0x9C;
   area[90 + 5] = 0x8F;  // a blinking colour
+  area[185] = 9;        // a KeySlot length byte above its 4: read as 4, shown as stored
   WriteFile("QUORVEL.EXE", file);
   const Result result = PrintReport("QUORVEL.EXE");
   EXPECT_EQ(result.status, 0);
