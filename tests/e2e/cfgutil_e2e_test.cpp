@@ -3,9 +3,7 @@
 // opened and left, a change of every editor saved through Quit/Save and found at its
 // offset, Esc and N paths that leave the file as it was, and the terminal settings and
 // exit status after every kind of end.
-//
-// The editors' rows are data: a row whose screen is not part of this source tree (its header
-// is missing) is reported and left out, so an editor that lands brings its rows to life.
+// The editors' rows are data, one row a case.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -19,20 +17,6 @@
 
 namespace e2e {
 namespace {
-
-// An editor is part of this build when its screen's header is in the source tree. Asked at
-// run time, so that an editor merged into an existing build is seen without a rebuild of
-// this test.
-bool Landed(const char* header) {
-  return std::filesystem::exists(std::string(QV_SOURCE_DIR) + "/" + header);
-}
-const bool kCommandsLanded = Landed("cfgutil/keys/commands_screen.h");
-const bool kKeyboardLanded = Landed("cfgutil/options/keyboard_customize.h");
-const bool kScreenModeLanded = Landed("cfgutil/options/screen_mode.h");
-const bool kColorsLanded = Landed("cfgutil/colors/colors_screen.h");
-const bool kHelpLanded = Landed("cfgutil/options/help_directory.h");
-const bool kMemoryLanded = Landed("cfgutil/options/memory_usage.h");
-const bool kDefaultsLanded = Landed("cfgutil/options/defaults.h");
 
 // The two demo files: the area behind the signature (100 bytes) and the version tag (5).
 struct Layout {
@@ -50,7 +34,6 @@ constexpr Layout kLayouts[] = {kLong, kShort};
 // asked) and the file found byte for byte as it was.
 struct EditorSession {
   const char* name;
-  bool landed;
   bool longOnly;
   PaneScript keys;             // from the main menu back to the main menu
   std::size_t offset = 0;      // in the area
@@ -82,10 +65,6 @@ class CfgutilPane : public ::testing::Test {
   template <std::size_t N>
   static void RunSessions(const EditorSession (&rows)[N]) {
     for (const EditorSession& row : rows) {
-      if (!row.landed) {
-        Checked(std::string(row.name) + ": not in this build, left out");
-        continue;
-      }
       for (const Layout& layout : kLayouts)
         if (!row.longOnly || layout.isLong) RunSession(row, layout);
     }
@@ -137,13 +116,14 @@ TEST_F(CfgutilPane, BannerPromptAndMenuFrame) {
   const std::vector<uint8_t> before = WriteDemo(pane, kLong);
   pane.Start(BuildPath("cfgutil"));
   ASSERT_TRUE(pane.WaitFor("Modify file [QUORVEL]:")) << pane.Screen();
+  EXPECT_EQ(pane.Size(), "80x25");
   const std::vector<std::string> banner = pane.Lines();
   ASSERT_GE(banner.size(), 5u);
   EXPECT_EQ(banner[0], "Quorvel Configuration Utility.");
   EXPECT_EQ(banner[2], "For use with Quorvel version 3.00 only.");
   EXPECT_EQ(banner[3], "");
   EXPECT_EQ(banner[4], "Modify file [QUORVEL]:");  // the pane drops trailing blanks
-  Checked("banner lines 1, 3, 4 and the prompt on line 5");
+  Checked("an 80x25 pane; banner lines 1, 3, 4 and the prompt on line 5");
 
   pane.Keys({"Enter"});
   ASSERT_TRUE(pane.WaitFor("Quit/Save")) << pane.Screen();
@@ -168,7 +148,6 @@ TEST_F(CfgutilPane, BannerPromptAndMenuFrame) {
 
 struct MenuEntry {
   const char* name;
-  bool landed;
   bool longOnly;      // offered in the long layout only
   const char* key;    // the hot letter
   const char* shows;  // a text the entry's screen shows while it is open
@@ -176,18 +155,13 @@ struct MenuEntry {
 };
 
 const MenuEntry kMenuEntries[] = {
-    {"Editor Configuration",
-     kCommandsLanded,
-     true,
-     "e",
-     "Quorvel Editor Commands Installation",
-     {"<Escape>"}},
-    {"Keyboard customize", kKeyboardLanded, false, "k", "Customize Keyboard:", {"<Escape>"}},
-    {"Screen mode", kScreenModeLanded, false, "s", "Set Initial Screen Mode", {"<Escape>"}},
-    {"Colors", kColorsLanded, false, "c", "Select Color Set", {"<Escape>"}},
-    {"Help Directory", kHelpLanded, true, "h", "Change Directory for Help File:", {"<Enter>"}},
-    {"Memory usage", kMemoryLanded, false, "m", "Current Allocation is:", {"?(Y/N)", "n"}},
-    {"Defaults", kDefaultsLanded, false, "d", "Quorvel Defaults:", {"?(Y/N)", "y"}},
+    {"Editor Configuration", true, "e", "Quorvel Editor Commands Installation", {"<Escape>"}},
+    {"Keyboard customize", false, "k", "Customize Keyboard:", {"<Escape>"}},
+    {"Screen mode", false, "s", "Set Initial Screen Mode", {"<Escape>"}},
+    {"Colors", false, "c", "Select Color Set", {"<Escape>"}},
+    {"Help Directory", true, "h", "Change Directory for Help File:", {"<Enter>"}},
+    {"Memory usage", false, "m", "Current Allocation is:", {"?(Y/N)", "n"}},
+    {"Defaults", false, "d", "Quorvel Defaults:", {"?(Y/N)", "y"}},
 };
 
 TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesOnBothLayouts) {
@@ -198,10 +172,6 @@ TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesOnBothLayouts) {
     ASSERT_EQ(OpenMenu(pane), "");
     for (const MenuEntry& entry : kMenuEntries) {
       SCOPED_TRACE(entry.name);
-      if (!entry.landed) {
-        Checked(std::string(layout.name) + ": " + entry.name + " not in this build, left out");
-        continue;
-      }
       if (entry.longOnly && !layout.isLong) {
         // Not offered: its hot letter does nothing, and the next entry still works.
         const std::string menu = pane.Screen();
@@ -227,26 +197,22 @@ TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesOnBothLayouts) {
 
 const EditorSession kSavedChanges[] = {
     {"Defaults: colours not reset at the end (+82)",
-     kDefaultsLanded,
      false,
      {"d", "?Should colors be reset", "n", "!Quorvel Defaults:"},
      82,
      {0x00}},
     {"Screen mode: Color with snow (+67 snowCheck, +68 videoMode)",
-     kScreenModeLanded,
      false,
      {"s", "?Set Initial Screen Mode", "c", "?snow", "y", "!Set Initial Screen Mode"},
      67,
      {0x01, 0x03, 0x00}},
     {"Memory usage: 2 layers, 5000 entries (+72, +74)",
-     kMemoryLanded,
      false,
      {"m", "?(Y/N)", "y", "?(1-8):", "2", "<Enter>", "?(200-16000):", "4901", "<Enter>", "?16384",
       "?(Y/N)", "n", "!Current Allocation is:"},
      72,
      {0x88, 0x13, 0x02, 0x00}},
     {"Keyboard customize: Ctrl+Down as CTRL-UP, Ctrl+Up as CTRL-DOWN (+65, +66)",
-     kKeyboardLanded,
      false,
      // tmux sends Ctrl+Up and Ctrl+Down as CSI 1;5A and 1;5B, which the frontend turns into
      // the PC keyboard's codes 72 and 80; the test step then names each by what it learnt.
@@ -258,14 +224,12 @@ const EditorSession kSavedChanges[] = {
      65,
      {0x50, 0x48}},
     {"Help Directory: c:\\tools\\help (+0)",
-     kHelpLanded,
      true,
      {"h", "?Change Directory for Help File:", "c:\\tools\\help", "<Enter>",
       "!Change Directory for Help File:"},
      0,
      {14, 'C', ':', '\\', 'T', 'O', 'O', 'L', 'S', '\\', 'H', 'E', 'L', 'P', '\\'}},
     {"Colors: Window Border of the colour set one Up, 4Fh to 4Eh (+90)",
-     kColorsLanded,
      false,
      {"c", "?Select Color Set", "<Enter>", "?Edit Screen", "<Enter>", "?Window Border", "<Enter>",
       "?Moves", "<Up>", "<Enter>", "!Moves", "<Escape>", "<Escape>", "<Escape>",
@@ -273,7 +237,6 @@ const EditorSession kSavedChanges[] = {
      90,
      {0x4E}},
     {"Editor Configuration: Cursor Up on F11 (+185, command 1)",
-     kCommandsLanded,
      true,
      {"e", "?Quorvel Editor Commands Installation", "<Enter>", "<F11>", "?<F11>", "<Enter>",
       "<Escape>", "?save the changes made", "y", "!Quorvel Editor Commands Installation"},
@@ -288,39 +251,29 @@ TEST_F(CfgutilPane, AChangeInEveryEditorIsSavedAtItsOffset) {
 // --- Esc and N paths leave the file byte for byte as it was ------------------------------
 
 const EditorSession kUnchangedPaths[] = {
-    {"Esc in the main menu", true, false, {"<Escape>", "?Quit/Save"}, 0, {}},
+    {"Esc in the main menu", false, {"<Escape>", "?Quit/Save"}, 0, {}},
     {"Defaults answered, then N at the save question",
-     kDefaultsLanded,
      false,
      {"d", "?Should colors be reset", "n", "!Quorvel Defaults:"},
      0,
      {}},
     {"Screen mode, Esc at the snow question",
-     kScreenModeLanded,
      false,
      {"s", "?Set Initial Screen Mode", "c", "?snow", "<Escape>", "!Set Initial Screen Mode"},
      0,
      {}},
     {"Keyboard customize, Esc at the first prompt",
-     kKeyboardLanded,
      false,
      {"k", "?Press any key", "<Escape>", "!Customize Keyboard:"},
      0,
      {}},
-    {"Memory usage, N",
-     kMemoryLanded,
-     false,
-     {"m", "?(Y/N)", "n", "!Current Allocation is:"},
-     0,
-     {}},
+    {"Memory usage, N", false, {"m", "?(Y/N)", "n", "!Current Allocation is:"}, 0, {}},
     {"Help Directory, Enter leaves it unchanged",
-     kHelpLanded,
      true,
      {"h", "?Change Directory for Help File:", "<Enter>", "!Change Directory for Help File:"},
      0,
      {}},
     {"Colors, a colour moved, then N at the save question",
-     kColorsLanded,
      false,
      {"c", "?Select Color Set", "<Enter>", "?Edit Screen", "<Enter>", "?Window Border", "<Enter>",
       "?Moves", "<Down>", "<Enter>", "!Moves", "<Escape>", "<Escape>", "<Escape>",
@@ -328,7 +281,6 @@ const EditorSession kUnchangedPaths[] = {
      0,
      {}},
     {"Editor Configuration, a key changed and No to keeping it",
-     kCommandsLanded,
      true,
      {"e", "?Quorvel Editor Commands Installation", "<Enter>", "<F12>", "?<F12>", "<Enter>",
       "<Escape>", "?save the changes made", "n", "!Quorvel Editor Commands Installation"},
@@ -379,13 +331,7 @@ TEST_F(CfgutilPane, TerminalSettingsAndExitStatusAfterEveryEnd) {
     TmuxPane pane;
     const std::vector<uint8_t> before = WriteDemo(pane, kLong);
     pane.Start(BuildPath("cfgutil"), row.arguments);
-    ASSERT_EQ(RunScript(pane, row.keys), "");
-    if (row.signal != 0) {
-      ASSERT_TRUE(pane.Signal(row.signal));
-    }
-    EXPECT_EQ(pane.WaitExit(), row.status) << pane.Screen();
-    EXPECT_FALSE(pane.SettingsBefore().empty());
-    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    ExpectEnd(pane, row.keys, row.signal, row.status);
     EXPECT_EQ(pane.ReadFile("QUORVEL.EXE"), before);
     Checked(std::string(row.name) + ": status " + std::to_string(row.status) +
             ", stty -g as before, file unchanged");

@@ -7,6 +7,8 @@
 // close together that the program would take an Esc and the next key as one Alt key.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -33,6 +35,18 @@ inline std::string RunScript(TmuxPane& pane, const PaneScript& script) {
     }
   }
   return "";
+}
+
+// Runs the keys of a started program, sends it the signal (0 for none), and checks how it
+// ended: the exit status as the shell saw it, and the terminal settings as they were.
+inline void ExpectEnd(TmuxPane& pane, const PaneScript& keys, int signal, int status) {
+  ASSERT_EQ(RunScript(pane, keys), "");
+  if (signal != 0) {
+    ASSERT_TRUE(pane.Signal(signal));
+  }
+  EXPECT_EQ(pane.WaitExit(), status) << pane.Screen();
+  EXPECT_FALSE(pane.SettingsBefore().empty());
+  EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
 }
 
 }  // namespace e2e

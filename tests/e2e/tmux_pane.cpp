@@ -109,6 +109,12 @@ void TmuxPane::Type(const std::string& text) {
   Tmux("send-keys -t pane -l " + Quoted(text));
 }
 
+std::string TmuxPane::Size() {
+  std::string size = Tmux("display-message -p -t pane '#{pane_width}x#{pane_height}'");
+  while (!size.empty() && size.back() == '\n') size.pop_back();
+  return size;
+}
+
 std::string TmuxPane::Screen() {
   return Tmux("capture-pane -p -t pane");
 }

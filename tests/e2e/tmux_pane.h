@@ -45,6 +45,7 @@ class TmuxPane {
   // send-keys -l: the text as typed characters.
   void Type(const std::string& text);
 
+  std::string Size();    // the pane's "columns x rows", as tmux reports them: "80x25"
   std::string Screen();  // capture-pane, 25 lines, trailing blanks dropped by tmux
   std::vector<std::string> Lines();
   // Polls the screen until it holds text (or, for WaitGone, no longer does); false once the

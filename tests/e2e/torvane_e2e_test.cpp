@@ -68,13 +68,7 @@ TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
     pane.WriteFile("hello.ans", Bytes(kCapture));
     pane.WriteFile("big.ans", std::vector<uint8_t>(32767, 'x'));
     pane.Start(BuildPath("torvane"), row.arguments);
-    ASSERT_EQ(RunScript(pane, row.keys), "");
-    if (row.signal != 0) {
-      ASSERT_TRUE(pane.Signal(row.signal));
-    }
-    EXPECT_EQ(pane.WaitExit(), row.status) << pane.Screen();
-    EXPECT_FALSE(pane.SettingsBefore().empty());
-    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    ExpectEnd(pane, row.keys, row.signal, row.status);
     EXPECT_EQ(pane.ReadFile("hello.ans"), Bytes(row.converted ? kConverted : kCapture));
     Checked(std::string(row.name) + ": " + row.checked + "; status " + std::to_string(row.status) +
             ", stty -g as before, file " + (row.converted ? "converted" : "unchanged"));
