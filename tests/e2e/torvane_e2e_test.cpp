@@ -18,10 +18,6 @@ namespace {
 const std::string kCapture = "^[[1;33mHello^[[0m\r\n";
 const std::string kConverted = "\x1b[1;33mHello\x1b[0m\r\n";
 
-std::vector<uint8_t> Bytes(const std::string& text) {
-  return {text.begin(), text.end()};
-}
-
 struct Dialogue {
   const char* name;
   std::vector<std::string> arguments;
@@ -65,11 +61,12 @@ TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
   for (const Dialogue& row : kDialogues) {
     SCOPED_TRACE(row.name);
     TmuxPane pane;
-    pane.WriteFile("hello.ans", Bytes(kCapture));
+    test_support::WriteText(pane.PathOf("hello.ans"), kCapture);
     pane.WriteFile("big.ans", std::vector<uint8_t>(32767, 'x'));
     pane.Start(BuildPath("torvane"), row.arguments);
     ExpectEnd(pane, row.keys, row.signal, row.status);
-    EXPECT_EQ(pane.ReadFile("hello.ans"), Bytes(row.converted ? kConverted : kCapture));
+    EXPECT_EQ(test_support::ReadText(pane.PathOf("hello.ans")),
+              row.converted ? kConverted : kCapture);
     Checked(std::string(row.name) + ": " + row.checked + "; status " + std::to_string(row.status) +
             ", stty -g as before, file " + (row.converted ? "converted" : "unchanged"));
   }
