@@ -222,12 +222,14 @@ class KeyStormTest : public cfgtest::CoreTest {
         ASSERT_EQ(exitCode, 0);
       }
       for (std::size_t i = 0; i < after.size(); ++i) {
-        if (i < areaStart || i >= areaEnd)
+        if (i < areaStart || i >= areaEnd) {
           ASSERT_EQ(after[i], original[i]) << "outside the area at " << i;
+        }
       }
-      for (std::size_t offset : ProtectedOffsets(layout))
+      for (std::size_t offset : ProtectedOffsets(layout)) {
         ASSERT_EQ(after[signature + offset], original[signature + offset])
             << "protected byte at signature + " << offset << ", session " << sessions;
+      }
 
       const std::size_t consumed = std::max<std::size_t>(taken, 1);
       pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(consumed));

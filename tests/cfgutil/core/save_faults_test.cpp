@@ -181,7 +181,9 @@ TEST_F(SaveFaultsTest, FileRemovedOrReplacedBeforeTheSave) {
       c.step();
     }));
     EXPECT_EQ(std::filesystem::exists("QUORVEL.EXE"), c.fileAfter);
-    if (c.fileAfter) EXPECT_EQ(ReadFile("QUORVEL.EXE"), other);
+    if (c.fileAfter) {
+      EXPECT_EQ(ReadFile("QUORVEL.EXE"), other);
+    }
   }
 }
 
