@@ -188,35 +188,45 @@ TEST_F(SaveFaultsTest, FileRemovedOrReplacedBeforeTheSave) {
 }
 
 // SIGKILL at any moment of a run that saves over and over, two area contents in turn: the
-// area afterwards is one of them whole, and nothing around it changed.
+// area afterwards is one of them whole, and nothing around it changed. The child says when
+// its first save is done; the kill follows a random moment later.
 TEST_F(SaveFaultsTest, SigkillDuringTheSave) {
   std::mt19937 random(20261224);
-  int killedInside = 0;
+  int endedNew = 0;
   for (int run = 0; run < 40; ++run) {
     WriteFile("QUORVEL.EXE", original_);
+    int saving[2];
+    ASSERT_EQ(pipe(saving), 0);
     const pid_t child = fork();
     if (child == 0) {
+      close(saving[0]);
       pc::HeadlessSession s;
-      s.Type("\r").Then([] {
-        for (;;) {
+      s.Type("\r").Then([&] {
+        for (bool first = true;; first = false) {
           ChangeEveryAreaByte();
           cfg::SaveConfigArea();
+          if (first && write(saving[1], "s", 1) != 1) _exit(99);
         }
       });
       Run(s);
       _exit(0);
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 20000));
+    close(saving[1]);
+    char started = 0;
+    const bool reported = read(saving[0], &started, 1) == 1;
+    close(saving[0]);
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
     kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
+    ASSERT_TRUE(reported);
     ASSERT_TRUE(WIFSIGNALED(status));
     const std::string state = State(ReadFile("QUORVEL.EXE"), original_, saved_);
     EXPECT_TRUE(state == "old" || state == "new") << "run " << run << ": " << state;
-    if (state == "new") ++killedInside;
+    if (state == "new") ++endedNew;
   }
-  // Both contents turn up, so the kills landed while saves were running.
-  EXPECT_GT(killedInside, 0);
+  // The new content turns up, so the kills landed among the saves.
+  EXPECT_GT(endedNew, 0);
 }
 
 }  // namespace
