@@ -45,6 +45,7 @@ constexpr pc::KeyPress kKeys[] = {
     {pc::kScanPgUp, true},  {pc::kScanPgDn, true}, {pc::kScanIns, true},
     {pc::kScanDel, true},   {pc::kScanUp},         {pc::kScanDown},  {pc::kScanF11},
     {pc::kScanF12},         {pc::kScanEnter, true},
+    {0x46},  // Scroll Lock: with Ctrl it is Break
 };
 
 // Pieces of what terminals send, for the garbage run through the input decoder.
