@@ -17,7 +17,7 @@ namespace pc {
 uint8_t TextAttr = 0x07;
 bool DirectVideo = true;
 bool CheckSnow = false;
-volatile bool breakPending = false;
+volatile sig_atomic_t breakPending = 0;
 
 void RequestBreak() {
   breakPending = true;
@@ -272,12 +272,16 @@ char ReadKey() {
   return static_cast<char>(key.character);
 }
 
-std::string ReadLine(std::size_t maxLength) {
+namespace {
+
+// The line input's editing and echo over keys from nextKey.
+template <typename NextKey>
+std::string EditLine(NextKey nextKey, std::size_t maxLength) {
   std::string line;
   for (;;) {
-    auto c = static_cast<uint8_t>(ReadKey());
+    uint8_t c = nextKey();
     if (c == 0) {  // an extended key has no place in a line
-      ReadKey();
+      nextKey();
       continue;
     }
     if (c == 0x0D) break;
@@ -296,6 +300,19 @@ std::string ReadLine(std::size_t maxLength) {
   }
   WriteLn();
   return line;
+}
+
+}  // namespace
+
+std::string ReadLine(std::size_t maxLength) {
+  return EditLine([] { return static_cast<uint8_t>(ReadKey()); }, maxLength);
+}
+
+std::string TypeLine(std::string_view typed, std::size_t maxLength) {
+  std::size_t next = 0;
+  return EditLine(
+      [&] { return next < typed.size() ? static_cast<uint8_t>(typed[next++]) : uint8_t{0x0D}; },
+      maxLength);
 }
 
 void SetBreakHandler(BreakHandler handler) {

@@ -3,6 +3,7 @@
 // insert and delete, key reading, line input, and the Ctrl-Break test.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ char ReadKey();
 // Backspace deletes the last one, Esc deletes the whole line, Enter ends the line and moves
 // the cursor to the start of the next one. The line comes back without its end.
 std::string ReadLine(std::size_t maxLength = 255);
+// The same for a line that arrives whole (a name from the command line): its bytes are
+// taken as the keys typed, then Enter, with the same editing and echo.
+std::string TypeLine(std::string_view typed, std::size_t maxLength = 255);
 
 // Upper-cases a..z only.
 inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -63,7 +67,7 @@ inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c
 // output. When it is set the console clears it and runs the break handler: by default it
 // writes "^C" and a line end and ends the program with exit code 255 (Halt, which runs the
 // program's exit procedures first).
-extern volatile bool breakPending;
+extern volatile sig_atomic_t breakPending;
 using BreakHandler = void (*)();
 void SetBreakHandler(BreakHandler handler);  // null restores the default
 

@@ -14,8 +14,10 @@ class Frontend {
   // The program has reached a poll point (a key read or test, a shift-flag read, a delay)
   // with no hardware event queued. Gather host input and queue it with PostScanCode /
   // PostCharacter. timeoutMs > 0 means the program is waiting: show the screen now and
-  // block up to that long for input. timeoutMs == 0 means it is busy: show the screen only
-  // if a frame is due (at most about 60 a second) and do not block.
+  // block up to that long for input; kBlockingWaitMs (machine.h) is a blocking key read,
+  // which polls again until a key came, so a frontend may block until input or a signal
+  // instead. timeoutMs == 0 means it is busy: show the screen only if a frame is due (at
+  // most about 60 a second) and do not block.
   virtual void Poll(int timeoutMs) = 0;
 
   // Milliseconds since the program started (virtual under the headless frontend).

@@ -2,6 +2,10 @@
 // every ANSI sequence stands as "^[", so the sequences are inert text until turned back.
 #include "torvane/capture_text.h"
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
 #include "torvane/console.h"
 #include "torvane/failure_codes.h"
 
@@ -11,6 +15,13 @@ namespace {
 constexpr char kCaret = '^';                  // 5Eh
 constexpr unsigned char kLowestCode = 0x40;   // "@" stands for 00h
 constexpr unsigned char kHighestCode = 0x5B;  // "[" stands for 1Bh, the escape byte
+
+// The SAUCE record that ANSI artists put behind a 1Ah at the end of a picture: 128 bytes,
+// "SAUCE" and the version "00" first; at offset 90 the size of the file before the record
+// (the picture's own bytes) as a 32-bit little-endian number.
+constexpr std::size_t kSauceSize = 128;
+constexpr std::string_view kSauceId = "SAUCE00";
+constexpr std::size_t kSauceFileSize = 90;
 
 bool RefuseLength(bool withBell, std::string_view message) {
   LineBreak();
@@ -37,7 +48,10 @@ int LoadText(CaptureFile& file, int64_t fileLength, std::string* captureText) {
     if (!pc::ReadAll(file.input, count, &bytes, &hostError)) {
       return FailureCodeFor(hostError, file.name);
     }
-    file.textBeforeEnd = bytes.substr(0, bytes.find(kEndOfTextByte));
+    std::size_t end = std::min(bytes.find(kEndOfTextByte), bytes.size());
+    file.tail = bytes.substr(end);
+    bytes.resize(end);
+    file.textBeforeEnd = std::move(bytes);
   }
   const std::string& text = *file.textBeforeEnd;
   if (static_cast<int64_t>(text.size()) < fileLength) return kInputPastEnd;
@@ -61,10 +75,28 @@ void ConvertCarets(std::string& captureText) {
   captureText.resize(kept);
 }
 
+std::string AdjustedTail(std::string tail, std::size_t removed) {
+  if (tail.size() < kSauceSize) return tail;
+  const std::size_t record = tail.size() - kSauceSize;
+  if (tail.compare(record, kSauceId.size(), kSauceId) != 0) return tail;
+  uint32_t fileSize = 0;
+  for (int i = 3; i >= 0; --i) {
+    fileSize = (fileSize << 8) | static_cast<unsigned char>(tail[record + kSauceFileSize + i]);
+  }
+  if (fileSize < removed) return tail;
+  fileSize -= static_cast<uint32_t>(removed);
+  for (std::size_t i = 0; i < 4; ++i) {
+    tail[record + kSauceFileSize + i] = static_cast<char>((fileSize >> (8 * i)) & 0xFF);
+  }
+  return tail;
+}
+
 int SaveText(CaptureFile& file, const std::string& captureText) {
   pc::CloseTextFile(file.input);
+  const std::size_t loaded = file.textBeforeEnd ? file.textBeforeEnd->size() : 0;
+  const std::size_t removed = loaded > captureText.size() ? loaded - captureText.size() : 0;
   int hostError = 0;
-  if (!pc::SaveReplacing(file.name, captureText, &hostError)) {
+  if (!pc::SaveReplacing(file.input, captureText + AdjustedTail(file.tail, removed), &hostError)) {
     return FailureCodeFor(hostError, file.name);
   }
   return 0;

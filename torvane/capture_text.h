@@ -17,16 +17,19 @@ constexpr char kEndOfTextByte = 0x1A;
 
 // The file being converted: opened for sequential reading by the caller.
 struct CaptureFile {
-  std::string name;
+  std::string name;  // the host path it was opened by
   pc::TextFile input;
   // The text before the first 1Ah, read by the first load and asked again by each repeated
   // load, since a repeated load reads the same bytes from the first one on.
   std::optional<std::string> textBeforeEnd;
+  // The file's bytes from its first 1Ah on: what a viewer never shows, such as the SAUCE
+  // record that describes an ANSI picture. The save puts them back behind the text.
+  std::string tail;
 
   CaptureFile() = default;
   CaptureFile(const CaptureFile&) = delete;
   CaptureFile& operator=(const CaptureFile&) = delete;
-  ~CaptureFile() { pc::CloseTextFile(input); }
+  ~CaptureFile() { pc::ReleaseTextFile(input); }
 };
 
 // Refuses a file longer than kMaxFileBytes (with the bell) or shorter than one byte, with
@@ -45,8 +48,14 @@ int LoadText(CaptureFile& file, int64_t fileLength, std::string* captureText);
 void ConvertCarets(std::string& captureText);
 
 // Closes the input file and replaces the file's content by captureText, exactly as it
-// stands. 0 on success, else the FailureCode of the step that failed; the old content is
-// then whole.
+// stands, followed by the old file's bytes from its first 1Ah on (the tail). When the tail
+// ends with a SAUCE record, its FileSize is lowered by the bytes the conversion removed.
+// 0 on success, else the FailureCode of the step that failed; the old content is then
+// whole.
 int SaveText(CaptureFile& file, const std::string& captureText);
+
+// The tail as the save writes it: unchanged, except that the FileSize field of a SAUCE
+// record at its end is lowered by removed, when it counted at least that many bytes.
+std::string AdjustedTail(std::string tail, std::size_t removed);
 
 }  // namespace torvane

@@ -3,8 +3,10 @@
 #include "torvane/console.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
-#include "platform/stdio_console.h"
+#include "platform/terminal/stdio_console.h"
 
 namespace torvane {
 namespace {
@@ -14,6 +16,15 @@ namespace {
 // until the next character comes, rather than at the start of the row below.
 std::size_t lineOffset = 0;
 bool afterWrite = false;
+// The text written since the last line break, for a redraw.
+std::string shownLine;
+bool stoppedByBreak = false;
+
+// Whether the break request holds the next output back (and so ends the program).
+bool Stopping() {
+  if (pc::BreakRequested()) stoppedByBreak = true;
+  return stoppedByBreak;
+}
 
 int Column() {
   return static_cast<int>(lineOffset % kScreenColumns);
@@ -21,8 +32,19 @@ int Column() {
 
 void Put(std::string_view bytes) {
   pc::StdoutWrite(bytes);
+  shownLine += bytes;
   lineOffset += bytes.size();
   if (!bytes.empty()) afterWrite = true;
+}
+
+// Writes the current line again from the start of the cursor's row, which is cleared first.
+void Redraw() {
+  std::string line = std::move(shownLine);
+  pc::StdoutWrite("\r\x1b[K");
+  shownLine.clear();
+  lineOffset = 0;
+  afterWrite = false;
+  Put(line);
 }
 
 // From the cursor at line offset from (held in the last column of its row, or not) to
@@ -54,13 +76,14 @@ void Unecho(std::size_t count) {
                     MoveBack(lineOffset, lineOffset % width == 0, to, width));
   }
   lineOffset = to;
+  shownLine.resize(std::min(shownLine.size(), to));
   afterWrite = false;
 }
 
 }  // namespace
 
 bool Text(std::string_view text) {
-  if (pc::BreakRequested()) return false;
+  if (Stopping()) return false;
   int column = Column();
   if (column > 0 && static_cast<std::size_t>(column) + text.size() > kScreenColumns) {
     LineBreak();
@@ -74,15 +97,20 @@ bool Number(long value) {
 }
 
 bool Bell() {
-  if (pc::BreakRequested()) return false;
+  if (Stopping()) return false;
   pc::StdoutBell();
   return true;
 }
 
 void LineBreak() {
   pc::StdoutLineBreak();
+  shownLine.clear();
   lineOffset = 0;
   afterWrite = false;
+}
+
+bool StoppedByBreak() {
+  return stoppedByBreak;
 }
 
 int CursorColumn() {
@@ -121,6 +149,11 @@ std::optional<std::string> ReadLine() {
         line.clear();
         break;
       case pc::StdKey::kIgnored:
+        break;
+      case pc::StdKey::kResumed:
+        // The shell wrote its lines meanwhile and left the cursor at the start of one: the
+        // prompt and the line typed so far are shown again there, and the typing goes on.
+        if (echoEachKey) Redraw();
         break;
       case pc::StdKey::kEndOfInput:
         if (line.empty()) return std::nullopt;

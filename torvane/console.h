@@ -21,6 +21,9 @@ bool Number(long value);
 bool Bell();  // the bell character 07h; it takes no column
 
 void LineBreak();  // never tested for Ctrl-Break
+// Whether one of the above held its output back because of a break request, which ends
+// the program.
+bool StoppedByBreak();
 // Column of the cursor on its line, from 0.
 int CursorColumn();
 

@@ -3,9 +3,13 @@
 // load with a shorter count, or ends with the general message.
 #include "torvane/converter.h"
 
+#include <cstdio>
+#include <new>
 #include <string>
+#include <string_view>
 
-#include "platform/stdio_console.h"
+#include "platform/dos_file.h"
+#include "platform/terminal/stdio_console.h"
 #include "platform/text_file.h"
 #include "torvane/capture_text.h"
 #include "torvane/console.h"
@@ -21,7 +25,38 @@ enum class Step { kBanner, kAsk, kCheck, kRetryLoad, kEnd };
 struct Run {
   std::string commandTail;  // never changes during the run
   std::string fileName;
+  // How the run ended, unless a break stopped it (255): a refusal or the end of the input
+  // at a prompt (1) until the conversion completes (0) or the general message gives its
+  // FailureCode.
+  int exitStatus = 1;
 };
+
+constexpr int kBreakStatus = 255;
+
+constexpr char kUsage[] =
+    "Usage: torvane [FILE]\n"
+    "Turns the caret pairs of a captured screen file (\"^[\" for the escape byte, \"^@\" to\n"
+    "\"^Z\" for 00h to 1Ah) back into the control bytes they stand for, and rewrites the\n"
+    "file in place, keeping everything from its first 1Ah on. Without FILE it asks for\n"
+    "the name. The whole command line is one name, blanks included; \"\\\" and \"/\"\n"
+    "separate folders, a drive prefix such as C: is ignored, and names are matched\n"
+    "without regard to case. A file named --help is given as ./--help.\n"
+    "\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0      the file was converted\n"
+    "  1      the file was refused (too large, or 0 bytes), or the input ended at a prompt\n"
+    "  255    stopped by Ctrl-Break (Ctrl-C)\n"
+    "  other  the error number of \"I just ran into error\": 7 out of memory, 58 the file\n"
+    "         was replaced or changed while it was converted (whatever stands at its\n"
+    "         name is left alone), 61 disk full, 70 write-protected, 75 access refused\n"
+    "         (a read-only file or a directory), 76 path not found, 51 any other\n"
+    "         failure\n"
+    "\n"
+    "torvane has no settings. The README describes both tools of Quorvel 3.00.\n";
+constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n";
 
 Step Banner() {
   LineBreak();
@@ -46,7 +81,8 @@ Step NameRetryNotice() {
   return Step::kAsk;
 }
 
-void GeneralFailureMessage(int failureCode) {
+void GeneralFailureMessage(int failureCode, Run& run) {
+  run.exitStatus = failureCode;
   if (!Text("I just ran into error") || !Number(failureCode) ||
       !Text(",which I am not programmed")) {
     return;
@@ -75,7 +111,7 @@ Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
     --*fileLength;
     return Step::kRetryLoad;
   }
-  GeneralFailureMessage(failureCode);
+  GeneralFailureMessage(failureCode, run);
   return Step::kEnd;
 }
 
@@ -87,7 +123,9 @@ Step ConvertFile(Run& run) {
   if (run.fileName.empty()) return FailureHandler(kBadFileName, run, &fileLength);
 
   CaptureFile file;
-  file.name = run.fileName;
+  // The name as DOS would find it: drive dropped, "\" as "/", case matched where needed.
+  file.name = pc::HostPathFor(run.fileName);
+  if (file.name.empty()) return FailureHandler(kBadFileName, run, &fileLength);
   int hostError = 0;
   if (!pc::OpenForReading(file.name, &file.input, &hostError) ||
       !pc::FileLength(file.input, &fileLength, &hostError)) {
@@ -98,7 +136,7 @@ Step ConvertFile(Run& run) {
 
   if (!run.commandTail.empty() && run.fileName == run.commandTail) {
     LineBreak();
-    if (!Text("Converting file: ") || !Text(run.fileName)) return Step::kEnd;
+    if (!Text("Converting file: ") || !Text(ShownName(run.fileName))) return Step::kEnd;
     LineBreak();
   }
   LineBreak();
@@ -123,16 +161,22 @@ Step ConvertFile(Run& run) {
   LineBreak();
   if (!Text("Conversion is complete!")) return Step::kEnd;
   LineBreak();
+  run.exitStatus = 0;
   return Step::kEnd;
 }
 
-}  // namespace
+// The options a Linux tool answers, when given as the only argument; false for any
+// other command line, which is the file's name.
+bool AnswerOption(int argc, char** argv) {
+  if (argc != 2) return false;
+  std::string_view option = argv[1];
+  if (option != "--help" && option != "--version") return false;
+  pc::StdoutWrite(option == "--help" ? kUsage : kVersion);
+  return true;
+}
 
-int TorvaneMain(int argc, char** argv) {
-  pc::InstallBreakSignal();
-  Run run;
-  run.commandTail = CommandTailFrom(argc, argv);
-  run.fileName = run.commandTail;
+// The main flow from its start to its end; run.exitStatus says how it ended.
+void RunFlow(Run& run) {
   Step step = run.commandTail.empty() ? Step::kBanner : Step::kCheck;
   while (step != Step::kEnd) {
     switch (step) {
@@ -157,10 +201,26 @@ int TorvaneMain(int argc, char** argv) {
         break;
     }
   }
+}
+
+}  // namespace
+
+int TorvaneMain(int argc, char** argv) {
+  if (AnswerOption(argc, argv)) return 0;
+  pc::InstallBreakSignal();
+  Run run;
+  run.commandTail = CommandTailFrom(argc, argv);
+  run.fileName = run.commandTail;
+  try {
+    RunFlow(run);
+  } catch (const std::bad_alloc&) {
+    // The host's heap is spent: the end with the general message, where the flow stood.
+    GeneralFailureMessage(kOutOfMemory, run);
+  }
   // The shell's prompt should not start after ours (end of input at a prompt, or a break
   // in the middle of the progress line).
   if (CursorColumn() != 0) LineBreak();
-  return 0;
+  return StoppedByBreak() ? kBreakStatus : run.exitStatus;
 }
 
 }  // namespace torvane

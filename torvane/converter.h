@@ -5,7 +5,10 @@
 namespace torvane {
 
 // Runs the converter on the host's standard input and output, with the host's command
-// line. Always returns 0, the converter's exit status in every case.
+// line, and returns its exit status: 0 after "Conversion is complete!", the FailureCode
+// after the general failure message, 1 after a refused length or the end of the input at
+// a prompt, 255 after a break. "--help" or "--version" as the only argument writes the
+// usage or the version and returns 0.
 int TorvaneMain(int argc, char** argv);
 
 }  // namespace torvane

@@ -29,6 +29,7 @@ constexpr HostFailure kHostFailures[] = {
     {EMFILE, kTooManyFiles},
     {ENFILE, kTooManyFiles},
     {ENOMEM, kOutOfMemory},
+    {pc::kFileChangedError, kFileChanged},
 };
 
 }  // namespace

@@ -11,6 +11,10 @@ constexpr int kOutOfStringSpace = 14;
 constexpr int kOtherFailure = 51;  // anything the file system reports that is not below
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceError = 57;
+// The name no longer refers to the file that was loaded (another file renamed over it, a
+// link or a directory put in its place, or the file changed meanwhile): DOS's "file
+// already exists", since what stands at the name now is not to be overwritten.
+constexpr int kFileChanged = 58;
 constexpr int kDiskFull = 61;      // a write stored fewer bytes than asked
 constexpr int kInputPastEnd = 62;  // a load met the end of the text before its count
 constexpr int kBadFileName = 64;   // the name is empty when the file is opened

@@ -24,6 +24,21 @@ std::string FirstField(std::string_view line) {
   return std::string(line.substr(0, line.find(',')));
 }
 
+std::string ShownName(std::string_view name) {
+  constexpr char kDelete = 0x7F;
+  std::string shown;
+  for (char c : name) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 0x20 || c == kDelete) {
+      shown += '^';
+      shown += c == kDelete ? '?' : static_cast<char>(code + 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
 bool EndsInDirectoryMark(std::string_view name) {
   if (name.empty()) return false;
   char last = name.back();

@@ -17,6 +17,11 @@ std::string CommandTailFrom(int argc, char** argv);
 // end of the line, trailing blanks included.
 std::string FirstField(std::string_view line);
 
+// The name as the converter writes it on the screen: each control byte 00h-1Fh as a caret
+// and the character 40h above it (ESC as "^["), 7Fh as "^?", so that a name cannot act on
+// the terminal. The file itself is opened by the real bytes.
+std::string ShownName(std::string_view name);
+
 // A name ending in ":", "\" or "/" names a drive or a directory, never a file.
 bool EndsInDirectoryMark(std::string_view name);
 

@@ -1,5 +1,5 @@
 // Start-up, the checks of the editor file, the hand-over to the menu phase and the end
-// sequence. Start-up failures leave their message on the screen and end with exit code 0.
+// sequence. Start-up failures leave their message on the screen and end with exit code 1.
 #include "cfgutil/core/cfgutil_main.h"
 
 #include <string>
@@ -18,7 +18,15 @@
 #include "platform/video.h"
 
 namespace cfg {
+
+std::optional<std::string> commandLineTarget;
+
 namespace {
+
+// Exit codes of the utility's own ends; a fatal host error ends with its number and a
+// break with 255.
+constexpr int kNormalEnd = 0;
+constexpr int kFailedEnd = 1;
 
 constexpr std::size_t kMaxTargetName = 255;
 
@@ -52,7 +60,7 @@ int StartupFailure(std::string_view message) {
   CloseTargetFile();
   pc::WriteLn();
   pc::WriteLn(message);
-  return 0;
+  return kFailedEnd;
 }
 
 // The same, once the progress line ("Locating...", "Loading...") it follows is ended.
@@ -90,7 +98,9 @@ int CfgutilMainWith(const MainMenu& menu) {
   pc::WriteLn();
 
   WriteTilde("Modify file [~" + std::string(kDefaultTargetName) + "~]: ");
-  const TargetName target = ApplyTargetNameRules(pc::ReadLine(kMaxTargetName));
+  const TargetName target =
+      ApplyTargetNameRules(commandLineTarget ? pc::TypeLine(*commandLineTarget, kMaxTargetName)
+                                             : pc::ReadLine(kMaxTargetName));
   if (!target.isExe) return StartupFailure("Must be a .EXE program file.");
 
   int hostError = 0;
@@ -114,7 +124,7 @@ int CfgutilMainWith(const MainMenu& menu) {
   // the failure look like a normal end.
   if (end != MenuEnd::SaveFailed) pc::ClrScr();
   ShowCursor();
-  return 0;
+  return end == MenuEnd::SaveFailed ? kFailedEnd : kNormalEnd;
 }
 
 }  // namespace cfg

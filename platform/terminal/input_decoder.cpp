@@ -299,7 +299,47 @@ void InputDecoder::Expire(std::vector<InputEvent>* out) {
   }
 }
 
+std::size_t InputDecoder::DecodePasted(std::vector<InputEvent>* out) {
+  const std::string_view s = buffer_;
+  if (s[0] == kEsc) {
+    if (s.starts_with(kPasteEnd)) {
+      inPaste_ = false;
+      pastedCr_ = false;
+      return kPasteEnd.size();
+    }
+    if (kPasteEnd.starts_with(s)) return 0;  // the end mark may be on its way
+    return 1;  // a pasted Esc is no key: it would end a dialogue or start a sequence
+  }
+  const uint8_t first = static_cast<uint8_t>(s[0]);
+  const bool cr = pastedCr_;
+  pastedCr_ = first == '\r';
+  if (first == '\r' || (first == '\n' && !cr)) {
+    EmitKey(Key{kScanEnter, false}, 0, kPress, false, out);
+    return 1;
+  }
+  if (first == '\t') {
+    EmitKey(Key{kScanTab, false}, 0, kPress, false, out);
+    return 1;
+  }
+  // Other control bytes are not text: pasted, they would be Ctrl keys (Ctrl-C a break).
+  if (first < 0x20 || first == 0x7F) return 1;
+  const std::size_t length = Utf8Length(first);
+  if (length <= 1) {
+    if (length == 1) EmitCodePoint(first, 0, kPress, false, out);
+    return 1;
+  }
+  if (s.size() < length) return 0;
+  uint32_t code = first & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return 1;
+    code = (code << 6) | (static_cast<uint8_t>(s[i]) & 0x3F);
+  }
+  EmitCodePoint(code, 0, kPress, false, out);
+  return length;
+}
+
 std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
+  if (inPaste_) return DecodePasted(out);
   const std::string_view s = buffer_;
   const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(s[i]); };
 
@@ -406,6 +446,12 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
     for (const FinalKey& k : kLetterKeys) {
       if (k.final == finalByte) EmitKey(k.key, mods, kPress, false, out);
     }
+    return i + 1;
+  }
+  if (finalByte == '~' && params.marker == 0 && params.fields.size() == 1 &&
+      params.Get(0, 0, 0) == 200) {
+    inPaste_ = true;  // the paste comes as typed keys until its end mark
+    pastedCr_ = false;
     return i + 1;
   }
   EmitCsi(params, finalByte, altMods, realEvents_, out);

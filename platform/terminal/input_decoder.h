@@ -1,6 +1,7 @@
 // Host terminal input as PC keyboard events: the key sequences of xterm-compatible
 // terminals, the Linux console, rxvt, tmux and screen, the kitty keyboard protocol's
-// press/release reports, UTF-8 text, and the terminal's answers to our queries.
+// press/release reports, UTF-8 text, bracketed paste, and the terminal's answers to our
+// queries.
 // Pure: bytes in, events out; the frontend posts the events to the keyboard controller.
 #pragma once
 
@@ -36,8 +37,17 @@ class InputDecoder {
   void Feed(std::string_view bytes, std::vector<InputEvent>* out);
 
   // True when bytes wait for the rest of a sequence (a lone Esc looks like the start of
-  // one). The caller calls Expire when no more bytes came within the Esc timeout.
-  bool Pending() const { return !buffer_.empty(); }
+  // one). The caller calls Expire when no more bytes came within the Esc timeout. Inside a
+  // paste the start of its end mark waits for the rest however long it takes.
+  bool Pending() const { return !buffer_.empty() && !inPaste_; }
+  // Between the terminal's paste start and end marks (bracketed paste).
+  bool InPaste() const { return inPaste_; }
+  // A paste whose end mark never came (the terminal paused too long): what follows are
+  // keys again.
+  void EndPaste() {
+    inPaste_ = false;
+    pastedCr_ = false;
+  }
   // Takes what is buffered as typed: Esc alone is the Esc key, Esc and one character is
   // that character with Alt; an incomplete longer sequence is dropped.
   void Expire(std::vector<InputEvent>* out);
@@ -45,10 +55,20 @@ class InputDecoder {
  private:
   // Decodes one item at the start of buffer_; returns the bytes it used, 0 when incomplete.
   std::size_t DecodeOne(bool final, std::vector<InputEvent>* out);
+  // The same inside a paste: text as typed keys, no sequences but the end mark.
+  std::size_t DecodePasted(std::vector<InputEvent>* out);
 
   std::string buffer_;
   bool realEvents_ = false;
+  bool inPaste_ = false;
+  bool pastedCr_ = false;  // the last pasted byte was CR: an LF after it ends the same line
 };
+
+// Bracketed paste (DECSET 2004): the terminal marks pasted text with these.
+constexpr std::string_view kPasteOn = "\x1b[?2004h";
+constexpr std::string_view kPasteOff = "\x1b[?2004l";
+constexpr std::string_view kPasteStart = "\x1b[200~";
+constexpr std::string_view kPasteEnd = "\x1b[201~";
 
 // How long a lone Esc waits for the rest of a sequence.
 constexpr int kEscTimeoutMs = 40;

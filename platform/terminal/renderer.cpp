@@ -8,6 +8,10 @@ namespace {
 
 constexpr uint8_t kAnyColour = 0xFF;
 constexpr uint8_t kBlinkBit = 0x80;
+// Erasing costs 4 or 5 bytes and the cursor move past the run after it; a run of blanks
+// inside a row is erased from this length on. A run to the end of the row costs 3 bytes.
+constexpr int kShortestInnerErase = 8;
+constexpr int kShortestEraseToEnd = 4;
 
 void AppendNumber(std::string& out, int value) {
   out += std::to_string(value);
@@ -77,10 +81,60 @@ bool Renderer::RewriteGap(int column, int row, std::string* out) {
   return true;
 }
 
+Renderer::Shown Renderer::Want(const uint8_t* screen, int index, bool blinkHidden) const {
+  const uint8_t attribute = screen[index * 2 + 1];
+  Shown want{screen[index * 2], options_.depth == ColourDepth::kNone
+                                    ? PenWithoutColour(attribute, options_.monochrome)
+                                    : PenFor(attribute, options_.monochrome)};
+  if ((attribute & kBlinkBit) && blinkHidden) want.character = ' ';
+  // An invisible foreground (the monochrome adapter's 00h) shows a blank as well.
+  if (want.pen.fg == want.pen.bg && !want.pen.underline) want.character = ' ';
+  // Blanks drawn as spaces let the terminal skip colour changes that would not show.
+  if (ShowsBlank(want.character)) {
+    want.character = ' ';
+    want.pen.fg = kAnyColour;
+  }
+  return want;
+}
+
+int Renderer::EraseRun(const uint8_t* screen, int column, int row, const Shown& want,
+                       bool blinkHidden, std::string* out) {
+  // Erased cells take the background colour but neither underline nor reverse video.
+  if (want.pen.fg != kAnyColour || want.pen.underline ||
+      (options_.depth == ColourDepth::kNone && want.pen.bg != 0)) {
+    return 0;
+  }
+  // The run covers blanks that already show as well (erasing them again changes nothing);
+  // it is worth sending for the cells it changes.
+  int end = column, changed = 0;
+  for (; end < kScreenColumns; ++end) {
+    const int index = row * kScreenColumns + end;
+    if (Want(screen, index, blinkHidden) != want) break;
+    if (shown_[index] != want) ++changed;
+  }
+  const int run = end - column;
+  const bool toEnd = end == kScreenColumns;
+  if (changed < (toEnd ? kShortestEraseToEnd : kShortestInnerErase)) return 0;
+  MoveTo(column, row, out);
+  Pen pen = want.pen;
+  pen.fg = penKnown_ ? pen_.fg : 7;
+  AppendSgr(*out, penKnown_ ? &pen_ : nullptr, pen, options_.depth);
+  pen_ = pen;
+  penKnown_ = true;
+  if (toEnd) {
+    *out += "\x1b[K";
+  } else {
+    *out += "\x1b[";
+    AppendNumber(*out, run);
+    *out += 'X';
+  }
+  for (int c = column; c < end; ++c) shown_[row * kScreenColumns + c] = want;
+  return run;  // the cursor stays where the run starts
+}
+
 void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blinkHidden,
                      std::string* out) {
-  const bool full = !valid_;
-  if (full) {
+  if (!valid_) {
     // Hide the cursor while the whole screen is drawn, and start from a clear terminal.
     *out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
     atColumn_ = 0;
@@ -89,26 +143,26 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
     cursorVisible_ = false;
     cursorStyle_ = CursorStyle::kHidden;  // the shape too may have been reset meanwhile
     valid_ = true;
+    // Without colour the cleared terminal already shows the plain blank; with colour its
+    // own background is not the PC's black, so every cell is drawn (a pen no cell has
+    // marks them).
+    Shown cleared{' ', Pen{0xFE, 0xFE, false}};
+    if (options_.depth == ColourDepth::kNone) cleared = Shown{' ', Pen{kAnyColour, 0, false}};
+    shown_.fill(cleared);
   }
   blinking_ = false;
+  for (int index = 0; index < kScreenColumns * kScreenRows; ++index) {
+    if ((screen[index * 2 + 1] & kBlinkBit) && !ShowsBlank(screen[index * 2])) blinking_ = true;
+  }
   for (int row = 0; row < kScreenRows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       const int index = row * kScreenColumns + column;
-      uint8_t character = screen[index * 2];
-      const uint8_t attribute = screen[index * 2 + 1];
-      Shown want{character, PenFor(attribute, options_.monochrome)};
-      if (attribute & kBlinkBit) {
-        blinking_ = true;
-        if (blinkHidden) want.character = ' ';
+      const Shown want = Want(screen, index, blinkHidden);
+      if (shown_[index] == want) continue;
+      if (const int erased = EraseRun(screen, column, row, want, blinkHidden, out); erased > 0) {
+        column += erased - 1;
+        continue;
       }
-      // An invisible foreground (the monochrome adapter's 00h) shows a blank as well.
-      if (want.pen.fg == want.pen.bg && !want.pen.underline) want.character = ' ';
-      // Blanks drawn as spaces let the terminal skip colour changes that would not show.
-      if (ShowsBlank(want.character)) {
-        want.character = ' ';
-        want.pen.fg = kAnyColour;
-      }
-      if (!full && shown_[index] == want) continue;
       shown_[index] = want;
       if (!RewriteGap(column, row, out)) MoveTo(column, row, out);
       Pen pen = want.pen;

@@ -1,6 +1,7 @@
 // Frames for the terminal: the 80 x 25 screen memory turned into the bytes that bring the
 // terminal from the last frame sent to this one (changed cells only, cursor moves and SGR
-// only where needed), with blink and the hardware cursor. Pure: screen in, bytes out.
+// only where needed, runs of blanks as erase sequences), with blink and the hardware
+// cursor. Pure: screen in, bytes out.
 #pragma once
 
 #include <array>
@@ -13,7 +14,7 @@
 namespace pc::term {
 
 struct RenderOptions {
-  ColourDepth depth = ColourDepth::kAnsi16;
+  ColourDepth depth = ColourDepth::kAnsi16;  // kNone: attributes without colour
   bool utf8 = true;         // false: ASCII look-alikes for the glyphs outside ASCII
   bool monochrome = false;  // mode 7: attributes as the monochrome adapter shows them
 };
@@ -53,7 +54,7 @@ class Renderer {
     valid_ = false;
   }
 
-  // Whether the last frame had blinking cells, so that the blink timer has work.
+  // Whether the last frame had visible blinking glyphs, so that the blink timer has work.
   bool HasBlinkingCells() const { return blinking_; }
 
  private:
@@ -64,6 +65,12 @@ class Renderer {
     Pen pen;
     bool operator==(const Shown&) const = default;
   };
+  // The cell as the terminal is to show it.
+  Shown Want(const uint8_t* screen, int index, bool blinkHidden) const;
+  // Sends the run of blanks that starts at the cell as one erase sequence, when the run is
+  // long enough to be worth it; returns the cells it covered, 0 when it sent nothing.
+  int EraseRun(const uint8_t* screen, int column, int row, const Shown& want, bool blinkHidden,
+               std::string* out);
   void MoveTo(int column, int row, std::string* out);
   // Reaches the cell by sending the unchanged cells before it again when that is shorter
   // than moving the cursor; false when it is not.

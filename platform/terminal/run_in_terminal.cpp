@@ -3,6 +3,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminal.h"
@@ -14,6 +16,16 @@ int RunInTerminal(ProgramMain programMain) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "%s: standard input and output must be a terminal\n",
                  program_invocation_short_name);
+    return 1;
+  }
+  // A terminal without cursor addressing (or one nobody named) cannot show the screen.
+  const char* name = std::getenv("TERM");
+  if (name == nullptr || *name == '\0' || std::strcmp(name, "dumb") == 0) {
+    std::fprintf(stderr, "%s: the terminal cannot show a full screen (TERM is %s)\n",
+                 program_invocation_short_name,
+                 name == nullptr ? "not set"
+                 : *name == '\0' ? "empty"
+                                 : name);
     return 1;
   }
   term::TerminalFrontend frontend(STDIN_FILENO, STDOUT_FILENO);

@@ -20,6 +20,13 @@ constexpr Rgb kVgaPalette[16] = {
 // The PC numbers its colours with blue in bit 0 and red in bit 2; ANSI the other way round.
 constexpr uint8_t kAnsiOrder[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+// Brightness of a palette colour (ITU-R 601 weights, 0..255000), to tell a dark foreground
+// on a light background.
+constexpr int Luma(uint8_t colour) {
+  const Rgb& c = kVgaPalette[colour & 0x0F];
+  return 299 * c.r + 587 * c.g + 114 * c.b;
+}
+
 void AppendNumber(std::string& out, unsigned value) {
   out += std::to_string(value);
 }
@@ -61,6 +68,20 @@ Pen PenFor(uint8_t attribute, bool monochrome) {
   return Pen{static_cast<uint8_t>(intense ? 15 : 7), 0, fore == 1 && back == 0};
 }
 
+Pen PenWithoutColour(uint8_t attribute, bool monochrome) {
+  constexpr uint8_t kNormal = 7, kBold = 15, kReverse = 1;
+  if (monochrome) {
+    const Pen pen = PenFor(attribute, true);  // reverse is black on light grey there
+    return pen.fg == 0 && pen.bg != 0 ? Pen{kNormal, kReverse, false} : pen;
+  }
+  const uint8_t fore = attribute & 0x0F;
+  const uint8_t back = (attribute >> 4) & 7;
+  if (fore == back) return Pen{0, 0, false};
+  return Pen{(fore & 8) ? kBold : kNormal,
+             static_cast<uint8_t>(Luma(fore) < Luma(back) ? kReverse : 0),
+             (fore & 7) == 1 && back == 0};
+}
+
 void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth) {
   if (from != nullptr && *from == to) return;
   out += "\x1b[";
@@ -72,6 +93,30 @@ void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth dep
   if (from == nullptr) {
     out += '0';
     first = false;
+  }
+  if (depth == ColourDepth::kNone) {
+    struct Flag {
+      bool (*on)(const Pen&);
+      const char* set;
+      const char* reset;
+    };
+    static constexpr Flag kFlags[] = {
+        {[](const Pen& p) { return (p.fg & 8) != 0; }, "1", "22"},
+        {[](const Pen& p) { return p.underline; }, "4", "24"},
+        {[](const Pen& p) { return p.bg != 0; }, "7", "27"},
+    };
+    for (const Flag& f : kFlags) {
+      const bool on = f.on(to);
+      if (from == nullptr ? !on : f.on(*from) == on) continue;
+      separate();
+      out += on ? f.set : f.reset;
+    }
+    if (first) {  // the pens differ in nothing the terminal shows: send nothing
+      out.erase(out.size() - 2);
+      return;
+    }
+    out += 'm';
+    return;
   }
   if (from == nullptr ? to.underline : from->underline != to.underline) {
     separate();
@@ -90,7 +135,9 @@ void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth dep
 
 std::string SgrForAttribute(uint8_t attribute, ColourDepth depth, bool monochrome) {
   std::string out;
-  AppendSgr(out, nullptr, PenFor(attribute, monochrome), depth);
+  const Pen pen = depth == ColourDepth::kNone ? PenWithoutColour(attribute, monochrome)
+                                              : PenFor(attribute, monochrome);
+  AppendSgr(out, nullptr, pen, depth);
   return out;
 }
 

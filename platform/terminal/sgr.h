@@ -9,8 +9,9 @@
 namespace pc::term {
 
 enum class ColourDepth {
-  kAnsi16,     // SGR 30-37, 90-97 and 40-47: the terminal's own palette
-  kTrueColour  // SGR 38;2 and 48;2 with the VGA palette's exact values
+  kAnsi16,      // SGR 30-37, 90-97 and 40-47: the terminal's own palette
+  kTrueColour,  // SGR 38;2 and 48;2 with the VGA palette's exact values
+  kNone         // no colour at all (NO_COLOR): bold, underline and reverse video only
 };
 
 // What the terminal draws a cell with. Colours are PC colour numbers 0..15.
@@ -26,12 +27,21 @@ struct Pen {
 // adapter (mode 7) knows only normal, intense, underline, reverse and invisible.
 Pen PenFor(uint8_t attribute, bool monochrome);
 
+// The pen of an attribute on a terminal without colour, read as the monochrome adapter
+// shows attributes: bright foregrounds (bit 3) bold, a dark foreground on a light
+// background in reverse video, the adapter's underline (blue on black) underlined, a
+// foreground equal to its background invisible. Such a pen has fg 7 (normal) or 15 (bold),
+// bg 0 (normal) or 1 (reverse video); invisible is fg and bg 0. `monochrome` is mode 7,
+// whose attributes the adapter reads its own way.
+Pen PenWithoutColour(uint8_t attribute, bool monochrome);
+
 // Appends the SGR sequence that turns pen `from` into `to`, sending only the parts that
 // differ; with from == nullptr (state unknown) it resets and sends the whole pen.
 // Appends nothing when the pens are equal.
 void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth);
 
-// The whole SGR sequence of an attribute from an unknown state.
+// The whole SGR sequence of an attribute from an unknown state (kNone: of its pen without
+// colour).
 std::string SgrForAttribute(uint8_t attribute, ColourDepth depth, bool monochrome = false);
 
 }  // namespace pc::term

@@ -2,7 +2,6 @@
 #include "platform/terminal/signals.h"
 
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -17,6 +16,9 @@ namespace {
 int selfPipe[2] = {-1, -1};
 UndoStack* crashUndo = nullptr;
 volatile sig_atomic_t terminateSignal = 0;
+volatile sig_atomic_t terminateTaken = 0;  // the program took it up and is on its way out
+// How long a terminating signal waits for the program to take it up at a poll point.
+constexpr unsigned kTerminateGraceSeconds = 1;
 volatile sig_atomic_t stopFlag = 0;
 volatile sig_atomic_t resumedFlag = 0;
 volatile sig_atomic_t resizedFlag = 0;
@@ -27,11 +29,13 @@ void Wake() {
 }
 
 [[noreturn]] void RestoreAndDie(int signal) {
-  if (crashUndo != nullptr) crashUndo->UndoAll();
-  WriteAll(STDOUT_FILENO, "\r\n", 2);
-  // What the terminal still sends (the answer to the start-up query, typed keys) must not
-  // reach the shell.
-  tcflush(STDIN_FILENO, TCIFLUSH);
+  if (crashUndo != nullptr) {
+    crashUndo->UndoAll();
+    crashUndo->WriteOut("\r\n", 2);
+    // What the terminal still sends (the answer to the start-up query, typed keys) must not
+    // reach the shell.
+    crashUndo->DropInput();
+  }
   std::signal(signal, SIG_DFL);
   // Inside its own handler the signal is blocked; unblocked, it ends the process here.
   sigset_t own;
@@ -43,11 +47,17 @@ void Wake() {
 }
 
 void OnTerminate(int signal) {
-  // The program picks the first one up at its next poll point. One that keeps computing
-  // and never polls does not keep the user from ending it: the second one ends it here.
+  // The program picks the first one up at its next poll point and ends in order. One that
+  // keeps computing and never polls does not keep the user from ending it: the watchdog
+  // ends it a second later, a second signal (or one while it is on its way out) at once.
   if (terminateSignal != 0) RestoreAndDie(signal);
   terminateSignal = signal;
+  alarm(kTerminateGraceSeconds);
   Wake();
+}
+
+void OnWatchdog(int) {
+  if (terminateSignal != 0 && terminateTaken == 0) RestoreAndDie(terminateSignal);
 }
 
 void OnCrash(int signal) {
@@ -80,8 +90,9 @@ struct Handled {
 constexpr Handled kHandled[] = {
     {SIGTERM, OnTerminate, false}, {SIGHUP, OnTerminate, false}, {SIGQUIT, OnTerminate, false},
     {SIGINT, OnInterrupt, false},  {SIGTSTP, OnStop, false},     {SIGCONT, OnContinue, false},
-    {SIGWINCH, OnResize, false},   {SIGSEGV, OnCrash, true},     {SIGBUS, OnCrash, true},
-    {SIGFPE, OnCrash, true},       {SIGILL, OnCrash, true},      {SIGABRT, OnCrash, true},
+    {SIGWINCH, OnResize, false},   {SIGALRM, OnWatchdog, false}, {SIGSEGV, OnCrash, true},
+    {SIGBUS, OnCrash, true},       {SIGFPE, OnCrash, true},      {SIGILL, OnCrash, true},
+    {SIGABRT, OnCrash, true},
 };
 constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
 struct sigaction previous[kHandledCount];
@@ -107,6 +118,7 @@ bool InstallSignalHandlers(UndoStack* undo) {
   [[maybe_unused]] static const bool atExitRegistered = std::atexit(RestoreAtExit) == 0;
   crashUndo = undo;
   terminateSignal = 0;
+  terminateTaken = 0;
   stopFlag = 0;
   resumedFlag = 0;
   resizedFlag = 0;
@@ -117,6 +129,7 @@ bool InstallSignalHandlers(UndoStack* undo) {
 
 void RemoveSignalHandlers() {
   if (!installed) return;
+  alarm(0);  // a watchdog still running would end the process by the default action
   for (int i = 0; i < kHandledCount; ++i) sigaction(kHandled[i].signal, &previous[i], nullptr);
   installed = false;
   crashUndo = nullptr;
@@ -131,8 +144,12 @@ PendingSignals TakeSignals() {
   while (selfPipe[0] >= 0 && read(selfPipe[0], sink, sizeof sink) > 0) {
   }
   PendingSignals p;
-  p.terminate = terminateSignal;
-  terminateSignal = 0;
+  // Reported once; the signal stays noted, so that another one ends the process at once.
+  if (terminateSignal != 0 && terminateTaken == 0) {
+    p.terminate = terminateSignal;
+    terminateTaken = 1;
+    alarm(0);
+  }
   p.stop = stopFlag != 0;
   stopFlag = 0;
   p.resumed = resumedFlag != 0;

@@ -1,8 +1,9 @@
 // The signals a terminal program meets: terminating ones, a crash, stop and continue, a
 // window resize and an outside interrupt. Handlers only set flags and write a byte to a
-// self-pipe that wakes the frontend's poll(2); only the crash path (and a second
-// terminating signal that the program did not pick up in time) restores the terminal
-// right there, with write(2) and tcsetattr alone, and then dies of the signal.
+// self-pipe that wakes the frontend's poll(2); only the crash path, a second terminating
+// signal, and a terminating signal that the program did not pick up within a second (an
+// alarm(2) watchdog) restore the terminal right there, with write(2), poll(2) and
+// tcsetattr alone, and then die of the signal.
 #pragma once
 
 namespace pc::term {
@@ -19,7 +20,7 @@ void RemoveSignalHandlers();
 int SignalPipe();
 
 struct PendingSignals {
-  int terminate = 0;     // SIGTERM, SIGHUP or SIGQUIT, 0 when none came
+  int terminate = 0;     // SIGTERM, SIGHUP or SIGQUIT, reported once; 0 when none came
   bool stop = false;     // SIGTSTP
   bool resumed = false;  // SIGCONT
   bool resized = false;  // SIGWINCH

@@ -8,8 +8,9 @@
 namespace pc {
 
 // Runs a program on the terminal connected to standard input and output. When there is no
-// terminal there, writes a one-line reason to standard error and returns 1 without
-// running the program. Returns the program's exit code.
+// terminal there, or TERM names none that can show a screen (unset, empty, "dumb"), writes
+// a one-line reason to standard error and returns 1 without running the program. Returns
+// the program's exit code.
 int RunInTerminal(ProgramMain programMain);
 
 }  // namespace pc

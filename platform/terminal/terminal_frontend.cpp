@@ -2,6 +2,7 @@
 // the way out (see terminal_frontend.h).
 #include "platform/terminal/terminal_frontend.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/console.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -27,8 +29,19 @@ constexpr int kFrameIntervalMs = 16;
 constexpr int kBlinkHalfPeriodMs = 250;
 // The two tones of an error beep come closer than this; they make one bell.
 constexpr int kBellSpacingMs = 100;
-// How long the end waits for the answer to the device attributes request.
+// How long after the device attributes request the end still waits for its answer (a slow
+// link takes a few hundred ms), and how long at least, from the end, it waits.
+constexpr int kAnswerWaitMs = 1000;
 constexpr int kAnswerDrainMs = 100;
+// The rest of a paste that the program ended in is read and dropped, up to these bounds.
+constexpr int kPasteDrainMs = 2000;
+constexpr std::size_t kPasteDrainBytes = 8u << 20;
+// A paste that sends nothing for this long while we wait for it has lost its end mark.
+constexpr int kPasteSilenceMs = 1000;
+// How long the way out's last bytes may wait for the terminal.
+constexpr int kEndWriteMs = 300;
+// A storm of resizes is taken as one when it settles for this long.
+constexpr int kResizeSettleMs = 30;
 // How long a key that the terminal reported whole stays down: about a typist's press, and
 // many of the programs' 5 ms polls of the shift flags.
 constexpr int kKeyHoldMs = 50;
@@ -63,6 +76,14 @@ std::size_t ReleaseStart(const std::vector<uint8_t>& codes) {
   return codes.size();
 }
 
+// The terminal opened once more: a file description of our own, whose non-blocking flag
+// the shell (sharing standard output's) never sees. -1 when it cannot be opened (another
+// user's terminal after su, for one).
+int OpenOwnDescriptor(int fd) {
+  const char* name = ttyname(fd);
+  return name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+}
+
 // The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
 // style, so the hardware cursor maps across as it stands.
 CursorState CurrentCursor() {
@@ -75,8 +96,11 @@ CursorState CurrentCursor() {
 RenderOptions OptionsFromEnvironment() {
   RenderOptions options;
   const char* colorterm = std::getenv("COLORTERM");
-  if (colorterm != nullptr &&
-      (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
+  const char* noColor = std::getenv("NO_COLOR");
+  if (noColor != nullptr && *noColor != '\0') {
+    options.depth = ColourDepth::kNone;
+  } else if (colorterm != nullptr &&
+             (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     options.depth = ColourDepth::kTrueColour;
   }
   options.utf8 = false;
@@ -92,11 +116,16 @@ RenderOptions OptionsFromEnvironment() {
 
 TerminalFrontend::TerminalFrontend(int inFd, int outFd)
     : inFd_(inFd),
-      outFd_(outFd),
-      undo_(inFd, outFd),
+      ownFd_(OpenOwnDescriptor(outFd)),
+      out_(ownFd_ >= 0 ? ownFd_ : outFd),
+      undo_(inFd, out_.Fd()),
       options_(OptionsFromEnvironment()),
       renderer_(options_),
       epoch_(std::chrono::steady_clock::now()) {}
+
+TerminalFrontend::~TerminalFrontend() {
+  if (ownFd_ >= 0) close(ownFd_);
+}
 
 uint64_t TerminalFrontend::Millis() {
   return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -108,22 +137,25 @@ void TerminalFrontend::EnterModes() {
   undo_.EnterRawMode();
   // On the way out: default colours, the terminal's own cursor shape, the cursor shown.
   undo_.PushOutput("", "\x1b[0m\x1b[0 q\x1b[?25h");
+  undo_.PushOutput(kPasteOn, kPasteOff);
   if (protocol_.Active()) undo_.PushOutput(kKeyboardPush, kKeyboardPop);
 }
 
 void TerminalFrontend::Start() {
   InstallSignalHandlers(&undo_);
   EnterModes();
-  WriteAll(outFd_, kKeyboardQuery);
+  out_.Send(kKeyboardQuery);
   protocol_.QuerySent();
+  querySentAt_ = Millis();
   CheckSize();
   renderer_.Invalidate();
   started_ = true;
 }
 
-void TerminalFrontend::CheckSize() {
+bool TerminalFrontend::CheckSize() {
+  const int columnsBefore = columns_, rowsBefore = rows_;
   winsize size{};
-  if (ioctl(outFd_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+  if (ioctl(out_.Fd(), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
     columns_ = size.ws_col;
     rows_ = size.ws_row;
   } else {
@@ -134,10 +166,12 @@ void TerminalFrontend::CheckSize() {
   if (tooSmall && !tooSmall_) {
     std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
     notice += kTooSmallNotice;
-    WriteAll(outFd_, notice);
+    out_.Send(notice);
   }
   tooSmall_ = tooSmall;
+  if (columns_ == columnsBefore && rows_ == rowsBefore) return false;
   renderer_.Invalidate();
+  return true;
 }
 
 bool TerminalFrontend::BlinkHidden() {
@@ -145,9 +179,23 @@ bool TerminalFrontend::BlinkHidden() {
 }
 
 void TerminalFrontend::Render() {
-  if (tooSmall_) return;
+  if (tooSmall_ || out_.Gone()) return;
   const uint8_t* screen = DisplayedScreen();
   if (screen == nullptr) return;
+  if (out_.Stalled()) {
+    // Nothing reaches a terminal that does not read; once it reads again, it gets the
+    // whole screen.
+    if (!out_.ReadsAgain()) return;
+    renderer_.Invalidate();
+  }
+  // One frame at a time: while the last one is still going out, the changes wait (and
+  // join the next frame) rather than pile up behind it.
+  if (!out_.Flush()) {
+    frameOwed_ = true;
+    lastFrame_ = Millis();  // a busy program tries again at the frame rate, not at once
+    return;
+  }
+  frameOwed_ = false;
   // Mode 7 may be set (or left) while the program runs.
   const bool monochrome = VideoMode() == kMonoTextMode;
   if (monochrome != options_.monochrome) {
@@ -157,7 +205,7 @@ void TerminalFrontend::Render() {
   blinkHidden_ = BlinkHidden();
   std::string frame;
   renderer_.Frame(screen, CurrentCursor(), blinkHidden_, &frame);
-  if (!frame.empty()) WriteAll(outFd_, frame);
+  out_.Send(frame);
   lastFrame_ = Millis();
   framed_ = true;
 }
@@ -204,6 +252,7 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
         break;
       case InputEvent::Kind::kKittyFlags:
         if (protocol_.OnProtocolAnswer()) {
+          out_.Drain(kEndWriteMs);  // the push must not land inside a frame still going out
           undo_.PushOutput(kKeyboardPush, kKeyboardPop);
           decoder_.SetRealEvents(true);
         }
@@ -216,43 +265,80 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
   return posted;
 }
 
-bool TerminalFrontend::ReadInput() {
+bool TerminalFrontend::ReadInput(bool* posted) {
   char buffer[512];
-  bool posted = false;
-  for (;;) {
+  for (bool first = true;; first = false) {
     const ssize_t n = read(inFd_, buffer, sizeof buffer);
-    if (n <= 0) break;
+    // poll(2) said there is input: nothing to read (raw mode returns at once) is the end
+    // of the terminal, as is an error such as EIO.
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) break;
+    if (n < 0 || (n == 0 && first)) return false;
+    if (n == 0) break;
+    lastInput_ = Millis();
     std::vector<InputEvent> events;
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), &events);
-    posted = Post(events) || posted;
+    *posted = Post(events) || *posted;
     if (n < static_cast<ssize_t>(sizeof buffer)) break;
   }
   if (decoder_.Pending()) escDeadline_ = Millis() + kEscTimeoutMs;
-  return posted;
+  return true;
+}
+
+void TerminalFrontend::Gone() {
+  terminatingSignal_ = SIGHUP;
+  EndProgramFromFrontend(128 + SIGHUP);
 }
 
 bool TerminalFrontend::Wait(int milliseconds) {
-  const uint64_t deadline = Millis() + static_cast<uint64_t>(std::max(milliseconds, 0));
+  const bool untilInput = milliseconds == kUntilInput;
+  const uint64_t deadline =
+      untilInput ? UINT64_MAX : Millis() + static_cast<uint64_t>(std::max(milliseconds, 0));
   bool posted = false;
   for (;;) {
     const uint64_t now = Millis();
     uint64_t until = deadline;
     if (decoder_.Pending()) until = std::min(until, escDeadline_);
     if (!heldKey_.empty()) until = std::min(until, releaseAt_);
-    if (renderer_.HasBlinkingCells() && !tooSmall_) {
+    if (resizePending_) until = std::min(until, resizeAt_);
+    if (decoder_.InPaste()) until = std::min(until, lastInput_ + kPasteSilenceMs);
+    if (renderer_.HasBlinkingCells() && !tooSmall_ && !out_.Stalled()) {
       until = std::min(until, (now / kBlinkHalfPeriodMs + 1) * kBlinkHalfPeriodMs);
     }
-    pollfd fds[2] = {{inFd_, POLLIN, 0}, {SignalPipe(), POLLIN, 0}};
-    const int timeout = until > now ? static_cast<int>(until - now) : 0;
-    const int ready = poll(fds, 2, timeout);
-    if (ready > 0 && (fds[1].revents & POLLIN)) HandleSignals();
-    if (ready > 0 && (fds[0].revents & POLLIN)) posted = ReadInput() || posted;
-    if (ready > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) &&
-        !(fds[0].revents & POLLIN)) {
-      // The terminal is gone: the same end as a hangup.
-      terminatingSignal_ = SIGHUP;
-      EndProgramFromFrontend(128 + SIGHUP);
+    if (out_.Waiting()) {
+      // The stall is found by the clock, not by an event.
+      const long long stallIn = out_.StallAt() - MonotonicMs();
+      until = std::min(until, now + static_cast<uint64_t>(std::max(stallIn, 0LL)));
     }
+    // While output waits (or the terminal stalled), its taking more wakes us as well.
+    const bool watchOutput = out_.Waiting() || (out_.Stalled() && !out_.Gone());
+    pollfd fds[3] = {{inFd_, POLLIN, 0}, {SignalPipe(), POLLIN, 0}, {out_.Fd(), POLLOUT, 0}};
+    const int timeout =
+        until == UINT64_MAX ? -1 : (until > now ? static_cast<int>(until - now) : 0);
+    const int ready = poll(fds, watchOutput ? 3 : 2, timeout);
+    bool signalled = false;
+    if (ready > 0 && (fds[1].revents & POLLIN)) {
+      HandleSignals();
+      signalled = true;
+    }
+    if (ready > 0 && fds[0].revents != 0) {
+      // A terminal that went away reports POLLHUP or POLLERR, and a Linux pty POLLIN with
+      // them, whose read then returns nothing, again and again.
+      if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) Gone();
+      if (!ReadInput(&posted)) Gone();
+    }
+    if (watchOutput && ready > 0 && fds[2].revents != 0) {
+      if (out_.Stalled()) {
+        // It reads again: the whole screen, since a cut-off frame left it in a state no
+        // diff starts from.
+        if (out_.ReadsAgain()) {
+          renderer_.Invalidate();
+          Render();
+        }
+      } else if (out_.Flush() && frameOwed_) {
+        Render();
+      }
+    }
+    if (out_.Waiting()) out_.Flush();  // a stall is found here
     const uint64_t after = Millis();
     if (decoder_.Pending() && after >= escDeadline_) {
       std::vector<InputEvent> events;
@@ -260,9 +346,24 @@ bool TerminalFrontend::Wait(int milliseconds) {
       posted = Post(events) || posted;
     }
     if (!heldKey_.empty() && after >= releaseAt_) posted = ReleaseHeldKey() || posted;
+    // Only when the terminal had nothing more to read just now: a program that was busy for
+    // a while has the rest of the paste still waiting in the terminal.
+    if (decoder_.InPaste() && ready == 0 && after >= lastInput_ + kPasteSilenceMs) {
+      decoder_.EndPaste();
+    }
+    if (resizePending_ && after >= resizeAt_) {
+      resizePending_ = false;
+      const bool wasSmall = tooSmall_;
+      // The same size again (a storm of signals, or one without a change) sends nothing.
+      if (CheckSize()) {
+        if (wasSmall && !tooSmall_) out_.Send("\x1b[0m\x1b[2J");
+        Render();
+      }
+    }
     // The blink timer: a new phase resends the blinking cells (and whatever else changed).
     if (renderer_.HasBlinkingCells() && BlinkHidden() != blinkHidden_) Render();
-    if (posted || after >= deadline) return posted;
+    // A break is the program's to see; the other signals are handled here.
+    if (posted || after >= deadline || (untilInput && signalled && breakPending)) return posted;
   }
 }
 
@@ -272,7 +373,9 @@ void TerminalFrontend::Poll(int timeoutMs) {
   if (timeoutMs >= kBlockingWaitMs || Millis() - lastFrame_ >= kFrameIntervalMs || !framed_) {
     Render();
   }
-  Wait(timeoutMs);
+  // A blocking key read polls again and again until a key came: here it sleeps until then
+  // (or a signal) instead of waking each slice.
+  Wait(timeoutMs >= kBlockingWaitMs ? kUntilInput : timeoutMs);
 }
 
 void TerminalFrontend::Sleep(int milliseconds) {
@@ -289,7 +392,7 @@ void TerminalFrontend::Tone(int hz) {
   if (hz > 0 && toneHz_ == 0) {
     const uint64_t now = Millis();
     if (!belled_ || now - lastBell_ >= kBellSpacingMs) {
-      WriteAll(outFd_, "\a");
+      out_.Send("\a");
       lastBell_ = now;
       belled_ = true;
     }
@@ -301,7 +404,8 @@ void TerminalFrontend::HandleSignals() {
   PendingSignals p = TakeSignals();
   if (p.stop) {
     // Leave the terminal as the shell wants it while we are stopped, come back to ours.
-    WriteAll(outFd_, "\x1b[0m\x1b[25;1H\r\n");
+    out_.Send("\x1b[0m\x1b[25;1H\r\n");
+    out_.Drain(kEndWriteMs);
     undo_.UndoAll();
     StopProcess();
     p.resumed = true;
@@ -311,13 +415,12 @@ void TerminalFrontend::HandleSignals() {
     EnterModes();
     tooSmall_ = false;  // whatever the terminal shows now, the notice too is redrawn
     CheckSize();
+    renderer_.Invalidate();
     Render();
   }
-  if (p.resized) {
-    const bool wasSmall = tooSmall_;
-    CheckSize();
-    if (wasSmall && !tooSmall_) WriteAll(outFd_, "\x1b[0m\x1b[2J");
-    Render();
+  if (p.resized && !resizePending_) {
+    resizePending_ = true;
+    resizeAt_ = Millis() + kResizeSettleMs;
   }
   if (p.terminate != 0) {
     terminatingSignal_ = p.terminate;
@@ -353,19 +456,31 @@ void TerminalFrontend::FinishScreen() {
     // The rows down to the last one with text stay; the shell's prompt comes below them.
     out += "\x1b[" + std::to_string(last + 1) + ";1H\r\n\x1b[J";
   }
-  WriteAll(outFd_, out);
+  out_.Send(out);
 }
 
 void TerminalFrontend::DrainInput() {
-  // The answer to the device attributes request may still be on its way; it must not
-  // reach the shell as typed text.
-  const uint64_t deadline = Millis() + kAnswerDrainMs;
-  while (protocol_.Awaiting() && Millis() < deadline) {
+  // The answer to the device attributes request may still be on its way, and the rest of
+  // a paste the program ended in may still come; neither is the shell's input.
+  const uint64_t start = Millis();
+  const uint64_t answerBy = std::max(querySentAt_ + kAnswerWaitMs, start + kAnswerDrainMs);
+  const uint64_t pasteBy = start + kPasteDrainMs;
+  std::size_t dropped = 0;
+  for (;;) {
+    const uint64_t now = Millis();
+    uint64_t until = 0;
+    if (protocol_.Awaiting() && now < answerBy) until = answerBy;
+    if (decoder_.InPaste() && now < pasteBy && dropped < kPasteDrainBytes) {
+      until = std::max(until, pasteBy);
+    }
+    if (until == 0) return;
     pollfd fd{inFd_, POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(deadline - Millis())) <= 0) break;
-    char buffer[256];
+    if (poll(&fd, 1, static_cast<int>(until - now)) <= 0) return;
+    if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) return;
+    char buffer[4096];
     const ssize_t n = read(inFd_, buffer, sizeof buffer);
-    if (n <= 0) break;
+    if (n <= 0) return;
+    dropped += static_cast<std::size_t>(n);
     std::vector<InputEvent> events;
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), &events);
     for (const InputEvent& e : events) {
@@ -376,13 +491,15 @@ void TerminalFrontend::DrainInput() {
 
 void TerminalFrontend::Stop(int) {
   if (!started_) return;
+  out_.Drain(kEndWriteMs);  // the frame still going out, so that the last one follows it
   Render();
   FinishScreen();
+  out_.Drain(kEndWriteMs);
   DrainInput();
   undo_.UndoAll();
   // Whatever else the terminal sent (keys typed ahead, the rest of an answer) is not the
   // shell's input either.
-  tcflush(inFd_, TCIFLUSH);
+  undo_.DropInput();
   RemoveSignalHandlers();
   started_ = false;
 }

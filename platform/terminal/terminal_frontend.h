@@ -1,6 +1,8 @@
 // The virtual PC's frontend on a real terminal: gathers host input into scan codes, shows
 // the displayed screen memory as frames of changed cells, rings the bell for the speaker,
-// keeps time, and answers signals, with every terminal mode undone on the way out.
+// keeps time, and answers signals, with every terminal mode undone on the way out. It
+// sleeps in poll(2) while the program waits for a key, and a terminal that hangs up or
+// stops reading ends or pauses the frames instead of holding the program.
 #pragma once
 
 #include <chrono>
@@ -12,18 +14,21 @@
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/keyboard_protocol.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/terminal_output.h"
 #include "platform/terminal/tty_mode.h"
 
 namespace pc::term {
 
-// How the environment says the terminal draws: truecolour from COLORTERM, UTF-8 from the
-// first of LC_ALL, LC_CTYPE and LANG that is set.
+// How the environment says the terminal draws: no colour when NO_COLOR is set and not
+// empty, else truecolour from COLORTERM; UTF-8 from the first of LC_ALL, LC_CTYPE and LANG
+// that is set.
 RenderOptions OptionsFromEnvironment();
 
 class TerminalFrontend : public Frontend {
  public:
   // REQUIRES: inFd and outFd are terminals.
   TerminalFrontend(int inFd, int outFd);
+  ~TerminalFrontend() override;
 
   void Poll(int timeoutMs) override;
   uint64_t Millis() override;
@@ -37,21 +42,33 @@ class TerminalFrontend : public Frontend {
 
  private:
   void EnterModes();
-  // Waits up to `milliseconds` for input or a signal, decodes and posts what came, and
-  // keeps the blink and the Esc timeout going. Returns true when events were posted.
+  // Waits up to `milliseconds` (kUntilInput: until events are posted or a signal came) for
+  // input, a signal or the terminal taking output; decodes and posts what came, and keeps
+  // the blink, the Esc timeout, held keys and resizes going. Returns true when events were
+  // posted.
+  static constexpr int kUntilInput = -1;
   bool Wait(int milliseconds);
-  bool ReadInput();
+  // Reads what the terminal sent; false when it is gone (end of file, an error).
+  bool ReadInput(bool* posted);
+  // The terminal went away: the same end as a hangup.
+  [[noreturn]] void Gone();
   bool Post(const std::vector<InputEvent>& events);
   // Posts the releases of the last whole key now; true when there were any.
   bool ReleaseHeldKey();
   void HandleSignals();
-  void CheckSize();
+  // Takes the terminal's size; true when it differs from the one the frames are drawn for.
+  bool CheckSize();
   void Render();
   bool BlinkHidden();
   void FinishScreen();
   void DrainInput();
 
-  int inFd_, outFd_;
+  int inFd_;
+  // A descriptor of its own on the terminal: non-blocking without touching the flags the
+  // shell shares, and still there when the program closes 0, 1 or 2. -1 when the terminal
+  // could not be opened again (outFd is used then).
+  int ownFd_;
+  TerminalOutput out_;
   UndoStack undo_;
   RenderOptions options_;
   Renderer renderer_;
@@ -60,8 +77,13 @@ class TerminalFrontend : public Frontend {
   std::chrono::steady_clock::time_point epoch_;
   uint64_t lastFrame_ = 0;
   bool framed_ = false;
+  bool frameOwed_ = false;  // a frame was skipped while the last one was still going out
+  uint64_t querySentAt_ = 0;
+  bool resizePending_ = false;  // a SIGWINCH came; the size is read when the storm settles
+  uint64_t resizeAt_ = 0;
   bool blinkHidden_ = false;  // the blink phase of the last frame
   uint64_t escDeadline_ = 0;
+  uint64_t lastInput_ = 0;  // when the terminal last sent bytes
   // A terminal that reports presses only sends a key whole; the break codes of the last
   // one wait for a short hold, so that a program polling the shift flags sees the key while
   // it is down. Empty when no releases wait.

@@ -122,6 +122,30 @@ TEST(TerminalInput, AnswersToQueriesAreReportedNotTyped) {
   EXPECT_EQ(events[1].kind, InputEvent::Kind::kDeviceAttributes);
 }
 
+// A bracketed paste comes as typed text: lines end in Enter (CR LF once), and nothing in it
+// acts as a control key or starts a sequence; only its end mark ends it, even split.
+TEST(TerminalInput, APasteIsTypedText) {
+  const Case cases[] = {
+      {"letters and lines",
+       "\x1b[200~a\r\nb\n\x1b[201~",
+       {0x1E, 0x9E, 0x1C, 0x9C, 0x30, 0xB0, 0x1C, 0x9C}},
+      {"controls and Esc are dropped, keys come back after the end",
+       "\x1b[200~\x03\x1b\x1bx\x1b[A\x1b[201~q",
+       {0x2D, 0xAD, 0x1A, 0x9A, 0x2A, 0x1E, 0x9E, 0xAA, 0x10, 0x90}},
+  };
+  for (const Case& c : cases) {
+    InputDecoder decoder;
+    EXPECT_EQ(Decode(decoder, c.bytes), c.codes) << c.name;
+    EXPECT_FALSE(decoder.InPaste()) << c.name;
+  }
+  InputDecoder decoder;
+  EXPECT_EQ(Decode(decoder, "\x1b[200~a\x1b[20", false), (std::vector<int>{0x1E, 0x9E}));
+  EXPECT_TRUE(decoder.InPaste());
+  EXPECT_FALSE(decoder.Pending());  // no Esc timeout inside a paste
+  EXPECT_EQ(Decode(decoder, "1~\x1b", true), (std::vector<int>{0x01, 0x81}));
+  EXPECT_FALSE(decoder.InPaste());
+}
+
 Keystroke readKey;
 int ReadOneKey() {
   readKey = BiosReadKey();

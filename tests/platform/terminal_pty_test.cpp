@@ -1,6 +1,7 @@
 // The terminal frontend on a pseudo-terminal: keys reach the program, the keyboard
 // protocol is negotiated, SIGTERM runs the exit procedures and leaves the terminal
-// settings as they were; without a terminal the program does not start.
+// settings as they were, also when the program closed its standard descriptors; without
+// a terminal the program does not start.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -17,122 +18,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/terminal/terminal.h"
 #include "platform/timer.h"
+#include "pty_child.h"
 
 namespace {
 
-int exitProcPipe = -1;
-
-// Shows every key it reads as K and its code in hex, beeps twice for "b"; an exit
-// procedure reports on a pipe.
-int EchoKeys() {
-  pc::AddExitProc([] { [[maybe_unused]] ssize_t n = write(exitProcPipe, "X", 1); });
-  pc::Write("READY");
-  for (;;) {
-    const char key = pc::ReadKey();
-    if (key == 'b') {  // two short beeps in a row, as an error beep may be: one bell
-      pc::Sound(880);
-      pc::Delay(30);
-      pc::NoSound();
-      pc::Sound(440);
-      pc::Delay(30);
-      pc::NoSound();
-    }
-    char text[8];
-    std::snprintf(text, sizeof text, "K%02X", static_cast<unsigned char>(key));
-    pc::Write(text);
-  }
-}
-
-// Reads the terminal's output until `needle` appears (true) or the time is up.
-bool ReadUntil(int master, std::string* seen, const std::string& needle, int ms = 3000) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (seen->find(needle) == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        end - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return false;
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
-    char buffer[4096];
-    const ssize_t n = read(master, buffer, sizeof buffer);
-    if (n <= 0) return false;  // the other side closed
-    seen->append(buffer, static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Reads the terminal's output until the child has ended; returns its wait status.
-int ReadUntilExit(int master, pid_t child, std::string* seen) {
-  int status = 0;
-  for (;;) {
-    pollfd p{master, POLLIN, 0};
-    if (poll(&p, 1, 20) > 0) {
-      char buffer[4096];
-      const ssize_t n = read(master, buffer, sizeof buffer);
-      if (n > 0) seen->append(buffer, static_cast<std::size_t>(n));
-      continue;
-    }
-    if (waitpid(child, &status, WNOHANG) == child) return status;
-  }
-}
-
-void Send(int master, std::string_view bytes) {
-  ASSERT_EQ(write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-}
-
-bool SameSettings(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
-}
-
-// The device attributes answer of a terminal without the keyboard protocol.
-constexpr std::string_view kLegacyAnswer = "\x1b[?62;22c";
-
-// A program started with RunInTerminal on a fresh 80 x 25 pseudo-terminal.
-struct PtyChild {
-  int master = -1, slave = -1;
-  pid_t pid = -1;
-  termios before{};  // the settings before the program started
-
-  // REQUIRES: called once. Returns false when the pty or the child cannot be made.
-  bool Start(pc::ProgramMain programMain, int exitProcFd = -1,
-             winsize size = winsize{25, 80, 0, 0}) {
-    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return false;
-    if (tcgetattr(slave, &before) != 0) return false;
-    pid = fork();
-    if (pid == 0) {
-      setsid();
-      ioctl(slave, TIOCSCTTY, 0);
-      dup2(slave, 0);
-      dup2(slave, 1);
-      dup2(slave, 2);
-      close(master);
-      exitProcPipe = exitProcFd;
-      setenv("LANG", "C.UTF-8", 1);
-      _exit(pc::RunInTerminal(programMain));
-    }
-    return pid > 0;
-  }
-  // Waits for the start-up queries and answers them: by default as a VT220-class terminal
-  // that knows no keyboard protocol.
-  bool AnswerQueries(std::string* seen, std::string_view answer = kLegacyAnswer) const {
-    return ReadUntil(master, seen, "\x1b[?u\x1b[c") &&
-           write(master, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
-  }
-  bool SettingsAsBefore() const {
-    termios after;
-    return tcgetattr(slave, &after) == 0 && SameSettings(before, after);
-  }
-  ~PtyChild() {
-    if (master >= 0) close(master);
-    if (slave >= 0) close(slave);
-  }
-};
+using namespace pty_test;
 
 struct Session {
   const char* name;
@@ -242,16 +140,9 @@ TEST(TerminalPty, AKeyReportedWholeIsHeldBeforeItsRelease) {
   EXPECT_NE(seen.find("SCAN48"), std::string::npos) << seen;
 }
 
-// Shows its screen, then computes without ever reaching a poll point.
-int ComputeForever() {
-  pc::Write("READY");
-  pc::Delay(20);
-  volatile unsigned n = 0;
-  for (;;) n = n + 1u;
-}
-
-// A program that never polls does not pick up SIGTERM; a second one ends it at once: the
-// terminal is back, what it sent meanwhile is gone, and the process dies of the signal.
+// A program that never polls does not pick up SIGTERM; a second one ends it at once, before
+// the watchdog would: the terminal is back, what it sent meanwhile is gone, and the process
+// dies of the signal.
 TEST(TerminalPty, ASecondSigtermEndsAProgramThatNeverPolls) {
   PtyChild child;
   ASSERT_TRUE(child.Start(ComputeForever));
@@ -267,14 +158,7 @@ TEST(TerminalPty, ASecondSigtermEndsAProgramThatNeverPolls) {
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_TRUE(child.SettingsAsBefore());
-  termios raw;
-  ASSERT_EQ(tcgetattr(child.slave, &raw), 0);
-  cfmakeraw(&raw);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  ASSERT_EQ(tcsetattr(child.slave, TCSANOW, &raw), 0);
-  char left[64];
-  EXPECT_EQ(read(child.slave, left, sizeof left), 0);
+  EXPECT_EQ(child.LeftForTheShell(), "");
 }
 
 // Reports every code that reaches interrupt 9 on the pipe, until Ctrl goes up.
@@ -333,6 +217,27 @@ TEST(TerminalPty, ExitCalledByTheProgramRestoresTheTerminal) {
   EXPECT_NE(seen.find("READY"), std::string::npos) << seen;
 }
 
+int CloseStandardDescriptors() {
+  pc::Write("READY");
+  pc::Delay(20);
+  close(0);
+  close(1);
+  return 0;
+}
+
+// A program that closed its standard input and output still leaves the terminal as it
+// found it, with the cursor shown.
+TEST(TerminalPty, ClosedStandardDescriptorsStillRestoreTheTerminal) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(CloseStandardDescriptors));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(child.SettingsAsBefore());
+  EXPECT_TRUE(seen.ends_with("\x1b[?25h")) << seen;
+}
+
 int FailAtStart() {
   pc::WriteLn("Banner");
   pc::WriteLn();
@@ -367,8 +272,10 @@ TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
     const int status = ReadUntilExit(child.master, child.pid, &seen);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(child.SettingsAsBefore());
-    // What follows is only the undoing of the modes: colours, cursor shape, cursor shown.
-    EXPECT_NE(seen.find(std::string(c.last) + "\x1b[0m\x1b[0 q\x1b[?25h"), std::string::npos)
+    // What follows is only the undoing of the modes: bracketed paste, colours, cursor shape,
+    // cursor shown.
+    EXPECT_NE(seen.find(std::string(c.last) + "\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h"),
+              std::string::npos)
         << seen;
     EXPECT_EQ(seen.find("\x1b[?1049h"), std::string::npos);  // never the alternate screen
     if (c.program == FailAtStart) {

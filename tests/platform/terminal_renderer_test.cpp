@@ -1,9 +1,13 @@
 // Terminal frames: after a full frame only changed cells are sent, with the fewest cursor
-// moves and colour changes; blink and the cursor.
+// moves and colour changes, blank runs erased; what a terminal makes of the frames is the
+// screen; blink, the cursor, and frames without colour.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <random>
+#include <string>
 
+#include "platform/cp437.h"
 #include "platform/terminal/renderer.h"
 
 namespace pc::term {
@@ -32,13 +36,28 @@ class TerminalRenderer : public ::testing::Test {
   Renderer renderer_{RenderOptions{ColourDepth::kAnsi16, true, false}};
 };
 
-TEST_F(TerminalRenderer, FirstFrameClearsAndDrawsEveryCell) {
+TEST_F(TerminalRenderer, FirstFrameClearsAndErasesBlankRuns) {
   Put(0, 0, 0xC9, 0x1F);  // a double-line corner
+  Put(1, 0, 0x01, 0x07);  // a smiling face in plain grey: drawn like any other cell
   const std::string full = Frame();
-  EXPECT_EQ(full.rfind("\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m\u2554\x1b[40m ", 0), 0u);
-  // Row changes go by CR LF, never by relying on the terminal's wrap.
-  EXPECT_NE(full.find(" \r\n "), std::string::npos);
+  // The rest of each row in the PC's black is erased, not sent as spaces; row changes go
+  // by CR LF, never by relying on the terminal's wrap.
+  std::string expected = "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[0;97;44m\u2554\x1b[37;40m\u263a\x1b[K";
+  for (int row = 1; row < kScreenRows; ++row) expected += "\r\n\x1b[K";
+  EXPECT_EQ(full, expected);
   EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(TerminalRenderer, BlankRunsInsideARowAreErasedWhenThatIsShorter) {
+  Frame();
+  // A window's row: a run of 10 blanks between two letters is erased in place; three are
+  // cheaper as spaces.
+  Put(2, 1, 'a', 0x1F);
+  for (int column = 3; column < 13; ++column) Put(column, 1, ' ', 0x1F);
+  Put(13, 1, 'b', 0x1F);
+  for (int column = 14; column < 17; ++column) Put(column, 1, ' ', 0x1F);
+  Put(17, 1, 'c', 0x1F);
+  EXPECT_EQ(Frame(), "\x1b[2;3H\x1b[97;44ma\x1b[10X\x1b[10Cb   c");
 }
 
 TEST_F(TerminalRenderer, OneChangedCellSendsMoveColourAndGlyph) {
@@ -115,6 +134,136 @@ TEST(TerminalRendererGlyphs, AsciiLookAlikesOutsideUtf8) {
     renderer.Frame(screen.data(), CursorState{0, 0, CursorStyle::kHidden}, false, &out);
     const char* expected = utf8 ? "\u2554\u2550\u2557\u2551\u2592\u00e9a" : "+-+|#ea";
     EXPECT_NE(out.find(expected), std::string::npos) << out;
+  }
+}
+
+// Without colour (NO_COLOR) the attributes are shown as the monochrome adapter shows them,
+// and no colour sequence is sent.
+TEST_F(TerminalRenderer, WithoutColourHighlightsStayVisible) {
+  Renderer plain{RenderOptions{ColourDepth::kNone, true, false}};
+  for (int column = 0; column < kScreenColumns; ++column) Put(column, 0, ' ', 0x17);
+  Put(1, 0, 'N', 0x17);  // a menu item
+  Put(3, 0, 'H', 0x70);  // the highlight bar, black on light grey
+  Put(4, 0, ' ', 0x70);
+  Put(5, 0, 'B', 0x1F);  // an intense letter
+  Put(7, 0, 'u', 0x01);  // the adapter's underline
+  Put(9, 0, 'x', 0x77);  // invisible
+  std::string out;
+  plain.Frame(screen_.data(), hidden_, false, &out);
+  EXPECT_EQ(out, "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[C\x1b[0mN \x1b[7mH \x1b[1;27mB \x1b[22;4mu");
+}
+
+// The part of a terminal that frames use: cursor addressing and forward moves, CR LF, erase
+// in display, line and characters in the current background, SGR backgrounds, UTF-8 text.
+class FrameTerminal {
+ public:
+  void Feed(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const unsigned char b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1B) {
+        std::size_t j = i + 2;  // after ESC [
+        while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7E)) ++j;
+        Control(bytes.substr(i + 2, j - i - 2), bytes[j]);
+        i = j + 1;
+      } else if (b == '\r') {
+        column_ = 0, ++i;
+      } else if (b == '\n') {
+        ++row_, ++i;
+      } else {
+        std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+        cells_[row_ * kScreenColumns + column_] = {bytes.substr(i, length), bg_};
+        ++column_;
+        i += length;
+      }
+    }
+  }
+  struct Cell {
+    std::string glyph = " ";
+    int bg = -1;  // the terminal's own background
+  };
+  const Cell& At(int column, int row) const { return cells_[row * kScreenColumns + column]; }
+
+ private:
+  void Erase(int from, int count) {
+    for (int i = from; i < from + count; ++i) cells_[i] = {" ", bg_};
+  }
+  void Control(const std::string& params, char final) {
+    std::vector<int> n;
+    int value = -1;
+    for (char c : params + ";") {
+      if (c >= '0' && c <= '9') {
+        value = (value < 0 ? 0 : value * 10) + (c - '0');
+      } else if (c == ';') {
+        n.push_back(value);
+        value = -1;
+      }
+    }
+    const auto arg = [&](std::size_t i, int otherwise) {
+      return i < n.size() && n[i] >= 0 ? n[i] : otherwise;
+    };
+    const int here = row_ * kScreenColumns + column_;
+    switch (final) {
+      case 'H':
+        row_ = arg(0, 1) - 1;
+        column_ = arg(1, 1) - 1;
+        break;
+      case 'C':
+        column_ += arg(0, 1);
+        break;
+      case 'J':
+        Erase(0, kScreenColumns * kScreenRows);
+        break;
+      case 'K':
+        Erase(here, kScreenColumns - column_);
+        break;
+      case 'X':
+        Erase(here, arg(0, 1));
+        break;
+      case 'm':
+        for (std::size_t i = 0; i < n.size(); ++i) {
+          if (arg(i, 0) == 0) bg_ = -1;
+          if (arg(i, 0) >= 40 && arg(i, 0) <= 47) bg_ = arg(i, 0) - 40;
+        }
+        break;
+      default:
+        break;  // cursor shape and visibility
+    }
+  }
+
+  std::array<Cell, kScreenColumns * kScreenRows> cells_{};
+  int row_ = 0, column_ = 0, bg_ = -1;
+};
+
+// Random windows, bars and text over many frames: what a terminal shows after each frame
+// is the screen memory, glyph and background of every cell.
+TEST_F(TerminalRenderer, ATerminalShowsWhatTheScreenHolds) {
+  std::mt19937 random(9);
+  FrameTerminal terminal;
+  constexpr uint8_t kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int frame = 0; frame < 300; ++frame) {
+    const int changes = static_cast<int>(random() % 6);
+    for (int change = 0; change < changes; ++change) {
+      const int row = static_cast<int>(random() % kScreenRows);
+      const int column = static_cast<int>(random() % kScreenColumns);
+      const int length = static_cast<int>(random() % (kScreenColumns - column)) + 1;
+      const auto attribute = static_cast<uint8_t>(random() % 0x80);
+      const bool blank = random() % 2 == 0;
+      for (int c = column; c < column + length; ++c) {
+        Put(c, row, blank ? ' ' : static_cast<uint8_t>(0x21 + random() % 0xDE), attribute);
+      }
+    }
+    terminal.Feed(Frame());
+    for (int row = 0; row < kScreenRows; ++row) {
+      for (int column = 0; column < kScreenColumns; ++column) {
+        const uint8_t character = screen_[(row * kScreenColumns + column) * 2];
+        const uint8_t attribute = screen_[(row * kScreenColumns + column) * 2 + 1];
+        const bool shown = !ShowsBlank(character) && (attribute & 0x0F) != (attribute >> 4);
+        ASSERT_EQ(terminal.At(column, row).glyph, shown ? Cp437ToUtf8(character) : " ")
+            << "frame " << frame << " cell " << column << "," << row;
+        ASSERT_EQ(terminal.At(column, row).bg, kAnsiOfPc[(attribute >> 4) & 7])
+            << "frame " << frame << " cell " << column << "," << row;
+      }
+    }
   }
 }
 

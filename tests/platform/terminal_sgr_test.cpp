@@ -70,5 +70,30 @@ TEST(TerminalSgr, MonochromeAdapterAttributes) {
   }
 }
 
+// Without colour, every attribute is bold, underline, reverse video or plain, so that
+// highlights stay visible: a dark foreground on a light background is reverse video.
+TEST(TerminalSgr, AttributesWithoutColour) {
+  struct Case {
+    uint8_t attribute;
+    bool monochrome;
+    const char* sgr;
+  };
+  const Case cases[] = {
+      {0x07, false, "\x1b[0m"},     {0x17, false, "\x1b[0m"},   {0x0F, false, "\x1b[0;1m"},
+      {0x1E, false, "\x1b[0;1m"},   {0x70, false, "\x1b[0;7m"}, {0x30, false, "\x1b[0;7m"},
+      {0x78, false, "\x1b[0;1;7m"}, {0x01, false, "\x1b[0;4m"}, {0x70, true, "\x1b[0;7m"},
+      {0x09, true, "\x1b[0;1;4m"},  {0x1E, true, "\x1b[0;1m"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SgrForAttribute(c.attribute, ColourDepth::kNone, c.monochrome), c.sgr)
+        << "attribute " << std::hex << int(c.attribute) << " mono " << c.monochrome;
+  }
+  // From one pen to the next only the flags that change.
+  const Pen plain = PenWithoutColour(0x17, false), bar = PenWithoutColour(0x70, false);
+  std::string out;
+  AppendSgr(out, &plain, bar, ColourDepth::kNone);
+  EXPECT_EQ(out, "\x1b[7m");
+}
+
 }  // namespace
 }  // namespace pc::term

@@ -97,6 +97,7 @@ TEST(FailureCodeFor, TranslatesHostErrors) {
       {ENOSPC, present, 61}, {EDQUOT, present, 61},          {EFBIG, present, 61},
       {EIO, present, 57},    {EMFILE, present, 67},          {ENFILE, present, 67},
       {ENOMEM, present, 7},  {ENOMEDIUM, present, 71},       {EMEDIUMTYPE, present, 72},
+      {ESTALE, present, 58},  // the name no longer refers to the file that was loaded
       {EINVAL, present, 51},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,12 @@
 // Whole transcripts of build/torvane: standard input in, standard output and the file's
 // bytes out, for the command-line and the prompt paths, the length check and failures.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <string>
 
 #include "torvane_process.h"
@@ -21,6 +24,12 @@ const std::string kNotice =
 const std::string kProgress = "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n";
 const std::string kCapture = "^[[0;1;33mHi^[[0m\r\n";
 const std::string kConverted = "\x1b[0;1;33mHi\x1b[0m\r\n";
+
+// How RunTorvane shows an exit status other than 0.
+std::string Status(int status) {
+  return "exit status " + std::to_string(status) + ": ";
+}
+const std::string kEndOfInput = Status(1);
 
 std::string GeneralMessage(const std::string& number) {
   return "I just ran into error " + number +
@@ -116,26 +125,26 @@ TEST(Dialogue, PipedLineFollowsTheKeyRulesAndIsEchoedOnce) {
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
   // At most 255 characters are taken.
   EXPECT_EQ(RunTorvane(dir, {}, std::string(300, 'a') + "\n"),
-            kBanner + std::string(255, 'a') + "\n" + kNotice + "\n");
+            kEndOfInput + kBanner + std::string(255, 'a') + "\n" + kNotice + "\n");
 }
 
 TEST(Dialogue, EndOfInputAtThePromptEndsTheProgram) {
   ScratchDir dir;
-  EXPECT_EQ(RunTorvane(dir, {}, ""), kBanner + "\n");
-  EXPECT_EQ(RunTorvane(dir, {}, "nope.ans"), kBanner + "nope.ans\n" + kNotice + "\n");
+  EXPECT_EQ(RunTorvane(dir, {}, ""), kEndOfInput + kBanner + "\n");
+  EXPECT_EQ(RunTorvane(dir, {}, "nope.ans"), kEndOfInput + kBanner + "nope.ans\n" + kNotice + "\n");
 }
 
 TEST(Dialogue, MissingDirectoryEndsWithCode76) {
   ScratchDir dir;
-  EXPECT_EQ(RunTorvane(dir, {"nodir/cap.ans"}, ""), GeneralMessage("76"));
+  EXPECT_EQ(RunTorvane(dir, {"nodir/cap.ans"}, ""), Status(76) + GeneralMessage("76"));
   EXPECT_EQ(RunTorvane(dir, {}, "nodir/cap.ans\n"),
-            kBanner + "nodir/cap.ans\n" + GeneralMessage("76"));
+            Status(76) + kBanner + "nodir/cap.ans\n" + GeneralMessage("76"));
 }
 
 TEST(Dialogue, DirectoryNamedAsTheFileIsAccessRefused) {
   ScratchDir dir;
   ASSERT_EQ(mkdir(dir.PathOf("sub").c_str(), 0755), 0);
-  EXPECT_EQ(RunTorvane(dir, {"sub"}, ""), GeneralMessage("75"));
+  EXPECT_EQ(RunTorvane(dir, {"sub"}, ""), Status(75) + GeneralMessage("75"));
 }
 
 TEST(Dialogue, ReadOnlyFileFailsWith75AfterSavingAndStaysUnchanged) {
@@ -143,7 +152,8 @@ TEST(Dialogue, ReadOnlyFileFailsWith75AfterSavingAndStaysUnchanged) {
   dir.Write("ro.ans", kCapture);
   ASSERT_EQ(chmod(dir.PathOf("ro.ans").c_str(), 0444), 0);
   EXPECT_EQ(RunTorvane(dir, {"ro.ans"}, ""),
-            "\nConverting file: ro.ans\n\nLoading, Changing, Saving, " + GeneralMessage("75"));
+            Status(75) + "\nConverting file: ro.ans\n\nLoading, Changing, Saving, " +
+                GeneralMessage("75"));
   EXPECT_EQ(dir.Read("ro.ans"), kCapture);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"ro.ans"});
 }
@@ -156,7 +166,8 @@ TEST(Dialogue, DiskFillingDuringTheWriteFailsWith61AndKeepsTheOldFile) {
   torvane_test::ChildOptions limited;
   limited.fileSizeLimit = 512;
   EXPECT_EQ(RunTorvane(dir, {"big.ans"}, "", limited),
-            "\nConverting file: big.ans\n\nLoading, Changing, Saving, " + GeneralMessage("61"));
+            Status(61) + "\nConverting file: big.ans\n\nLoading, Changing, Saving, " +
+                GeneralMessage("61"));
   EXPECT_EQ(dir.Read("big.ans"), capture);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"big.ans"});
 }
@@ -171,23 +182,48 @@ TEST(Dialogue, LengthCheckRefusesOversizedAndEmptyFiles) {
 
   std::string tooLarge = "^[" + std::string(32767 - 2, 'a');
   dir.Write("large.ans", tooLarge);
-  EXPECT_EQ(RunTorvane(dir, {"large.ans"}, ""), "\n\aThe file is too large!\n\n");
+  EXPECT_EQ(RunTorvane(dir, {"large.ans"}, ""), Status(1) + "\n\aThe file is too large!\n\n");
   EXPECT_EQ(dir.Read("large.ans"), tooLarge);
 
   dir.Write("empty.ans", "");
   EXPECT_EQ(RunTorvane(dir, {}, "empty.ans\n"),
-            kBanner + "empty.ans\n" + "\nThat file has 0 bytes!\n\n");
+            Status(1) + kBanner + "empty.ans\n" + "\nThat file has 0 bytes!\n\n");
   EXPECT_EQ(dir.Read("empty.ans"), "");
 }
 
-TEST(Dialogue, TextEndsAtTheFirstEndOfTextByte) {
-  ScratchDir dir;
-  dir.Write("middle.ans", "ab^[[m\x1a^[tail\x1a");
-  dir.Write("start.ans", "\x1a^[[0mall of it");
-  EXPECT_EQ(RunTorvane(dir, {"middle.ans"}, ""), "\nConverting file: middle.ans\n" + kProgress);
-  EXPECT_EQ(dir.Read("middle.ans"), "ab\x1b[m");
-  EXPECT_EQ(RunTorvane(dir, {"start.ans"}, ""), "\nConverting file: start.ans\n" + kProgress);
-  EXPECT_EQ(dir.Read("start.ans"), "");
+// A SAUCE record as ANSI artists append it: "SAUCE00", title, author, group and date
+// (blanks here), the picture's size at offset 90, little-endian, then zeros.
+std::string Sauce(uint32_t fileSize) {
+  std::string record = "SAUCE00" + std::string(83, ' ');
+  for (int i = 0; i < 4; ++i) record += static_cast<char>((fileSize >> (8 * i)) & 0xFF);
+  return record + std::string(128 - 94, '\0');
+}
+
+TEST(Dialogue, EverythingFromTheFirstEndOfTextByteOnIsKept) {
+  // 15 bytes of picture, of which the conversion removes 2.
+  const std::string picture = "^[[1;33mHi^[[0m", converted = "\x1b[1;33mHi\x1b[0m";
+  struct Case {
+    const char* what;
+    std::string file, saved;
+  };
+  const Case cases[] = {
+      {"no 1Ah", picture, converted},
+      {"1Ah in the middle", picture + "\x1a^[tail\x1a", converted + "\x1a^[tail\x1a"},
+      {"1Ah first", "\x1a" + picture, "\x1a" + picture},
+      {"a SAUCE record counts the picture", picture + "\x1a" + Sauce(15),
+       converted + "\x1a" + Sauce(13)},
+      {"a SAUCE record that counted less is left", picture + "\x1a" + Sauce(1),
+       converted + "\x1a" + Sauce(1)},
+      {"\"SAUCE00\" not at the end is no record", picture + "\x1a" + Sauce(15) + "x",
+       converted + "\x1a" + Sauce(15) + "x"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    dir.Write("cap.ans", c.file);
+    EXPECT_EQ(RunTorvane(dir, {"cap.ans"}, ""), "\nConverting file: cap.ans\n" + kProgress)
+        << c.what;
+    EXPECT_EQ(dir.Read("cap.ans"), c.saved) << c.what;
+  }
 }
 
 TEST(Dialogue, LongNameStartsOnANewLineAtTheEightiethColumn) {
@@ -201,8 +237,8 @@ TEST(Dialogue, CtrlCByteAtThePromptEndsAfterEnter) {
   ScratchDir dir;
   dir.Write("cap.ans", kCapture);
   // The empty name would bring the notice; only its leading line break is written.
-  EXPECT_EQ(RunTorvane(dir, {}, "\x03\n"), kBanner + "\n\n");
-  EXPECT_EQ(RunTorvane(dir, {}, "cap\x03.ans\n"), kBanner + "cap.ans\n\n");
+  EXPECT_EQ(RunTorvane(dir, {}, "\x03\n"), Status(255) + kBanner + "\n\n");
+  EXPECT_EQ(RunTorvane(dir, {}, "cap\x03.ans\n"), Status(255) + kBanner + "cap.ans\n\n");
   EXPECT_EQ(dir.Read("cap.ans"), kCapture);
 }
 
@@ -213,9 +249,82 @@ TEST(Dialogue, InterruptSignalAtThePromptEndsBeforeLoading) {
   ASSERT_TRUE(child.WaitFor("convert: "));
   kill(child.pid(), SIGINT);
   child.Send("cap.ans\n");
-  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.Finish(), 255);
   EXPECT_EQ(child.output(), kBanner + "cap.ans\n\n");
   EXPECT_EQ(dir.Read("cap.ans"), kCapture);
+}
+
+using torvane_test::ChildOptions;
+using torvane_test::TorvaneProcess;
+
+// The file is opened before the first output; with the output held there, the name is
+// changed under the program before it loads and saves.
+TEST(Dialogue, FileReplacedAfterTheOpenIsLeftAloneWithCode58) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  dir.Write("other.ans", "other");
+  ChildOptions held;
+  held.outputHeld = true;
+  TorvaneProcess child(dir.path(), {"cap.ans"}, held);
+  ASSERT_TRUE(child.WaitUntilOpen(dir.PathOf("cap.ans")));
+  ASSERT_EQ(rename(dir.PathOf("cap.ans").c_str(), dir.PathOf("moved.ans").c_str()), 0);
+  ASSERT_EQ(symlink("other.ans", dir.PathOf("cap.ans").c_str()), 0);
+  EXPECT_EQ(child.Finish(), 58);
+  EXPECT_EQ(child.output(),
+            "\nConverting file: cap.ans\n\nLoading, Changing, Saving, " + GeneralMessage("58"));
+  EXPECT_EQ(dir.Read("moved.ans"), kCapture);
+  EXPECT_EQ(dir.Read("other.ans"), "other");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"cap.ans", "moved.ans", "other.ans"}));
+}
+
+TEST(Dialogue, NamesAreFoundAsDosFindsThem) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.PathOf("CAPS").c_str(), 0755), 0);
+  for (const char* name : {"c:caps\\logo.ans", "caps/Logo.ANS", "caps\\LOGO.ans"}) {
+    dir.Write("CAPS/LOGO.ANS", kCapture);
+    EXPECT_EQ(RunTorvane(dir, {name}, ""),
+              std::string("\nConverting file: ") + name + "\n" + kProgress);
+    EXPECT_EQ(dir.Read("CAPS/LOGO.ANS"), kConverted) << name;
+  }
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"CAPS"});
+}
+
+TEST(Dialogue, ControlBytesOfANameAreShownInCaretNotation) {
+  ScratchDir dir;
+  const std::string name = "a\x1b[2J\x07\x7f.ans";
+  dir.Write(name, kCapture);
+  EXPECT_EQ(RunTorvane(dir, {name}, ""), "\nConverting file: a^[[2J^G^?.ans\n" + kProgress);
+  EXPECT_EQ(dir.Read(name), kConverted);
+}
+
+// The working directory lies so deep that the file's absolute path is longer than any
+// path the host takes in one piece; the name relative to it is short.
+TEST(Dialogue, AFileBeyondTheLongestAbsolutePathConverts) {
+  ScratchDir dir;
+  std::string deep = dir.path();
+  while (deep.size() < 3900) {
+    deep += "/" + std::string(200, 'd');
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  const std::string name(250, 'f');
+  ASSERT_GT(deep.size() + 1 + name.size(), static_cast<std::size_t>(PATH_MAX));
+  int directory = open(deep.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(directory, 0);
+  int file = openat(directory, name.c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_EQ(write(file, kCapture.data(), kCapture.size()), static_cast<ssize_t>(kCapture.size()));
+  close(file);
+
+  TorvaneProcess child(deep, {name});
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(), "\nConverting file: \n" + name + "\n" + kProgress);
+  char saved[64] = {};
+  file = openat(directory, name.c_str(), O_RDONLY);
+  ASSERT_GE(read(file, saved, sizeof saved), 0);
+  close(file);
+  EXPECT_EQ(std::string(saved), kConverted);
+  // Removed here: the scratch directory's own clean-up goes by whole paths.
+  unlinkat(directory, name.c_str(), 0);
+  close(directory);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // terminal sends them, the echo seen on the screen, and the terminal settings afterwards.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <termios.h>
 
 #include <chrono>
@@ -139,11 +140,45 @@ TEST(RawPrompt, CtrlCKeyOnlySetsTheBreakThatEndsAfterEnter) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_TRUE(IsRaw(child.TerminalSettings()));  // still waiting for Enter
     child.Send("\r");
-    EXPECT_EQ(child.Finish(), 0);
+    EXPECT_EQ(child.Finish(), 255);
     EXPECT_EQ(child.output(), OnScreen(kBanner + "cap.ans\n\n")) << typed;
     EXPECT_EQ(dir.Read("cap.ans"), kCapture);
     EXPECT_TRUE(IsCooked(child.TerminalSettings()));
   }
+}
+
+// Stopped and continued from outside, while the shell had the terminal in its own modes:
+// the prompt is raw again and shows its line once more, where the typing goes on.
+TEST(RawPrompt, StopAndContinueMakeThePromptRawAgain) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  TorvaneProcess child(dir.path(), {}, OnTerminal());
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  child.Send("ca");
+  ASSERT_TRUE(child.WaitFor("ca"));
+  kill(child.pid(), SIGSTOP);
+  int status = 0;
+  ASSERT_EQ(waitpid(child.pid(), &status, WUNTRACED), child.pid());
+  ASSERT_TRUE(WIFSTOPPED(status));
+  termios cooked = child.TerminalSettings();
+  cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
+  child.SetTerminalSettings(cooked);
+  kill(child.pid(), SIGCONT);
+  const std::string redrawn = "\r\x1b[KEnter path and filename to convert: ca";
+  ASSERT_TRUE(child.WaitFor(redrawn));
+  EXPECT_TRUE(IsRaw(child.TerminalSettings()));
+  // The suspend key gives the terminal back and stops; where no shell can take the job
+  // (as here, a session of its own), the prompt simply goes on after a redraw.
+  child.Send("\x1a");
+  ASSERT_TRUE(child.WaitFor(redrawn + redrawn));
+  EXPECT_TRUE(IsRaw(child.TerminalSettings()));
+  child.Send("p.ans\r");
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(),
+            OnScreen(kBanner + "ca" + redrawn + redrawn + "p.ans\n" +
+                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
+  EXPECT_TRUE(IsCooked(child.TerminalSettings()));
 }
 
 TEST(RawPrompt, TerminalIsRestoredWhenKilledAtThePrompt) {

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace torvane_test {
 namespace {
@@ -33,7 +34,7 @@ constexpr int kPatienceMs = 5000;
                  static_cast<rlim_t>(options.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
-  std::string program = std::string(QV_BUILD_DIR) + "/torvane";
+  std::string program = std::string(QV_BUILD_DIR) + "/" + options.program;
   std::vector<char*> argv;
   argv.push_back(program.data());
   std::vector<std::string> copies = arguments;
@@ -95,6 +96,19 @@ TorvaneProcess::TorvaneProcess(const std::string& directory,
   }
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+  if (options.outputHeld) {
+    // A pipe of one page, filled through a second opening of its own, so that the child's
+    // end stays blocking.
+    fcntl(fromChild[1], F_SETPIPE_SZ, 4096);
+    std::string self = "/proc/self/fd/" + std::to_string(fromChild[1]);
+    int filler = open(self.c_str(), O_WRONLY | O_NONBLOCK);
+    const char block[256] = {};
+    ssize_t put;
+    while (filler >= 0 && (put = write(filler, block, sizeof block)) > 0) {
+      heldBytes_ += static_cast<std::size_t>(put);
+    }
+    if (filler >= 0) close(filler);
+  }
   pid_ = fork();
   if (pid_ == 0) {
     dup2(toChild[0], 0);
@@ -104,9 +118,9 @@ TorvaneProcess::TorvaneProcess(const std::string& directory,
     ExecTorvane(directory, arguments, options);
   }
   close(toChild[0]);
-  close(fromChild[1]);
   input_ = toChild[1];
   output_fd_ = fromChild[0];
+  close(fromChild[1]);
 }
 
 TorvaneProcess::~TorvaneProcess() {
@@ -140,7 +154,9 @@ bool TorvaneProcess::ReadSome(int timeoutMs) {
   char buffer[4096];
   ssize_t got = read(output_fd_, buffer, sizeof buffer);
   if (got <= 0) return false;
-  output_.append(buffer, static_cast<std::size_t>(got));
+  std::size_t skipped = std::min(heldBytes_, static_cast<std::size_t>(got));
+  heldBytes_ -= skipped;
+  output_.append(buffer + skipped, static_cast<std::size_t>(got) - skipped);
   return true;
 }
 
@@ -151,6 +167,24 @@ bool TorvaneProcess::WaitFor(const std::string& needle) {
     ReadSome(20);
   }
   return true;
+}
+
+bool TorvaneProcess::WaitUntilOpen(const std::string& path) const {
+  const std::filesystem::path file = std::filesystem::canonical(path);
+  const std::string fds = "/proc/" + std::to_string(pid_) + "/fd";
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(fds, ignored)) {
+      if (std::filesystem::read_symlink(entry.path(), ignored) == file) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return false;
+}
+
+void TorvaneProcess::SetTerminalSettings(const termios& settings) {
+  tcsetattr(slave_, TCSANOW, &settings);
 }
 
 termios TorvaneProcess::TerminalSettings() const {

@@ -1,5 +1,6 @@
-// Runs build/torvane as a child process in a scratch directory, with standard input and
-// output on pipes or on a pseudo-terminal, so that tests see whole transcripts.
+// Runs build/torvane (or the other program, build/cfgutil) as a child process in a scratch
+// directory, with standard input and output on pipes or on a pseudo-terminal, so that
+// tests see whole transcripts and exit statuses.
 #pragma once
 
 #include <sys/types.h>
@@ -31,7 +32,11 @@ class ScratchDir {
 };
 
 struct ChildOptions {
+  const char* program = "torvane";  // in the build directory
   bool pseudoTerminal = false;
+  // Pipes only: the output pipe starts full, so that the child's first write waits until
+  // the test reads. Whatever the child did before that write is done and holds still.
+  bool outputHeld = false;
   long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes for the child, -1 for none
   unsigned short columns = 0;  // the pseudo-terminal's width; 0 for one that does not say
 };
@@ -49,8 +54,11 @@ class TorvaneProcess {
   void CloseInput();  // pipes only
   // Reads output until it contains needle; false after a few seconds without it.
   bool WaitFor(const std::string& needle);
+  // Waits until the child holds the file at path open; false after a few seconds.
+  bool WaitUntilOpen(const std::string& path) const;
   // The terminal settings of the pseudo-terminal as the child sees them.
   termios TerminalSettings() const;
+  void SetTerminalSettings(const termios& settings);
   pid_t pid() const { return pid_; }
 
   // Ends the input, collects all output and the exit status (-1 when killed by a signal).
@@ -65,11 +73,12 @@ class TorvaneProcess {
   int output_fd_ = -1;  // from its standard output
   int slave_ = -1;      // kept open so the terminal settings outlive the child
   bool terminal_ = false;
+  std::size_t heldBytes_ = 0;  // the filler of a held output, not part of the output
   std::string output_;
 };
 
 // Runs torvane to its end on stdinBytes (standard input from a file) and gives the whole
-// standard output; expects exit status 0.
+// standard output, after "exit status N: " when the status N is not 0.
 std::string RunTorvane(const ScratchDir& dir, const std::vector<std::string>& arguments,
                        const std::string& stdinBytes, ChildOptions options = {});
 

@@ -182,7 +182,7 @@ TEST_F(LoadTest, StartupFailuresLeaveTheirMessageAndTheFile) {
     std::filesystem::permissions("QUORVEL.EXE", static_cast<std::filesystem::perms>(c.mode));
     pc::HeadlessSession session;
     session.Type(std::string(c.typed) + "\r");
-    EXPECT_EQ(Run(session), 0);
+    EXPECT_EQ(Run(session), 1);  // a failure, for the shell to see
     for (const auto& [row, text] : c.rows) EXPECT_EQ(TrimRight(session.Row(row)), text);
     EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
     EXPECT_EQ(cfgtest::vectorAfter, cfgtest::vectorBefore);  // the keyboard untouched
@@ -250,3 +250,40 @@ TEST_F(LoadTest, LoadsAnEditorFileWrittenOutByteForByte) {
 }
 
 }  // namespace
+
+// A name from the command line is typed at the prompt as the user would type it, Enter and
+// all: the prompt line shows it, the name rules apply, and a failure looks the same.
+TEST_F(LoadTest, CommandLineNameIsTypedAtThePrompt) {
+  std::filesystem::create_directory("dir");
+  WriteFile("dir/ED.EXE", ShortFile());
+  WriteFile("QUORVEL.EXE", LongFile());
+  struct Opens {
+    const char* what;
+    const char* argument;
+    cfg::AreaLayout layout;
+  };
+  const Opens opens[] = {
+      {"a name without extension, matched without case", "dir/ed", kShort},
+      {"an empty argument is Enter alone: the default name", "", kLong},
+  };
+  for (const Opens& c : opens) {
+    SCOPED_TRACE(c.what);
+    cfg::commandLineTarget = c.argument;
+    bool reachedMenu = false;
+    pc::HeadlessSession session;
+    session.Then([&] { reachedMenu = cfg::areaLayout == c.layout; }).Type("q");
+    EXPECT_EQ(Run(session), 0);
+    EXPECT_TRUE(reachedMenu);
+  }
+  // Control bytes are keys too: Backspace and Esc edit the line, the rest are ignored.
+  cfg::commandLineTarget =
+      "xy\x08\x1b"
+      "dir/e\x01"
+      "d.com";
+  pc::HeadlessSession session;
+  const int exitCode = Run(session);
+  cfg::commandLineTarget.reset();
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(TrimRight(session.Row(5)), "Modify file [QUORVEL]: dir/ed.com");
+  EXPECT_EQ(TrimRight(session.Row(7)), "Must be a .EXE program file.");
+}

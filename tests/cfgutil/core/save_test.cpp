@@ -165,7 +165,7 @@ TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
 }
 
 // The save onto a disk that refuses it. A full disk comes back as a short write: the message
-// stays on the screen and the program ends normally. Any other host error is fatal: a report
+// stays on the screen and the program ends through its end sequence, with exit code 1. Any other host error is fatal: a report
 // with the error number, which is also the exit code. Either way the keyboard vector is
 // put back and the file is as it was.
 TEST_F(SaveTest, RefusedSave) {
@@ -177,7 +177,7 @@ TEST_F(SaveTest, RefusedSave) {
     std::string message;
   };
   const Case cases[] = {
-      {"disk full", "/dev/full", O_WRONLY, 0, "Error saving configuration data."},
+      {"disk full", "/dev/full", O_WRONLY, 1, "Error saving configuration data."},
       {"host error", "QUORVEL.EXE", O_RDONLY, EBADF,
        "Fatal error " + std::to_string(EBADF) + ": " + pc::HostErrorText(EBADF)},
   };
@@ -199,7 +199,7 @@ TEST_F(SaveTest, RefusedSave) {
     const std::string screen = session.Screen();
     EXPECT_NE(screen.find("Save changes? (Y/N) Y"), std::string::npos) << screen;
     EXPECT_NE(screen.find(c.message), std::string::npos) << screen;
-    if (c.exitCode == 0) {  // two empty lines between the answered prompt and the message
+    if (c.exitCode == 1) {  // two empty lines between the answered prompt and the message
       int promptRow = 0;
       for (int row = 1; row <= 25; ++row)
         if (session.Row(row).starts_with("Save changes? (Y/N) Y")) promptRow = row;
@@ -241,7 +241,7 @@ TEST_F(SaveTest, FailedSaveEndsOnAWholeScreen) {
         cfg::changesMade = true;
       })
       .Type("qy");
-  EXPECT_EQ(Run(session_), 0);
+  EXPECT_EQ(Run(session_), 1);  // the save failed, for the shell to see
   for (int row = 1; row <= 25; ++row)
     EXPECT_EQ(TrimRight(session_.Row(row)), expected[row - 1]) << "row " << row;
 }

@@ -1,6 +1,7 @@
 // The plain console of a program that runs on the host's standard input and output rather
 // than on the virtual PC's screen: unbuffered text out, keys in (raw from a terminal, bytes
-// from a pipe or file), and the break flag that SIGINT and the Ctrl-C key set.
+// from a pipe or file), and the break flag that SIGINT and the Ctrl-C key set. Raw input
+// is the terminal frontend's own: the same undo stack and the same signal handlers.
 #pragma once
 
 #include <string_view>
@@ -19,8 +20,8 @@ void StdoutBell();
 // Makes SIGINT only set the break flag (it no longer ends the process), and ignores
 // SIGPIPE so that a vanished reader of the output cannot kill the program.
 void InstallBreakSignal();
-// The break flag: set by SIGINT or by a Ctrl-C byte (03h) read from standard input; never
-// cleared. Safe to read from a signal handler.
+// The break flag (the PC's breakPending): set by SIGINT or by a Ctrl-C byte (03h) read from
+// standard input; this console never clears it.
 bool BreakRequested();
 
 bool StdinIsTerminal();
@@ -30,9 +31,13 @@ int StdoutColumns();
 
 // Switches a terminal on standard input into raw input (no line discipline, no echo, no
 // keyboard signals) for as long as the scope lives, and restores the settings as they were
-// when it ends, also when the process is ended by a signal meanwhile. Output processing is
-// left on, so "\n" still starts a new line. Does nothing when standard input is not a
-// terminal.
+// when it ends. Output processing is left on, so "\n" still starts a new line. Does
+// nothing when standard input is not a terminal.
+// Meanwhile the signals are the terminal frontend's: SIGTERM, SIGHUP and SIGQUIT put the
+// terminal back and end the process by the signal at the next key read; a crash puts it
+// back at once; SIGTSTP, and the terminal's suspend key (Ctrl-Z), give the terminal back as
+// it was and stop the process, and SIGCONT makes the input raw again; SIGINT sets the break
+// flag.
 class RawInputScope {
  public:
   RawInputScope();
@@ -54,6 +59,7 @@ struct StdKey {
     kEnter,       // CR, or LF not following a CR
     kIgnored,     // any other key sequence of a terminal (function keys, other arrows, Alt)
     kEndOfInput,  // standard input is closed or failed
+    kResumed,     // the process was stopped and continued: the screen is the shell's
   };
   Kind kind;
   char character = 0;  // for kCharacter
@@ -61,7 +67,9 @@ struct StdKey {
 
 // Reads the next key. A Ctrl-C byte sets the break flag and is not delivered; the read
 // goes on. From a terminal (inside a RawInputScope) the escape sequences of the arrow and
-// function keys are decoded; from a pipe or file 1Bh is always a lone Escape.
+// function keys are decoded; from a pipe or file 1Bh is always a lone Escape. After a stop
+// and continue (the suspend key, SIGTSTP or SIGSTOP) kResumed comes back, so that the
+// caller can show its line again.
 StdKey ReadStdKey();
 
 }  // namespace pc

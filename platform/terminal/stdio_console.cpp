@@ -1,6 +1,7 @@
 // The standard-output console: write(2) straight to descriptor 1, SIGINT as a break flag,
-// raw terminal input with the settings put back on every way out, and key decoding.
-#include "platform/stdio_console.h"
+// raw terminal input through the terminal frontend's undo stack and signal handlers, and
+// key decoding.
+#include "platform/terminal/stdio_console.h"
 
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -12,21 +13,21 @@
 #include <optional>
 #include <string>
 
+#include "platform/console.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/tty_mode.h"
+
 namespace pc {
 namespace {
 
-volatile std::sig_atomic_t breakFlag = 0;
-
-// The terminal as it was before raw input, for the scope and for the signal handlers that
-// must put it back before the process dies.
-termios savedTermios;
-volatile std::sig_atomic_t rawActive = 0;
-
-// The signals that end a process while it waits at a prompt; each gets a handler that
-// restores the terminal and then dies of the same signal.
-constexpr int kFatalSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGABRT,
-                                 SIGSEGV, SIGBUS, SIGFPE,  SIGILL};
-struct sigaction previousActions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
+// Raw input: the modes it changed, for the scope and for the signal handlers that must
+// put them back before the process dies.
+term::UndoStack rawUndo(STDIN_FILENO, STDOUT_FILENO);
+bool rawActive = false;
+// The terminal's suspend key as it was set before raw input; _POSIX_VDISABLE for none.
+cc_t suspendKey = _POSIX_VDISABLE;
+// Set when the process was stopped and continued while it waited for a key.
+bool resumed = false;
 
 // A lone ESC and an escape sequence arrive as the same first byte; a terminal sends the
 // rest of a sequence at once, so a pause this long after ESC means the Esc key itself.
@@ -41,32 +42,68 @@ constexpr char kEsc = 0x1B;
 bool skipLineFeed = false;
 
 void HandleBreak(int) {
-  breakFlag = 1;
+  breakPending = true;
 }
 
-void RestoreTerminalFromSignal(int signalNumber) {
-  if (rawActive) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-  rawActive = 0;
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
+bool EnterRawInput() {
+  // Output processing stays, so that "\n" is still a line break.
+  return rawUndo.EnterRawMode(true);
+}
+
+// Puts the terminal back and ends the process by the signal, as if it had not been caught.
+[[noreturn]] void Terminate(int signal) {
+  rawUndo.UndoAll();
+  StdoutLineBreak();  // the shell's prompt starts on a line of its own
+  term::DieOfSignal(signal);
+}
+
+// Gives the terminal back as it was, stops the process until it is continued, and takes
+// raw input up again.
+void Suspend() {
+  rawUndo.UndoAll();
+  term::StopProcess();
+  EnterRawInput();
+  resumed = true;
+  // The continue signal noted this same resumption; an ending signal that came meanwhile
+  // still ends the process.
+  term::PendingSignals meanwhile = term::TakeSignals();
+  if (meanwhile.terminate != 0) Terminate(meanwhile.terminate);
+}
+
+// What the signal handlers noted while the program waited for a key.
+void HandleSignals() {
+  term::PendingSignals pending = term::TakeSignals();
+  if (pending.terminate != 0) Terminate(pending.terminate);
+  if (pending.stop) {
+    Suspend();
+  } else if (pending.resumed) {
+    // Stopped from outside (SIGSTOP): whatever the shell set meanwhile, the input is raw
+    // again.
+    rawUndo.UndoAll();
+    EnterRawInput();
+    resumed = true;
+  }
 }
 
 // Reads one byte; waits at most timeoutMs when it is not negative. Empty at end of input,
-// on a read error and on the timeout.
+// on a read error, on the timeout and when the process was stopped and continued.
 std::optional<char> ReadByte(int timeoutMs) {
-  if (timeoutMs >= 0) {
-    pollfd waiting{STDIN_FILENO, POLLIN, 0};
-    int ready;
-    do {
-      ready = poll(&waiting, 1, timeoutMs);
-    } while (ready < 0 && errno == EINTR);
-    if (ready <= 0) return std::nullopt;
-  }
-  char byte;
+  // Raw input returns at once (no minimum count), so a byte is read only once poll(2) says
+  // one is there; the signal pipe wakes the wait too.
   for (;;) {
+    pollfd waiting[2] = {{STDIN_FILENO, POLLIN, 0}, {term::SignalPipe(), POLLIN, 0}};
+    int ready = poll(waiting, 2, timeoutMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return std::nullopt;
+    if (waiting[1].revents & POLLIN) {
+      HandleSignals();
+      if (resumed) return std::nullopt;
+      continue;
+    }
+    char byte;
     ssize_t got = read(STDIN_FILENO, &byte, 1);
     if (got == 1) return byte;
-    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     return std::nullopt;
   }
 }
@@ -80,7 +117,7 @@ StdKey DecodeEscape() {
   std::optional<char> next = ReadByte(kEscapePauseMs);
   if (!next) return {StdKey::kEscape};
   if (*next == kCtrlC) {  // the break, with Alt held or not
-    breakFlag = 1;
+    breakPending = true;
     return {StdKey::kIgnored};
   }
   if (*next == kEsc) {  // Alt+Esc, or Alt with a key whose sequence follows
@@ -135,7 +172,7 @@ void InstallBreakSignal() {
 }
 
 bool BreakRequested() {
-  return breakFlag != 0;
+  return breakPending;
 }
 
 bool StdinIsTerminal() {
@@ -149,47 +186,43 @@ int StdoutColumns() {
 }
 
 RawInputScope::RawInputScope() {
-  if (rawActive || !StdinIsTerminal() || tcgetattr(STDIN_FILENO, &savedTermios) != 0) return;
-  struct sigaction action {};
-  action.sa_handler = RestoreTerminalFromSignal;
-  sigemptyset(&action.sa_mask);
-  for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
-    sigaction(kFatalSignals[i], &action, &previousActions[i]);
-  }
-  termios raw = savedTermios;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  rawActive = 1;
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) != 0) {
-    rawActive = 0;
-    for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
-      sigaction(kFatalSignals[i], &previousActions[i], nullptr);
-    }
+  termios before;
+  if (rawActive || !StdinIsTerminal() || tcgetattr(STDIN_FILENO, &before) != 0) return;
+  if (!term::InstallSignalHandlers(&rawUndo)) return;
+  if (!EnterRawInput()) {
+    term::RemoveSignalHandlers();
     return;
   }
+  suspendKey = before.c_cc[VSUSP];
+  rawActive = true;
   active_ = true;
 }
 
 RawInputScope::~RawInputScope() {
   if (!active_) return;
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-  rawActive = 0;
-  for (std::size_t i = 0; i < sizeof kFatalSignals / sizeof kFatalSignals[0]; ++i) {
-    sigaction(kFatalSignals[i], &previousActions[i], nullptr);
-  }
+  rawUndo.UndoAll();
+  term::RemoveSignalHandlers();
+  rawActive = false;
 }
 
 StdKey ReadStdKey() {
   for (;;) {
     std::optional<char> byte = ReadByte(-1);
+    if (!byte && resumed) {
+      resumed = false;
+      return {StdKey::kResumed};
+    }
     if (!byte) return {StdKey::kEndOfInput};
     bool afterCr = skipLineFeed;
     skipLineFeed = false;
+    if (rawActive && suspendKey != _POSIX_VDISABLE && static_cast<cc_t>(*byte) == suspendKey) {
+      Suspend();
+      resumed = false;
+      return {StdKey::kResumed};
+    }
     switch (*byte) {
       case kCtrlC:
-        breakFlag = 1;
+        breakPending = true;
         continue;
       case '\r':
         skipLineFeed = true;

@@ -1,0 +1,296 @@
+// The terminal frontend when the terminal lets the program down: it hangs up, stops
+// reading, answers late, pastes, names no usable terminal or has no colour; and what
+// waiting for a key costs.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/program.h"
+#include "platform/timer.h"
+#include "pty_child.h"
+
+namespace {
+
+using namespace pty_test;
+
+int EndAtOnce() {
+  pc::Write("Done.");
+  return 0;
+}
+
+// Keeps changing the whole screen and polling for keys, as a busy program's display does,
+// so that frames keep coming for the terminal; ends at "q".
+int Churn() {
+  pc::Write("READY");
+  pc::Delay(20);
+  for (char c = 'A';; c = c == 'Z' ? 'A' : static_cast<char>(c + 1)) {
+    for (int row = 1; row <= 24; ++row) {
+      pc::GotoXY(1, row);
+      pc::Write(std::string(80, c));
+    }
+    if (pc::KeyPressed() && pc::ReadKey() == 'q') return 0;
+  }
+}
+
+long long MillisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                               start)
+      .count();
+}
+
+// Each way a terminal lets the program down ends it within a bound: the terminal closed
+// under a program that does not lead the session (no SIGHUP comes), and signals while the
+// terminal reads nothing (every frame write would block).
+TEST(TerminalLetDown, TheTerminalLetsUsDown) {
+  struct LetDown {
+    const char* name;
+    pc::ProgramMain program;
+    bool sessionLeader;
+    std::vector<int> signals;  // sent 50 ms apart; none: the terminal is closed
+    int diesOf;
+  };
+  const LetDown cases[] = {
+      {"terminal closed, no SIGHUP", EchoKeys, false, {}, SIGHUP},
+      {"terminal not read, SIGTERM twice", Churn, true, {SIGTERM, SIGTERM}, SIGTERM},
+      {"terminal not read, SIGHUP", Churn, true, {SIGHUP}, SIGHUP},
+      {"program never polls, one SIGTERM", ComputeForever, true, {SIGTERM}, SIGTERM},
+  };
+  for (const LetDown& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyChild child;
+    child.sessionLeader = c.sessionLeader;
+    std::string seen;
+    ASSERT_TRUE(child.StartUntilReady(c.program, &seen)) << seen;
+    if (c.signals.empty()) {
+      close(child.master);
+      child.master = -1;
+    } else {
+      usleep(500 * 1000);  // frames fill what the terminal buffers, and then some
+    }
+    const auto start = std::chrono::steady_clock::now();
+    for (int signal : c.signals) {
+      ASSERT_EQ(kill(child.pid, signal), 0);
+      usleep(50 * 1000);
+    }
+    const int status = child.WaitWithoutReading(3000);
+    EXPECT_LT(MillisSince(start), 3000);  // about one second; the rest is for a loaded host
+    ASSERT_NE(status, -1) << "still running";
+    if (c.sessionLeader) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.diesOf) << status;
+      EXPECT_TRUE(child.SettingsAsBefore());
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 100 + c.diesOf) << status;
+    }
+  }
+}
+
+// A terminal that stops reading for a while gets no frames meanwhile, and the whole screen
+// once it reads again; the program went on all along and ends at a key.
+TEST(TerminalLetDown, AStalledTerminalGetsTheWholeScreenWhenItReadsAgain) {
+  PtyChild child;
+  std::string seen;
+  ASSERT_TRUE(child.StartUntilReady(Churn, &seen)) << seen;
+  seen.clear();
+  // Frames fill what the terminal buffers within a moment; then past the 3 s stall, with
+  // room for a loaded host.
+  usleep(5000 * 1000);
+  EXPECT_TRUE(ReadUntil(child.master, &seen, "\x1b[H\x1b[2J", 5000)) << seen.size();
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(child.SettingsAsBefore());
+}
+
+// Whatever the terminal sends after the program's end is read and dropped, not left for
+// the shell: a start-up answer that comes late over a slow link, and the rest of a paste
+// the program ended in. The paste came as typed keys: its "q" ended the program.
+TEST(TerminalLetDown, NothingReachesTheShellAfterTheEnd) {
+  struct Late {
+    const char* name;
+    int answerAfterMs;  // -1: the queries are answered at once and a paste comes
+  };
+  const Late cases[] = {
+      {"answer after 150 ms", 150}, {"answer after 300 ms", 300}, {"a paste with q in it", -1}};
+  for (const Late& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyChild child;
+    ASSERT_TRUE(child.Start(c.answerAfterMs >= 0 ? EndAtOnce : EchoKeys));
+    std::string seen;
+    if (c.answerAfterMs >= 0) {
+      ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c")) << seen;
+      usleep(static_cast<useconds_t>(c.answerAfterMs) * 1000);
+      Send(child.master, kLegacyAnswer);
+    } else {
+      ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+      ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+      EXPECT_NE(seen.find("\x1b[?2004h"), std::string::npos);
+      std::string paste = "\x1b[200~" + std::string(1000, 'a') + "q";
+      for (int line = 0; line < 1000; ++line) paste += std::string(99, 'b') + "\r";
+      paste += "\x1b[201~";
+      // Written as the terminal takes it, its output read meanwhile.
+      for (std::size_t sent = 0; sent < paste.size();) {
+        pollfd p{child.master, POLLIN | POLLOUT, 0};
+        ASSERT_GT(poll(&p, 1, 3000), 0);
+        char buffer[4096];
+        if (p.revents & POLLIN) {
+          const ssize_t n = read(child.master, buffer, sizeof buffer);
+          if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
+        }
+        if (p.revents & POLLOUT) {
+          const std::size_t chunk = std::min<std::size_t>(paste.size() - sent, 1024);
+          const ssize_t n = write(child.master, paste.data() + sent, chunk);
+          if (n > 0) sent += static_cast<std::size_t>(n);
+        }
+      }
+    }
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(child.SettingsAsBefore());
+    EXPECT_EQ(child.LeftForTheShell(), "");
+    if (c.answerAfterMs < 0) {
+      EXPECT_NE(seen.find("K61"), std::string::npos);
+      EXPECT_EQ(seen.find("K62"), std::string::npos);  // nothing after the q was a key
+      EXPECT_NE(seen.find("\x1b[?2004l"), std::string::npos);
+    }
+  }
+}
+
+// A paste whose end mark never comes does not swallow the keys after it for ever: after a
+// second without bytes, what it held back (an Esc that might have begun the end mark) and
+// what follows are keys again.
+TEST(TerminalLetDown, APasteThatLostItsEndMarkEndsAfterASilence) {
+  PtyChild child;
+  std::string seen;
+  ASSERT_TRUE(child.StartUntilReady(EchoKeys, &seen)) << seen;
+  Send(child.master, "\x1b[200~a\x1b");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+  EXPECT_TRUE(ReadUntil(child.master, &seen, "K1B", 2000)) << seen;
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A menu: plain items, a highlight bar, and a hot key in intense colour.
+int DrawMenu() {
+  pc::TextAttr = 0x17;
+  pc::ClrScr();
+  pc::GotoXY(3, 2);
+  pc::Write("Open");
+  pc::TextAttr = 0x70;
+  pc::GotoXY(3, 3);
+  pc::Write("Save");
+  pc::TextAttr = 0x1E;
+  pc::GotoXY(3, 4);
+  pc::Write("Quit");
+  pc::Delay(20);
+  return 0;
+}
+
+// What the environment says of the terminal: none that can show the screen (the program
+// does not start), or one without colour (the highlight shows as reverse video).
+TEST(TerminalLetDown, TheEnvironmentNamesTheTerminal) {
+  struct Named {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> environment;
+    const char* refusal;  // null: the program runs
+  };
+  const Named cases[] = {
+      {"TERM=dumb",
+       {{"TERM", "dumb"}},
+       "platform_test: the terminal cannot show a full screen (TERM is dumb)\n"},
+      {"TERM unset",
+       {{"TERM", nullptr}},
+       "platform_test: the terminal cannot show a full screen (TERM is not set)\n"},
+      {"TERM empty",
+       {{"TERM", ""}},
+       "platform_test: the terminal cannot show a full screen (TERM is empty)\n"},
+      {"NO_COLOR=1", {{"NO_COLOR", "1"}}, nullptr},
+      {"NO_COLOR empty", {{"NO_COLOR", ""}}, nullptr},
+  };
+  for (const Named& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyChild child;
+    child.environment = c.environment;
+    ASSERT_TRUE(child.Start(DrawMenu));
+    std::string seen;
+    if (c.refusal == nullptr) {
+      ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    }
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    if (c.refusal != nullptr) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+      EXPECT_EQ(seen, std::string("\r\n").insert(0, c.refusal, std::strlen(c.refusal) - 1));
+      continue;
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const bool noColour = c.environment[0].second[0] != '\0';
+    EXPECT_EQ(seen.find("\x1b[7mSave") != std::string::npos, noColour) << seen;
+    EXPECT_EQ(seen.find("\x1b[1;27mQuit") != std::string::npos, noColour) << seen;
+    EXPECT_EQ(seen.find("44m") == std::string::npos, noColour) << seen;  // blue
+  }
+}
+
+// Reads the count of the process's context switches: each wake-up from poll(2) is one.
+long ContextSwitches(pid_t pid) {
+  FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
+  if (status == nullptr) return -1;
+  long total = 0;
+  char line[256];
+  while (std::fgets(line, sizeof line, status) != nullptr) {
+    long n;
+    if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1 ||
+        std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &n) == 1) {
+      total += n;
+    }
+  }
+  std::fclose(status);
+  return total;
+}
+
+// A program waiting for a key sleeps: no wake-ups while nothing happens, no output for a
+// SIGWINCH that changed nothing, a storm of resizes redrawn once (or a few times).
+TEST(TerminalLetDown, WaitingForAKeyCostsNothing) {
+  PtyChild child;
+  std::string seen;
+  ASSERT_TRUE(child.StartUntilReady(EchoKeys, &seen)) << seen;
+  ReadUntil(child.master, &seen, "never", 200);  // the last frame and the held keys settle
+  const long before = ContextSwitches(child.pid);
+  ASSERT_GE(before, 0);
+  usleep(2000 * 1000);
+  EXPECT_LE(ContextSwitches(child.pid) - before, 3);
+
+  seen.clear();
+  for (int i = 0; i < 50; ++i) kill(child.pid, SIGWINCH);
+  ReadUntil(child.master, &seen, "never", 300);
+  EXPECT_EQ(seen, "");
+
+  winsize bigger{30, 100, 0, 0};
+  for (int i = 0; i < 50; ++i) {
+    bigger.ws_col = static_cast<unsigned short>(100 + i % 2);
+    ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &bigger), 0);  // each sends SIGWINCH
+  }
+  ReadUntil(child.master, &seen, "never", 300);
+  std::size_t redraws = 0;
+  for (std::size_t at = 0; (at = seen.find("\x1b[2J", at)) != std::string::npos; ++at) ++redraws;
+  // Coalesced: one redraw, or a few when the host was too slow to send them together.
+  EXPECT_GE(redraws, 1u);
+  EXPECT_LE(redraws, 5u);
+  Send(child.master, "q");
+  ReadUntilExit(child.master, child.pid, &seen);
+}
+
+}  // namespace

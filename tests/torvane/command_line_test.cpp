@@ -1,0 +1,127 @@
+// The command lines of both programs and how they end: one table of exit statuses over
+// build/torvane and build/cfgutil, --help and --version, and cfgutil's usage error.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "torvane_process.h"
+
+namespace {
+
+using torvane_test::ChildOptions;
+using torvane_test::ScratchDir;
+using torvane_test::TorvaneProcess;
+
+const std::string kCaptureText = "^[[0;1;33mHi^[[0m\r\n";
+
+// The files of a scratch directory for one row.
+enum class Files { kNone, kCapture, kTooLarge, kEmpty, kEditor, kNotEditor };
+
+void Prepare(const ScratchDir& dir, Files files) {
+  switch (files) {
+    case Files::kNone:
+      break;
+    case Files::kCapture:
+      dir.Write("cap.ans", kCaptureText);
+      break;
+    case Files::kTooLarge:
+      dir.Write("cap.ans", std::string(32767, 'a'));
+      break;
+    case Files::kEmpty:
+      dir.Write("cap.ans", "");
+      break;
+    case Files::kEditor: {
+      const std::string make = std::string(QV_BUILD_DIR) + "/make_demo_exe --long " +
+                               dir.PathOf("QUORVEL.EXE") + " >/dev/null";
+      ASSERT_EQ(std::system(make.c_str()), 0);
+      break;
+    }
+    case Files::kNotEditor:
+      dir.Write("QUORVEL.EXE", "MZ" + std::string(100000, 'x'));
+      break;
+  }
+}
+
+struct Case {
+  const char* what;
+  const char* program;
+  std::vector<std::string> arguments;
+  bool terminal;
+  Files files;
+  const char* typed;
+  int status;
+};
+
+const Case kCases[] = {
+    // torvane
+    {"converted", "torvane", {"cap.ans"}, false, Files::kCapture, "", 0},
+    {"general failure: its code", "torvane", {"nodir/cap.ans"}, false, Files::kNone, "", 76},
+    {"too large", "torvane", {"cap.ans"}, false, Files::kTooLarge, "", 1},
+    {"0 bytes", "torvane", {}, false, Files::kEmpty, "cap.ans\n", 1},
+    {"input ends at the prompt", "torvane", {}, false, Files::kNone, "", 1},
+    {"input ends after a missing name", "torvane", {"nope.ans"}, false, Files::kNone, "", 1},
+    {"Ctrl-C at the prompt", "torvane", {}, false, Files::kCapture, "\x03\n", 255},
+    {"Ctrl-C on a terminal", "torvane", {}, true, Files::kCapture, "cap.ans\x03\r", 255},
+    {"--help", "torvane", {"--help"}, false, Files::kNone, "", 0},
+    {"--version", "torvane", {"--version"}, false, Files::kNone, "", 0},
+    // cfgutil
+    {"Quit without changes", "cfgutil", {}, true, Files::kEditor, "\rq", 0},
+    {"not a .EXE name", "cfgutil", {"ed.com"}, true, Files::kNone, "", 1},
+    {"file not found", "cfgutil", {"nope"}, true, Files::kNone, "", 1},
+    {"not this editor's version", "cfgutil", {}, true, Files::kNotEditor, "\r", 1},
+    {"Ctrl-C at the prompt", "cfgutil", {}, true, Files::kEditor, "\x03", 255},
+    {"no terminal", "cfgutil", {}, false, Files::kEditor, "\r", 1},
+    {"--help", "cfgutil", {"--help"}, false, Files::kNone, "", 0},
+    {"--version", "cfgutil", {"--version"}, false, Files::kNone, "", 0},
+    {"an unknown option", "cfgutil", {"-x"}, false, Files::kNone, "", 2},
+    {"two names", "cfgutil", {"a", "b"}, false, Files::kNone, "", 2},
+};
+
+TEST(CommandLine, ExitStatusesTellHowEachProgramEnded) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.program) + ": " + c.what);
+    ScratchDir dir;
+    Prepare(dir, c.files);
+    ChildOptions options;
+    options.program = c.program;
+    options.pseudoTerminal = c.terminal;
+    TorvaneProcess child(dir.path(), c.arguments, options);
+    // On a terminal the keys come once the program waits for them.
+    if (c.terminal && std::string(c.program) == "torvane") child.WaitFor("convert: ");
+    if (c.terminal && std::string(c.program) == "cfgutil") child.WaitFor("QUORVEL");
+    child.Send(c.typed);
+    EXPECT_EQ(child.Finish(), c.status) << child.output();
+  }
+}
+
+TEST(CommandLine, HelpAndVersionNeedNoTerminalAndTellTheExitStatuses) {
+  for (const char* program : {"torvane", "cfgutil"}) {
+    ScratchDir dir;
+    ChildOptions options;
+    options.program = program;
+    TorvaneProcess help(dir.path(), {"--help"}, options);
+    EXPECT_EQ(help.Finish(), 0);
+    EXPECT_EQ(help.output().rfind(std::string("Usage: ") + program + " [FILE]\n", 0), 0u)
+        << help.output();
+    EXPECT_NE(help.output().find("Exit status:\n  0 "), std::string::npos) << help.output();
+    EXPECT_NE(help.output().find("  255    stopped by Ctrl-Break"), std::string::npos);
+    TorvaneProcess version(dir.path(), {"--version"}, options);
+    EXPECT_EQ(version.Finish(), 0);
+    EXPECT_NE(version.output().find("version"), std::string::npos) << version.output();
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});  // nothing opened, nothing made
+  }
+}
+
+TEST(CommandLine, CfgutilRefusesAnUnknownOptionInOneLine) {
+  ScratchDir dir;
+  ChildOptions options;
+  options.program = "cfgutil";
+  TorvaneProcess child(dir.path(), {"--helpme"}, options);
+  EXPECT_EQ(child.Finish(), 2);
+  EXPECT_EQ(child.output(),
+            "cfgutil: unknown option; usage: cfgutil [--help | --version | FILE]\n");
+}
+
+}  // namespace
