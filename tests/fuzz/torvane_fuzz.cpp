@@ -9,7 +9,12 @@
 //   double quote and the next one (or the rest), otherwise up to the first comma; a name
 //   ending in ":", "\" or "/" is no file;
 // - the command tail: the arguments (the input split at 00h) joined by single blanks,
-//   without its leading blanks.
+//   without its leading blanks;
+// - the name as shown: each control byte as a caret and the character 40h above it, 7Fh as
+//   "^?", so that nothing of a name reaches the terminal as a control;
+// - the tail kept behind the text: the bytes from the first 1Ah on, unchanged but for the
+//   FileSize of a SAUCE record at its end (the 128 bytes from "SAUCE00", FileSize at 90,
+//   little-endian), lowered by the bytes the conversion removed when it counted that many.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -66,6 +71,37 @@ std::string ModelFirstField(std::string_view line) {
   return field;
 }
 
+std::string ModelShownName(std::string_view name) {
+  std::string shown;
+  for (char c : name) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code == 0x7F) {
+      shown += "^?";
+    } else if (code < 0x20) {
+      shown += '^';
+      shown += static_cast<char>(code + 0x40);
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+std::string ModelTail(std::string_view bytes) {
+  const std::size_t end = bytes.find('\x1a');
+  return end == std::string_view::npos ? std::string() : std::string(bytes.substr(end));
+}
+
+std::string ModelAdjustedTail(std::string tail, std::size_t removed) {
+  if (tail.size() < 128 || tail.compare(tail.size() - 128, 7, "SAUCE00") != 0) return tail;
+  unsigned char* field = reinterpret_cast<unsigned char*>(tail.data()) + tail.size() - 128 + 90;
+  const uint64_t counted = field[0] | field[1] << 8 | field[2] << 16 | uint64_t{field[3]} << 24;
+  if (counted < removed) return tail;
+  const uint64_t lowered = counted - removed;
+  for (int i = 0; i < 4; ++i) field[i] = static_cast<unsigned char>(lowered >> (8 * i));
+  return tail;
+}
+
 bool ModelNamesNoFile(std::string_view name) {
   return !name.empty() && (name.back() == ':' || name.back() == '\\' || name.back() == '/');
 }
@@ -105,6 +141,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string field = torvane::FirstField(bytes);
   Check(field == ModelFirstField(bytes));
   Check(torvane::EndsInDirectoryMark(field) == ModelNamesNoFile(field));
+  const std::string shown = torvane::ShownName(bytes);
+  Check(shown == ModelShownName(bytes));
+  for (char c : shown) Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F);
 
   // The command tail, from at most 16 arguments.
   std::vector<std::string> arguments(1);
@@ -151,5 +190,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Check(fileLength == static_cast<int64_t>(expected.size()));
   torvane::ConvertCarets(captureText);
   Check(captureText == ModelConversion(expected));
+  Check(file.tail == ModelTail(bytes));
+  const std::size_t removed = expected.size() - captureText.size();
+  Check(torvane::AdjustedTail(file.tail, removed) == ModelAdjustedTail(ModelTail(bytes), removed));
   return 0;
 }
