@@ -18,6 +18,7 @@ uint8_t TextAttr = 0x07;
 bool DirectVideo = true;
 bool CheckSnow = false;
 volatile sig_atomic_t breakPending = 0;
+bool ctrlCIsBreak = true;
 
 void RequestBreak() {
   breakPending = true;
@@ -29,6 +30,7 @@ namespace {
 constexpr int kBellHz = 800;
 constexpr int kBellMs = 100;
 constexpr int kExitCodeBreak = 255;
+constexpr uint8_t kCtrlCCharacter = 0x03;
 
 // The console's own state as a program starts with it.
 struct ConsoleState {
@@ -44,12 +46,12 @@ void DefaultBreakHandler() {
   Halt(kExitCodeBreak);
 }
 
-// Runs the break handler once per Ctrl-Break. The Ctrl-C keystroke that raised the flag is
-// taken out of the key buffer, as DOS consumes it when it sees the break.
+// Runs the break handler once per Ctrl-Break, and once per Ctrl-C keystroke, which is taken
+// out of the key buffer as DOS consumes it when it sees the break.
 void TestBreak() {
+  if (ctrlCIsBreak && RemoveKeystroke(kCtrlCCharacter)) breakPending = true;
   if (!breakPending) return;
   breakPending = false;
-  RemoveKeystroke(0x03);
   (console.breakHandler != nullptr ? console.breakHandler : DefaultBreakHandler)();
 }
 
@@ -166,6 +168,7 @@ void ResetConsole() {
   DirectVideo = true;
   CheckSnow = false;
   breakPending = false;
+  ctrlCIsBreak = true;
   console = ConsoleState{};
 }
 

@@ -63,11 +63,15 @@ std::string TypeLine(std::string_view typed, std::size_t maxLength = 255);
 // Upper-cases a..z only.
 inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// Ctrl-Break (and Ctrl-C) set this flag; the console tests it at every key read and console
-// output. When it is set the console clears it and runs the break handler: by default it
-// writes "^C" and a line end and ends the program with exit code 255 (Halt, which runs the
-// program's exit procedures first).
+// Ctrl-Break sets this flag; the console tests it at every key read and console output,
+// and takes a Ctrl-C keystroke (03h) out of the key buffer as a break there too, as DOS
+// does. When a break is found the console clears the flag and runs the break handler: by
+// default it writes "^C" and a line end and ends the program with exit code 255 (Halt,
+// which runs the program's exit procedures first).
 extern volatile sig_atomic_t breakPending;
+// While false, the console leaves Ctrl-C in the key buffer as an ordinary key (03h), as DOS
+// does for a console switched to raw mode; Ctrl-Break still breaks. True at power-on.
+extern bool ctrlCIsBreak;
 using BreakHandler = void (*)();
 void SetBreakHandler(BreakHandler handler);  // null restores the default
 

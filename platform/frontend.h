@@ -33,6 +33,10 @@ class Frontend {
   // headless one, for tests) overrides this.
   virtual void CursorShapeCalled(uint8_t /*startLine*/, uint8_t /*endLine*/) {}
 
+  // Whether the user can press Ctrl with the grey Up and Down arrows as keys of their own
+  // (a host that sends Ctrl+Up as a plain Up cannot). A PC keyboard always can.
+  virtual bool DistinctCtrlArrows() { return true; }
+
   // Called once when the program starts (after the machine is in its power-on state) and
   // once when it ends, with its exit code, after its exit procedures ran.
   virtual void Start() = 0;

@@ -48,6 +48,9 @@ class HeadlessSession : public Frontend {
 
   // Sets the video mode of the power-on state (3 unless set).
   void SetStartupVideoMode(uint8_t mode);
+  // Plays a host whose Ctrl+Up arrives as a plain Up (DistinctCtrlArrows false); the keys
+  // scripted are delivered as they stand all the same.
+  void SetDistinctCtrlArrows(bool distinct) { distinctCtrlArrows_ = distinct; }
 
   // Runs the program to its end; returns its exit code, or kScriptSpent.
   int Run(ProgramMain programMain);
@@ -67,6 +70,7 @@ class HeadlessSession : public Frontend {
   void Sleep(int milliseconds) override;
   void Tone(int hz) override;
   void CursorShapeCalled(uint8_t startLine, uint8_t endLine) override;
+  bool DistinctCtrlArrows() override { return distinctCtrlArrows_; }
   void Start() override;
   void Stop(int exitCode) override;
 
@@ -77,6 +81,7 @@ class HeadlessSession : public Frontend {
   uint64_t now_ = 0;
   uint64_t idleSince_ = 0;
   uint8_t startupMode_ = 3;
+  bool distinctCtrlArrows_ = true;
   int currentTone_ = 0;
   uint64_t toneStart_ = 0;
   std::vector<ToneRecord> tones_;

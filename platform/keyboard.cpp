@@ -15,7 +15,6 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kKeyBufferSize = 16;
-constexpr uint8_t kScanC = 0x2E;
 constexpr uint8_t kScanScrollLock = 0x46;  // Ctrl with it is Break
 constexpr uint8_t kAcknowledgeBit = 0x80;  // port 61h bit 7, pulsed to clear the latch
 
@@ -106,12 +105,10 @@ void BiosKeyboardHandler() {
   if (release) return;
 
   bool ctrl = (shiftFlags & kCtrlHeld) != 0;
-  bool alt = (shiftFlags & kAltHeld) != 0;
   if (ctrl && make == kScanScrollLock) {  // Ctrl-Break: the flag only, no keystroke
     RequestBreak();
     return;
   }
-  if (ctrl && !alt && make == kScanC && !grey) RequestBreak();  // its 03h is stored too
 
   uint16_t stroke = 0;
   if (grey) {
@@ -206,6 +203,11 @@ Keystroke TakeKeystroke() {
 uint8_t BiosReadShiftFlags() {
   PollPoint(kIdleTestWaitMs);
   return shiftFlags;
+}
+
+bool CtrlArrowsDistinct() {
+  Frontend* frontend = CurrentFrontend();
+  return frontend == nullptr || frontend->DistinctCtrlArrows();
 }
 
 void PostScanCode(uint8_t code) {

@@ -45,6 +45,10 @@ bool BiosKeyWaiting();          // function 11h
 Keystroke BiosReadKey();        // function 10h: waits; the E0h of a grey key comes back as 00h
 uint8_t BiosReadShiftFlags();   // function 02h
 
+// Whether Ctrl with the grey Up and Down arrows reaches the keyboard as those keys with Ctrl
+// held. Always so on a PC; a terminal that sends Ctrl+Up as Up says no (see frontend.h).
+bool CtrlArrowsDistinct();
+
 // The keyboard controller's side, used by frontends and tests: queue a make or break code
 // (with E0h prefixes for grey keys). Codes reach interrupt 9 one at a time, at poll points.
 void PostScanCode(uint8_t code);

@@ -53,7 +53,7 @@ bool KeyBufferEmpty();
 // without a poll point. The buffer must not be empty.
 Keystroke TakeKeystroke();
 
-// A user break (Ctrl-Break, Ctrl-C, an interrupt signal from the host): sets the flag that
+// A user break (Ctrl-Break, an interrupt signal from the host): sets the flag that
 // the console tests at its next key read or output. The BIOS keyboard handler and the
 // frontends call it; it only stores the flag, so a signal handler may call it too.
 void RequestBreak();

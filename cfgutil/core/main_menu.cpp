@@ -6,6 +6,12 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/colors/colors_screen.h"
+#include "cfgutil/keys/commands_screen.h"
+#include "cfgutil/options/defaults.h"
+#include "cfgutil/options/help_directory.h"
+#include "cfgutil/options/keyboard_customize.h"
+#include "cfgutil/options/memory_usage.h"
+#include "cfgutil/options/screen_mode.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/menu.h"
@@ -20,13 +26,13 @@ namespace cfg {
 extern constexpr MainMenu kMainMenu = {{
     {"Quorvel Configuration Utility", nullptr, true},
     {" ", nullptr, true},
-    {"?    Editor Configuration", nullptr, false},  // the command keys: long layout only
-    {"?    Keyboard customize", nullptr, true},
-    {"?    Screen mode", nullptr, true},
+    {"?    Editor Configuration", CommandsScreen, false},  // the command keys: long layout only
+    {"?    Keyboard customize", KeyboardScreen, true},
+    {"?    Screen mode", ScreenModeScreen, true},
     {"?    Colors", ColorsScreen, true},
-    {"?    Help Directory", nullptr, false},  // helpPath: long layout only
-    {"?    Memory usage", nullptr, true},
-    {"?    Defaults", nullptr, true},
+    {"?    Help Directory", HelpDirectoryScreen, false},  // helpPath: long layout only
+    {"?    Memory usage", MemoryUsageScreen, true},
+    {"?    Defaults", DefaultsScreen, true},
     {"?    Quit/Save", QuitSave, true},
 }};
 static_assert(LinesFit(kMainMenu), "a main menu line longer than its entry");

@@ -35,14 +35,18 @@ void GetKey() {
   lastKey = static_cast<uint8_t>(pc::UpCase(key));
 }
 
+void GetPlainKey() {
+  GetKey();
+  DropExtendedCode();
+}
+
 void GetYesOrNo(bool beepAfterExtendedKey) {
   // An extended key that ended the screen before counts like one pressed here.
   bool beepBeforeRead = beepAfterExtendedKey && lastKey == 0;
   do {
     if (beepBeforeRead) Beep();
-    GetKey();
+    GetPlainKey();
     beepBeforeRead = beepAfterExtendedKey && lastKey == 0;
-    DropExtendedCode();
   } while (lastKey != 'Y' && lastKey != 'N');
 }
 

@@ -31,6 +31,10 @@ inline uint8_t& lastKey = keyInput.lastKey;
 // keys apart by their code reads the code itself with pc::ReadKey after the 0, as the key
 // capture must.
 void GetKey();
+// GetKey for prompts where only a plain key is an answer: after an extended key (lastKey 0)
+// its code is read and dropped, so Shift-F6 (59h "Y") or Alt-F7 (6Eh "n") answers nothing
+// and Alt-] (1Bh) is no Esc.
+void GetPlainKey();
 // Reads keys with GetKey until lastKey is "Y" or "N"; an extended key is no answer, and
 // its code is dropped. With beepAfterExtendedKey, each extended key read here (and each
 // Esc with a key behind it) is answered by Beep before the next read, and so is a 0 that

@@ -60,7 +60,7 @@ constexpr NumberedKey kNumberedKeys[] = {
 
 // The kitty protocol's own numbers for keys that have no character: the keypad (digits in
 // their cursor-pad meaning; the protocol says Num Lock in the modifiers), the modifier and
-// lock keys.
+// lock keys, and Pause, which with Ctrl is the PC's Break key (E0h 46h).
 struct CodedKey {
   uint32_t code;
   Key key;
@@ -84,6 +84,7 @@ constexpr CodedKey kKittyKeys[] = {
     {57441, {kScanLeftShift, false}}, {57442, {kScanCtrl, false}},
     {57443, {kScanAlt, false}},       {57447, {kScanRightShift, false}},
     {57448, {kScanCtrl, true}},       {57449, {kScanAlt, true}},
+    {57362, {0x46, true}},
 };
 // With Num Lock on, the keypad's digits and point type characters.
 constexpr uint32_t kKittyKeypadFirst = 57399, kKittyKeypadPoint = 57409;

@@ -58,13 +58,14 @@ Pen PenFor(uint8_t attribute, bool monochrome) {
                false};
   }
   // The monochrome adapter: foreground 0 with background 7 is reverse video, foreground
-  // and background both 0 (or both 7) is invisible, foreground 1 on black is underlined;
-  // everything else is normal text, bright with bit 3.
+  // and background both 0 is invisible, foreground 1 on black is underlined; everything
+  // else is normal text, bright with bit 3. So 7Fh, the highlight of the editor's
+  // monochrome colour set, is bright text on black, not a blank.
   const uint8_t fore = attribute & 7;
   const uint8_t back = (attribute >> 4) & 7;
   const bool intense = (attribute & 8) != 0;
   if (fore == 0 && back == 7) return Pen{0, 7, false};
-  if (fore == back && (fore == 0 || fore == 7)) return Pen{0, 0, false};
+  if (fore == 0 && back == 0) return Pen{0, 0, false};
   return Pen{static_cast<uint8_t>(intense ? 15 : 7), 0, fore == 1 && back == 0};
 }
 

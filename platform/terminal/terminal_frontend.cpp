@@ -84,6 +84,32 @@ int OpenOwnDescriptor(int fd) {
   return name == nullptr ? -1 : open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
 }
 
+// Terminals whose TERM starts so send the arrows with Ctrl as CSI 1;5A and 1;5B (xterm's
+// modifier parameter). The Linux console, the vt100 family and others send a plain arrow.
+constexpr const char* kXtermFamily[] = {
+    "xterm", "tmux",    "screen", "rxvt", "alacritty", "foot",    "kitty",   "wezterm",
+    "st",    "konsole", "gnome",  "vte",  "iterm",     "contour", "ghostty", "mintty",
+};
+
+bool InXtermFamily(const char* term) {
+  if (term == nullptr) return false;
+  for (const char* name : kXtermFamily)
+    if (std::strncmp(term, name, std::strlen(name)) == 0) return true;
+  return false;
+}
+
+// A whole key with Ctrl down around the grey Up or Down (E0h 48h, E0h 50h).
+bool IsCtrlArrow(const std::vector<uint8_t>& codes) {
+  bool ctrl = false;
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    if (codes[i] == kScanCtrl) ctrl = true;
+    if (ctrl && i > 0 && codes[i - 1] == kExtendedPrefix &&
+        (codes[i] == kScanUp || codes[i] == kScanDown))
+      return true;
+  }
+  return false;
+}
+
 // The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
 // style, so the hardware cursor maps across as it stands.
 CursorState CurrentCursor() {
@@ -121,7 +147,12 @@ TerminalFrontend::TerminalFrontend(int inFd, int outFd)
       undo_(inFd, out_.Fd()),
       options_(OptionsFromEnvironment()),
       renderer_(options_),
-      epoch_(std::chrono::steady_clock::now()) {}
+      epoch_(std::chrono::steady_clock::now()),
+      xtermFamily_(InXtermFamily(std::getenv("TERM"))) {}
+
+bool TerminalFrontend::DistinctCtrlArrows() {
+  return protocol_.Active() || xtermFamily_ || ctrlArrowSeen_;
+}
 
 TerminalFrontend::~TerminalFrontend() {
   if (ownFd_ >= 0) close(ownFd_);
@@ -224,6 +255,7 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::kScanCodes: {
+        if (IsCtrlArrow(e.codes)) ctrlArrowSeen_ = true;
         const std::size_t releases = ReleaseStart(e.codes);
         if (!heldKey_.empty() && e.codes == heldKey_) {
           // The same key again while it is down: the terminal's key repeat, which the PC

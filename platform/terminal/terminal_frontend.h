@@ -34,6 +34,9 @@ class TerminalFrontend : public Frontend {
   uint64_t Millis() override;
   void Sleep(int milliseconds) override;
   void Tone(int hz) override;
+  // True where the kitty protocol reports real keys, where TERM names a terminal of the
+  // xterm family (which sends Ctrl+Up as CSI 1;5A), and once a Ctrl+Up or Ctrl+Down came.
+  bool DistinctCtrlArrows() override;
   void Start() override;
   void Stop(int exitCode) override;
 
@@ -96,6 +99,8 @@ class TerminalFrontend : public Frontend {
   bool belled_ = false;
   int terminatingSignal_ = 0;
   bool started_ = false;
+  bool xtermFamily_ = false;  // from TERM, at construction
+  bool ctrlArrowSeen_ = false;
 };
 
 }  // namespace pc::term

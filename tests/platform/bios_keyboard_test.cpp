@@ -116,11 +116,11 @@ TEST(BiosKeyboard, FullBufferDropsTheNewKeystroke) {
   EXPECT_EQ(keys.back().character, 'a');
 }
 
-TEST(BiosKeyboard, CtrlCAndCtrlBreakRaiseTheBreakFlag) {
+TEST(BiosKeyboard, CtrlCIsAKeystrokeAndCtrlBreakRaisesTheBreakFlag) {
   breakPending = false;
   std::vector<Keystroke> keys = Feed(Keys({0x2E, false, kModCtrl}));
-  EXPECT_TRUE(breakPending);
-  ASSERT_EQ(keys.size(), 1u);  // the BIOS stores the 03h; the console takes it back
+  EXPECT_FALSE(breakPending);  // the console, not the BIOS, takes a Ctrl-C for a break
+  ASSERT_EQ(keys.size(), 1u);
   EXPECT_EQ(keys[0].character, 0x03);
 
   breakPending = false;

@@ -192,6 +192,29 @@ TEST(Console, CtrlBreakReachesTheProgramsBreakHandlerAtOutput) {
   EXPECT_EQ(breaks, 1);
 }
 
+// A program that binds Ctrl-C as a key switches the break test off for it; Ctrl-Break
+// (Ctrl with Scroll Lock) breaks all the same.
+TEST(Console, WithCtrlCNoBreakItIsReadAsAKeyAndCtrlBreakStillBreaks) {
+  static int breaks = 0;
+  static std::vector<int> keys;
+  breaks = 0;
+  keys.clear();
+  HeadlessSession session;
+  session.Type("\x03").Wait(10).Scan({0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}).Wait(10).Type("x\x03");
+  int code = session.Run(+[] {
+    SetBreakHandler(+[] { ++breaks; });
+    ctrlCIsBreak = false;
+    keys.push_back(ReadKey());
+    keys.push_back(ReadKey());
+    ctrlCIsBreak = true;
+    for (int poll = 0; poll < 8; ++poll) KeyPressed();
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(keys, (std::vector<int>{0x03, 'x'}));
+  EXPECT_EQ(breaks, 2) << "the Ctrl-Break, and the Ctrl-C once it breaks again";
+}
+
 TEST(Console, KeyPressedDoesNotReportTheCtrlCThatItTookBack) {
   static int breaks = 0;
   breaks = 0;

@@ -101,6 +101,9 @@ TEST(TerminalInput, KittyReportsAreRealPressesAndReleases) {
       {"Shift+a reports the unshifted key", "\x1b[97;2u\x1b[97;2:3u", {0x1E, 0x9E}},
       {"text outside ASCII: the press only", "\x1b[233u\x1b[233;1:3u", {0x182}},
       {"keypad digit with Num Lock types the digit", "\x1b[57400;129u", {0x02}},
+      {"Ctrl+Pause is the Break key",
+       "\x1b[57442;5u\x1b[57362;5u\x1b[57362;5:3u\x1b[57442;1:3u",
+       {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D}},
   };
   for (const Case& c : cases) {
     InputDecoder decoder;

@@ -140,6 +140,53 @@ TEST(TerminalPty, AKeyReportedWholeIsHeldBeforeItsRelease) {
   EXPECT_NE(seen.find("SCAN48"), std::string::npos) << seen;
 }
 
+// Says whether Ctrl with the arrows is distinct after each of two keys.
+int ReportCtrlArrows() {
+  pc::Write("READY");
+  for (int i = 0; i < 2; ++i) {
+    while (pc::ReadKey() == 0) {
+    }
+    pc::Write(pc::CtrlArrowsDistinct() ? "DISTINCT." : "PLAIN.");
+  }
+  return 0;
+}
+
+// What the frontend tells the program about Ctrl+Up and Ctrl+Down: known from the kitty
+// protocol or from an xterm-family TERM, otherwise only once such a key came.
+TEST(TerminalPty, CtrlArrowsAreDistinctWhereTheTerminalIsKnownOrSentOne) {
+  struct Case {
+    const char* term;
+    std::string_view answer;
+    std::string_view key;
+    const char* before;
+    const char* after;
+  };
+  const Case kCases[] = {
+      {"linux", kLegacyAnswer, "\x1b[A", "PLAIN.", "PLAIN."},
+      {"linux", kLegacyAnswer, "\x1b[1;5A", "PLAIN.", "DISTINCT."},
+      {"xterm-256color", kLegacyAnswer, "x", "DISTINCT.", "DISTINCT."},
+      {"tmux-256color", kLegacyAnswer, "x", "DISTINCT.", "DISTINCT."},
+      {"vt220", "\x1b[?0u\x1b[?62;22c", "\x1b[120;1u", "DISTINCT.", "DISTINCT."},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.term) + " " + std::string(c.key));
+    PtyChild child;
+    child.environment = {{"TERM", c.term}};
+    ASSERT_TRUE(child.Start(ReportCtrlArrows));
+    std::string seen;
+    ASSERT_TRUE(child.AnswerQueries(&seen, c.answer)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+    Send(child.master, "y");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, ".")) << seen;
+    EXPECT_NE(seen.find(c.before), std::string::npos) << seen;
+    const std::size_t mark = seen.size();
+    Send(child.master, c.key);
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_NE(seen.find(c.after, mark), std::string::npos) << seen.substr(mark);
+  }
+}
+
 // A program that never polls does not pick up SIGTERM; a second one ends it at once, before
 // the watchdog would: the terminal is back, what it sent meanwhile is gone, and the process
 // dies of the signal.

@@ -69,6 +69,17 @@ TEST_F(TerminalRenderer, OneChangedCellSendsMoveColourAndGlyph) {
   EXPECT_EQ(Frame(), "\x1b[6;11H\x1b[40m ");
 }
 
+// A program that keeps storing into screen memory while it waits (the snow question's bright
+// blanks on row 1) costs the terminal nothing: a cell stored again as it was, and a blank in
+// another foreground over the same background, send no bytes.
+TEST_F(TerminalRenderer, CellsStoredAgainAsTheyShowSendNothing) {
+  Put(3, 0, 'Q', 0x1E);
+  Frame();
+  Put(3, 0, 'Q', 0x1E);
+  for (int column = 4; column < 44; ++column) Put(column, 0, ' ', 0x0F);
+  EXPECT_EQ(Frame(), "");
+}
+
 TEST_F(TerminalRenderer, NearbyChangesShareMovesAndColours) {
   Frame();
   // A highlight bar of three cells, one more cell further on in the same colours, and the

@@ -63,6 +63,9 @@ TEST(TerminalSgr, MonochromeAdapterAttributes) {
       {0x01, "\x1b[0;4;37;40m"},  // underline
       {0x09, "\x1b[0;4;97;40m"},  // intense underline
       {0x1E, "\x1b[0;97;40m"},    // colours it cannot show: intense text on black
+      {0x7F, "\x1b[0;97;40m"},    // light on light is no reverse video: intense text
+      {0x77, "\x1b[0;37;40m"},
+      {0x08, "\x1b[0;30;40m"},    // black on black is a blank, intense or not
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SgrForAttribute(c.attribute, ColourDepth::kAnsi16, true), c.sgr)

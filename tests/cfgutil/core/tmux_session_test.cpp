@@ -77,26 +77,31 @@ class TmuxSessionTest : public cfgtest::CoreTest {
     return false;
   }
 
+  // Starts cfgutil in an 80 x 25 pane in the working directory. The pane runs a script, so
+  // that no shell quoting stands between the test and the pane; the script keeps the
+  // terminal settings before and after, and the exit code, in files.
+  void StartPane() {
+    const std::string program = std::string(QV_BUILD_DIR) + "/cfgutil";
+    ASSERT_TRUE(std::filesystem::exists(program)) << program;
+    {
+      std::ofstream script(dir_ / "run.sh");
+      script << "cd '" << dir_.string() << "' || exit 1\n"
+             << "stty -g > before\n"
+             << "'" << program << "'\n"
+             << "echo $? > rc\n"
+             << "stty -g > after\n"
+             << "sleep 30\n";
+    }
+    Tmux("new-session -d -x 80 -y 25 -s cfg -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 'sh " +
+         (dir_ / "run.sh").string() + "'");
+  }
+
   std::string socket_;
 };
 
 TEST_F(TmuxSessionTest, BannerMenuAndQuitRestoreTheTerminal) {
-  const std::string program = std::string(QV_BUILD_DIR) + "/cfgutil";
-  ASSERT_TRUE(std::filesystem::exists(program)) << program;
   WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
-
-  // The pane runs a script, so that no shell quoting stands between the test and the pane.
-  {
-    std::ofstream script(dir_ / "run.sh");
-    script << "cd '" << dir_.string() << "' || exit 1\n"
-           << "stty -g > before\n"
-           << "'" << program << "'\n"
-           << "echo $? > rc\n"
-           << "stty -g > after\n"
-           << "sleep 30\n";
-  }
-  Tmux("new-session -d -x 80 -y 25 -s cfg -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 'sh " +
-       (dir_ / "run.sh").string() + "'");
+  StartPane();
 
   ASSERT_TRUE(WaitFor("Modify file [QUORVEL]:")) << Pane();
   const std::vector<std::string> banner = Lines(Pane());
@@ -122,6 +127,47 @@ TEST_F(TmuxSessionTest, BannerMenuAndQuitRestoreTheTerminal) {
   EXPECT_EQ(test_support::ReadText(dir_ / "rc"), "0\n");
   ASSERT_TRUE(WaitForFile(dir_ / "after"));
   EXPECT_EQ(test_support::ReadText(dir_ / "after"), test_support::ReadText(dir_ / "before"));
+}
+
+// tmux sends Ctrl+Up and Ctrl+Down as CSI 1;5A and 1;5B; the frontend turns them into the
+// PC keyboard's make and break codes, so Keyboard customize learns 72 and 80 and the test
+// step sees them, and the codes reach the file.
+TEST_F(TmuxSessionTest, KeyboardCustomizeLearnsCtrlArrowsAs72And80) {
+  std::vector<uint8_t> file = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  file[cfgtest::kLongArea + 65] = 0x11;  // ctrlUpScan and ctrlDownScan not yet the arrows
+  file[cfgtest::kLongArea + 66] = 0x1F;
+  WriteFile("QUORVEL.EXE", file);
+  StartPane();
+  ASSERT_TRUE(WaitFor("Modify file [QUORVEL]:")) << Pane();
+  Tmux("send-keys -t cfg Enter");
+  ASSERT_TRUE(WaitFor("Quit/Save")) << Pane();
+  Tmux("send-keys -t cfg k");
+  ASSERT_TRUE(WaitFor("Press any key to begin")) << Pane();
+  EXPECT_EQ(Pane().find("This terminal sends no separate"), std::string::npos) << Pane();
+  Tmux("send-keys -t cfg Space");
+  ASSERT_TRUE(WaitFor("Please type CTRL-UP...")) << Pane();
+  Tmux("send-keys -t cfg C-Up");
+  ASSERT_TRUE(WaitFor("Please type CTRL-DOWN...")) << Pane();
+  Tmux("send-keys -t cfg C-Down");
+  ASSERT_TRUE(WaitFor("Key Pressed ==>")) << Pane();
+  const std::string captured = Pane();
+  EXPECT_NE(captured.find("Please type CTRL-UP... Scan code is 72"), std::string::npos) << captured;
+  EXPECT_NE(captured.find("Please type CTRL-DOWN... Scan code is 80"), std::string::npos)
+      << captured;
+  Tmux("send-keys -t cfg C-Up");
+  EXPECT_TRUE(WaitFor("Key Pressed ==> CTRL-UP")) << Pane();
+  Tmux("send-keys -t cfg C-Down");
+  EXPECT_TRUE(WaitFor("Key Pressed ==> CTRL-DOWN")) << Pane();
+  Tmux("send-keys -t cfg Enter");
+  ASSERT_TRUE(WaitFor("Quit/Save")) << Pane();
+  Tmux("send-keys -t cfg q");
+  ASSERT_TRUE(WaitFor("Save changes? (Y/N)")) << Pane();
+  Tmux("send-keys -t cfg y");
+  ASSERT_TRUE(WaitForFile(dir_ / "rc")) << Pane();
+  EXPECT_EQ(test_support::ReadText(dir_ / "rc"), "0\n");
+  const std::vector<uint8_t> saved = ReadFile("QUORVEL.EXE");
+  EXPECT_EQ(saved[cfgtest::kLongArea + 65], 0x48);
+  EXPECT_EQ(saved[cfgtest::kLongArea + 66], 0x50);
 }
 
 }  // namespace

@@ -55,6 +55,36 @@ TEST(GetKey, DeliversUpperCaseExtendedKeysAsZeroAndEscWithKeyBehindAsZero) {
   }
 }
 
+// GetPlainKey drops the code behind an extended key, and only that: after an Esc that took
+// the key behind it along, the next key is still there.
+TEST(GetPlainKey, DropsTheCodeBehindAnExtendedKeyOnly) {
+  struct Case {
+    const char* name;
+    std::vector<pc::KeyPress> pressed;  // before typed
+    const char* typed;
+    std::vector<uint8_t> lastKeys;
+  };
+  const Case kCases[] = {
+      {"Down, then q", {{pc::kScanDown, true}}, "q", {0, 'Q'}},
+      {"Alt+] is no Esc", {{0x1B, false, pc::kModAlt}}, "n", {0, 'N'}},
+      {"Esc with a key behind it, then q", {}, "\x1bxq", {0, 'Q'}},
+  };
+  for (const Case& c : kCases) {
+    pc::HeadlessSession session;
+    for (const pc::KeyPress& key : c.pressed) session.Press(key);
+    session.Type(c.typed);
+    std::vector<uint8_t> got;
+    screen_test::RunInSession(session, [&] {
+      screen_test::DeliverPendingEvents();
+      for (std::size_t i = 0; i < c.lastKeys.size(); ++i) {
+        cfg::GetPlainKey();
+        got.push_back(cfg::lastKey);
+      }
+    });
+    EXPECT_EQ(got, c.lastKeys) << c.name;
+  }
+}
+
 TEST(AskYesNo, WritesQuestionIgnoresOtherKeysAndAnswers) {
   using screen_test::kAlt2;
   using screen_test::kAltF7;

@@ -1,0 +1,23 @@
+// The help directory editor: the directory in which the editor looks for its help file,
+// typed as a line and stored in upper case with a closing "\".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cfg {
+
+// Main menu line 7, "Help Directory" (long layout only).
+void HelpDirectoryScreen();
+
+// What a typed line makes of helpPath.
+enum class HelpLine {
+  kUnchanged,  // the empty line: helpPath stays as it is
+  kPath,       // *path is the new helpPath (empty for the current directory)
+  kTooLong,    // the worked path would not fit the field's 64 characters: read again
+};
+// Works a typed line into a path: "." alone is the current directory, trailing blanks go,
+// letters are upper-cased and a closing "\" is added to a path that lacks it.
+HelpLine WorkHelpLine(std::string_view line, std::string* path);
+
+}  // namespace cfg

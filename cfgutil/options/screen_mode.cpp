@@ -1,0 +1,163 @@
+// The screen mode editor: an explanation on the lower rows, ScreenModeMenu with the current
+// setting in its third entry, and the snow question, which keeps writing to screen row 1
+// while it waits, as the editor's own screen writes would show snow on such an adapter.
+#include "cfgutil/options/screen_mode.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "cfgutil/area/changes.h"
+#include "cfgutil/area/config_area.h"
+#include "cfgutil/screen/key_input.h"
+#include "cfgutil/screen/menu.h"
+#include "cfgutil/screen/screen.h"
+#include "cfgutil/screen/windows.h"
+#include "platform/console.h"
+#include "platform/timer.h"
+#include "platform/video.h"
+
+namespace cfg {
+namespace {
+
+// The word the editor reads at +68: FFh (stored FFh 00h) lets it decide when it starts.
+constexpr uint16_t kDefaultMode = 0x00FF;
+
+struct ModeName {
+  uint16_t mode;
+  const char* name;  // as the current-setting entry shows it
+};
+constexpr ModeName kModeNames[] = {
+    {2, "Black & White"},
+    {3, "Color"},
+    {7, "Monochrome"},
+};
+constexpr const char kDefaultModeName[] = "Default Mode";
+
+constexpr int kMenuStride = 31;
+constexpr int kCurrentSettingEntry = 3;
+constexpr auto kScreenModeMenu = MakeMenuTable<kMenuStride>({
+    "Set Initial Screen Mode",
+    " ",
+    "",  // the current setting, filled in before the menu is shown
+    " ",
+    "?  Default",
+    "?  Black and white",
+    "?  Color",
+    "?  Monochrome",
+});
+std::array<uint8_t, kScreenModeMenu.size()> ScreenModeMenu = kScreenModeMenu;
+
+// What each selectable entry stores, and whether that mode can run on a colour adapter,
+// which is where snow shows.
+struct ModeChoice {
+  int16_t entry;
+  uint16_t mode;
+  bool asksSnow;
+};
+constexpr ModeChoice kModeChoices[] = {
+    {5, kDefaultMode, true},
+    {6, 2, true},
+    {7, 3, true},
+    {8, 7, false},
+};
+
+constexpr const char* kExplanation[] = {
+    "Quorvel allows monochrome and CGA users with black & white monitors to see",
+    "prompts and displays better by using an alternate color sets.  In order for",
+    "Quorvel to know which color set to use, you must specify a selection above.",
+    "",
+    "The Default mode makes Quorvel decide at run-time which display mode to use.",
+    "This is the normal setting unless you absolutely know the machine setup the",
+    "program will always run on.",
+};
+constexpr int kExplanationRow = 19;
+
+// The snow question writes one cell a pass into the first 40 cells of row 1: a bright blank,
+// which shows nothing but keeps screen memory busy.
+constexpr int kSnowCells = 40;
+constexpr uint8_t kSnowAttr = 0x0F;
+
+const char* NameOf(uint16_t videoMode) {
+  for (const ModeName& m : kModeNames)
+    if (m.mode == videoMode) return m.name;
+  return kDefaultModeName;
+}
+
+void FillCurrentSetting(uint16_t videoMode) {
+  const std::string text = std::string("Current setting: ") + NameOf(videoMode);
+  uint8_t* entry = ScreenModeMenu.data() + (kCurrentSettingEntry - 1) * kMenuStride;
+  entry[0] = static_cast<uint8_t>(text.size());  // at most 30: "... Black & White"
+  for (std::size_t i = 0; i < text.size(); ++i) entry[1 + i] = static_cast<uint8_t>(text[i]);
+}
+
+// Asks about snow; false when the user left with Esc, else snowCheck holds the answer.
+bool AskSnow() {
+  OpenWindow(5, 9, 62, 9, kPlainAttr);
+  pc::Write("Are you seeing hashing or snow on your monitor? (Y/N) ");
+  lastKey = kEscKey;
+  int counter = 0;
+  do {
+    if (lastKey != kEscKey) {  // the key just read was no answer
+      Beep();
+      lastKey = kEscKey;
+    }
+    uint8_t* cell = CellAddress(VideoBuffer, counter + 1, 1);
+    cell[0] = ' ';
+    cell[1] = kSnowAttr;
+    counter = (counter + 1) % kSnowCells;
+    // The key test is a poll point that waits a few milliseconds when nothing is typed,
+    // so the loop leaves the host processor idle.
+    if (pc::KeyPressed()) {
+      GetPlainKey();
+      if (lastKey == kEscKey) {
+        CloseWindows(1);
+        return false;
+      }
+    }
+  } while (lastKey != 'Y' && lastKey != 'N');
+  const bool yes = lastKey == 'Y';
+  pc::Write(yes ? "Yes" : "No");
+  pc::Delay(30);
+  configArea.snowCheck = yes ? 1 : 0;
+  CloseWindows(1);
+  return true;
+}
+
+}  // namespace
+
+uint16_t NormalisedVideoMode(uint16_t videoMode) {
+  for (const ModeName& m : kModeNames)
+    if (m.mode == videoMode) return videoMode;
+  return kDefaultMode;
+}
+
+void ScreenModeScreen() {
+  pc::GotoXY(1, kExplanationRow);
+  pc::TextAttr = kPlainAttr;
+  const std::size_t lines = std::size(kExplanation);
+  for (std::size_t i = 0; i < lines; ++i) {
+    pc::Write(kExplanation[i]);
+    if (i + 1 < lines) pc::WriteLn();  // a line end on row 25 would scroll the screen
+  }
+
+  // An unknown mode counts as the default and is stored so at once, also when the user
+  // then leaves: the editor reads it the same way. Not a change the user made.
+  configArea.videoMode = NormalisedVideoMode(configArea.videoMode);
+  FillCurrentSetting(configArea.videoMode);
+  const int16_t picked = PopupMenu(20, 7, kPlainAttr, ScreenModeMenu.data(), kMenuStride);
+
+  pc::Window(1, kExplanationRow, pc::kScreenColumns, pc::kScreenRows);
+  pc::TextAttr = kPlainAttr;
+  pc::ClrScr();
+  CloseWindows(1);
+
+  for (const ModeChoice& choice : kModeChoices) {
+    if (choice.entry != picked) continue;
+    if (choice.asksSnow && !AskSnow()) return;
+    configArea.videoMode = choice.mode;
+    changesMade = true;
+  }
+}
+
+}  // namespace cfg
