@@ -14,11 +14,8 @@
 
 namespace pc {
 
-uint8_t TextAttr = 0x07;
-bool DirectVideo = true;
-bool CheckSnow = false;
-volatile sig_atomic_t breakPending = 0;
-bool ctrlCIsBreak = true;
+ConsoleSwitches consoleSwitches;
+volatile sig_atomic_t breakPending = kNoBreak;
 
 void RequestBreak() {
   breakPending = true;
@@ -51,7 +48,7 @@ void DefaultBreakHandler() {
 void TestBreak() {
   if (ctrlCIsBreak && RemoveKeystroke(kCtrlCCharacter)) breakPending = true;
   if (!breakPending) return;
-  breakPending = false;
+  breakPending = kNoBreak;
   (console.breakHandler != nullptr ? console.breakHandler : DefaultBreakHandler)();
 }
 
@@ -164,11 +161,8 @@ void EraseBack() {
 }  // namespace
 
 void ResetConsole() {
-  TextAttr = 0x07;
-  DirectVideo = true;
-  CheckSnow = false;
-  breakPending = false;
-  ctrlCIsBreak = true;
+  consoleSwitches = ConsoleSwitches{};
+  breakPending = kNoBreak;
   console = ConsoleState{};
 }
 

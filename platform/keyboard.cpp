@@ -25,17 +25,28 @@ struct HardwareEvent {
   uint8_t value;
 };
 
-std::array<InterruptHandler, 256> vectors{};
-std::deque<HardwareEvent> pending;
-uint8_t dataPort = 0;
-uint8_t controlPort = 0;
-uint8_t shiftFlags = 0;
-bool greyPrefix = false;
-std::deque<Keystroke> keyBuffer;
+// The interrupt vector table at power-on: only interrupt 9 leads anywhere, to the BIOS.
+constexpr std::array<InterruptHandler, 256> PowerOnVectors() {
+  std::array<InterruptHandler, 256> table{};
+  table[kKeyboardInterrupt] = BiosKeyboardHandler;
+  return table;
+}
+
+// The keyboard side of the machine as it powers on.
+struct KeyboardState {
+  std::array<InterruptHandler, 256> vectors = PowerOnVectors();
+  std::deque<HardwareEvent> pending;  // events not yet delivered to interrupt 9
+  uint8_t dataPort = 0;               // port 60h: the last code from the controller
+  uint8_t controlPort = 0;            // port 61h
+  uint8_t shiftFlags = 0;             // BIOS data byte 0040:0017h
+  bool greyPrefix = false;            // an E0h came and its key is still to come
+  std::deque<Keystroke> keyBuffer;
+};
+KeyboardState keyboard;
 
 void StoreKeystroke(uint8_t character, uint8_t scan) {
-  if (keyBuffer.size() >= kKeyBufferSize) return;  // a full buffer drops the new key
-  keyBuffer.push_back({character, scan});
+  if (keyboard.keyBuffer.size() >= kKeyBufferSize) return;  // a full buffer drops the new key
+  keyboard.keyBuffer.push_back({character, scan});
 }
 
 // The shift-flag bit a modifier make code stands for, 0 for other keys.
@@ -56,29 +67,29 @@ uint8_t ModifierBit(uint8_t make, bool grey) {
 
 // The BIOS gives Alt precedence over Ctrl, and Ctrl over Shift.
 uint16_t PickColumn(const BiosKeyRow& row) {
-  if (shiftFlags & kAltHeld) return row.alt;
-  if (shiftFlags & kCtrlHeld) return row.ctrl;
-  if (shiftFlags & (kLeftShiftHeld | kRightShiftHeld)) return row.shift;
+  if (keyboard.shiftFlags & kAltHeld) return row.alt;
+  if (keyboard.shiftFlags & kCtrlHeld) return row.ctrl;
+  if (keyboard.shiftFlags & (kLeftShiftHeld | kRightShiftHeld)) return row.shift;
   return row.plain;
 }
 
 }  // namespace
 
 uint8_t InPort(uint16_t port) {
-  if (port == kKeyboardDataPort) return dataPort;
-  if (port == kSystemControlPort) return controlPort;
+  if (port == kKeyboardDataPort) return keyboard.dataPort;
+  if (port == kSystemControlPort) return keyboard.controlPort;
   return 0xFF;  // an unconnected port reads as all ones
 }
 
 void OutPort(uint16_t port, uint8_t value) {
-  if (port == kSystemControlPort) controlPort = value;
+  if (port == kSystemControlPort) keyboard.controlPort = value;
 }
 
 InterruptHandler GetIntVec(uint8_t vector) {
-  return vectors[vector];
+  return keyboard.vectors[vector];
 }
 void SetIntVec(uint8_t vector, InterruptHandler handler) {
-  vectors[vector] = handler;
+  keyboard.vectors[vector] = handler;
 }
 
 void BiosKeyboardHandler() {
@@ -89,22 +100,22 @@ void BiosKeyboardHandler() {
   OutPort(kSystemControlPort, control);
 
   if (code == kExtendedPrefix) {
-    greyPrefix = true;
+    keyboard.greyPrefix = true;
     return;
   }
-  bool grey = greyPrefix;
-  greyPrefix = false;
+  bool grey = keyboard.greyPrefix;
+  keyboard.greyPrefix = false;
   bool release = (code & kBreakBit) != 0;
   uint8_t make = static_cast<uint8_t>(code & ~kBreakBit);
 
   if (uint8_t bit = ModifierBit(make, grey); bit != 0) {
-    shiftFlags =
-        release ? static_cast<uint8_t>(shiftFlags & ~bit) : static_cast<uint8_t>(shiftFlags | bit);
+    keyboard.shiftFlags = release ? static_cast<uint8_t>(keyboard.shiftFlags & ~bit)
+                                  : static_cast<uint8_t>(keyboard.shiftFlags | bit);
     return;
   }
   if (release) return;
 
-  bool ctrl = (shiftFlags & kCtrlHeld) != 0;
+  bool ctrl = (keyboard.shiftFlags & kCtrlHeld) != 0;
   if (ctrl && make == kScanScrollLock) {  // Ctrl-Break: the flag only, no keystroke
     RequestBreak();
     return;
@@ -123,34 +134,28 @@ void BiosKeyboardHandler() {
 }
 
 uint8_t& BiosShiftFlags() {
-  return shiftFlags;
+  return keyboard.shiftFlags;
 }
 
 void ResetKeyboard() {
-  vectors.fill(nullptr);
-  vectors[kKeyboardInterrupt] = BiosKeyboardHandler;
-  pending.clear();
-  dataPort = 0;
-  controlPort = 0;
-  shiftFlags = 0;
-  greyPrefix = false;
-  keyBuffer.clear();
+  keyboard = KeyboardState{};
 }
 
 bool HardwareEventsPending() {
-  return !pending.empty();
+  return !keyboard.pending.empty();
 }
 
 bool DeliverHardwareEvent() {
-  if (pending.empty()) return false;
-  HardwareEvent event = pending.front();
-  pending.pop_front();
+  if (keyboard.pending.empty()) return false;
+  HardwareEvent event = keyboard.pending.front();
+  keyboard.pending.pop_front();
   if (event.isCharacter) {
     StoreKeystroke(event.value, 0);
     return true;
   }
-  dataPort = event.value;
-  if (InterruptHandler handler = vectors[kKeyboardInterrupt]; handler != nullptr) handler();
+  keyboard.dataPort = event.value;
+  if (InterruptHandler handler = keyboard.vectors[kKeyboardInterrupt]; handler != nullptr)
+    handler();
   return true;
 }
 
@@ -163,13 +168,13 @@ void PollPoint(int idleTimeoutMs) {
 }
 
 bool KeyBufferEmpty() {
-  return keyBuffer.empty();
+  return keyboard.keyBuffer.empty();
 }
 
 bool RemoveKeystroke(uint8_t character) {
-  for (auto it = keyBuffer.begin(); it != keyBuffer.end(); ++it) {
+  for (auto it = keyboard.keyBuffer.begin(); it != keyboard.keyBuffer.end(); ++it) {
     if (it->character == character) {
-      keyBuffer.erase(it);
+      keyboard.keyBuffer.erase(it);
       return true;
     }
   }
@@ -177,23 +182,23 @@ bool RemoveKeystroke(uint8_t character) {
 }
 
 bool BiosKeyWaiting() {
-  PollPoint(keyBuffer.empty() ? kIdleTestWaitMs : 0);
-  return !keyBuffer.empty();
+  PollPoint(keyboard.keyBuffer.empty() ? kIdleTestWaitMs : 0);
+  return !keyboard.keyBuffer.empty();
 }
 
 Keystroke BiosReadKey() {
-  PollPoint(keyBuffer.empty() ? kBlockingWaitMs : 0);
-  while (keyBuffer.empty()) {
+  PollPoint(keyboard.keyBuffer.empty() ? kBlockingWaitMs : 0);
+  while (keyboard.keyBuffer.empty()) {
     // With no frontend attached nothing can ever arrive; an empty read beats a hang.
-    if (CurrentFrontend() == nullptr && pending.empty()) return {0, 0};
+    if (CurrentFrontend() == nullptr && keyboard.pending.empty()) return {0, 0};
     PollPoint(kBlockingWaitMs);
   }
   return TakeKeystroke();
 }
 
 Keystroke TakeKeystroke() {
-  Keystroke key = keyBuffer.front();
-  keyBuffer.pop_front();
+  Keystroke key = keyboard.keyBuffer.front();
+  keyboard.keyBuffer.pop_front();
   // The enhanced read hands the grey keys' E0h marker back as 00h; a typed character E0h
   // (scan code 0) stays what it is.
   if (key.character == kExtendedPrefix && key.scan != 0) key.character = 0;
@@ -202,7 +207,7 @@ Keystroke TakeKeystroke() {
 
 uint8_t BiosReadShiftFlags() {
   PollPoint(kIdleTestWaitMs);
-  return shiftFlags;
+  return keyboard.shiftFlags;
 }
 
 bool CtrlArrowsDistinct() {
@@ -211,11 +216,11 @@ bool CtrlArrowsDistinct() {
 }
 
 void PostScanCode(uint8_t code) {
-  pending.push_back({false, code});
+  keyboard.pending.push_back({false, code});
 }
 
 void PostCharacter(uint8_t character) {
-  pending.push_back({true, character});
+  keyboard.pending.push_back({true, character});
 }
 
 }  // namespace pc

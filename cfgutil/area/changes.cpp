@@ -3,6 +3,6 @@
 
 namespace cfg {
 
-bool changesMade = false;
+ChangeState changeState;
 
 }  // namespace cfg

@@ -4,8 +4,13 @@
 
 namespace cfg {
 
-// Set by an option editor that changed the area (changesMade = true;); nothing else
-// clears it during the menu phase.
-extern bool changesMade;
+// The flag as a menu phase starts with it.
+struct ChangeState {
+  // Set by an option editor that changed the area (changesMade = true;); nothing else
+  // clears it during the menu phase.
+  bool changesMade = false;
+};
+extern ChangeState changeState;
+inline bool& changesMade = changeState.changesMade;
 
 }  // namespace cfg

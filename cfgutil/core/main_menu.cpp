@@ -64,7 +64,7 @@ void WholeScreenWindow() {
 
 void ResetMainMenu() {
   phase = MenuPhaseState{};
-  changesMade = false;
+  changeState = ChangeState{};
 }
 
 void QuitSave() {

@@ -6,7 +6,7 @@
 
 namespace cfg {
 
-volatile uint8_t keyEvent = 0;
+volatile uint8_t keyEvent = kNoKeyEvent;
 
 namespace {
 // The hooks' own state, as a run starts with it.
@@ -78,7 +78,7 @@ void RemoveKeyboardHooks() {
 
 void ForgetKeyboardHooks() {
   hooks = HookState{};
-  keyEvent = 0;
+  keyEvent = kNoKeyEvent;
 }
 
 }  // namespace cfg

@@ -10,6 +10,7 @@ namespace cfg {
 
 // Written at interrupt time, read and cleared by the program; 0 = nothing new.
 extern volatile uint8_t keyEvent;
+constexpr uint8_t kNoKeyEvent = 0;  // its value at the start and once the program took it
 constexpr uint8_t kCtrlUpEvent = 0xA0;
 constexpr uint8_t kCtrlDownEvent = 0xA4;
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/machine.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty_mode.h"
 
@@ -42,7 +43,7 @@ constexpr char kEsc = 0x1B;
 bool skipLineFeed = false;
 
 void HandleBreak(int) {
-  breakPending = true;
+  RequestBreak();
 }
 
 bool EnterRawInput() {
@@ -117,7 +118,7 @@ StdKey DecodeEscape() {
   std::optional<char> next = ReadByte(kEscapePauseMs);
   if (!next) return {StdKey::kEscape};
   if (*next == kCtrlC) {  // the break, with Alt held or not
-    breakPending = true;
+    RequestBreak();
     return {StdKey::kIgnored};
   }
   if (*next == kEsc) {  // Alt+Esc, or Alt with a key whose sequence follows
@@ -222,7 +223,7 @@ StdKey ReadStdKey() {
     }
     switch (*byte) {
       case kCtrlC:
-        breakPending = true;
+        RequestBreak();
         continue;
       case '\r':
         skipLineFeed = true;

@@ -21,7 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/timer.h"
-#include "pty_child.h"
+#include "support/pty_child.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "platform/program.h"
 #include "platform/terminal/terminal.h"
 #include "platform/timer.h"
-#include "pty_child.h"
+#include "support/pty_child.h"
 
 namespace {
 

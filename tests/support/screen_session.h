@@ -1,7 +1,7 @@
 // Test support for everything drawn with the screen library: a piece of it run as a program
 // on the headless PC (a fresh library with its screen address set, then the test's body,
-// keys from the session's script), patterned screens to spot stray writes, and keys that
-// read as letters.
+// keys from the session's script), patterned screens to spot stray writes, keys that read
+// as letters, and the text of screen cells and rows.
 #pragma once
 
 #include <array>
@@ -78,6 +78,12 @@ inline std::string CellText(const pc::HeadlessSession& session, int column, int 
   std::string text;
   for (int i = 0; i < length; ++i) text += static_cast<char>(session.CharAt(column + i, row));
   return text;
+}
+
+// A screen row without its trailing blanks.
+inline std::string TrimRight(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
 }
 
 }  // namespace screen_test

@@ -1,6 +1,6 @@
 // Test support: a fresh directory under the system's temporary folder that goes away with
-// everything in it, as a fixture that also makes it the working directory, and whole-file
-// reads and writes.
+// everything in it, as a fixture that also makes it the working directory, whole-file
+// reads and writes, and comparing and spelling out bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -51,6 +52,22 @@ inline std::vector<uint8_t> ReadBytes(const std::filesystem::path& path) {
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The offsets of the bytes in which two files differ.
+inline std::vector<std::size_t> DifferingOffsets(const std::vector<uint8_t>& a,
+                                                 const std::vector<uint8_t>& b) {
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (a[i] != b[i]) offsets.push_back(i);
+  return offsets;
+}
+
+// The bytes with these values as a string, for bytes that no literal shows plainly.
+inline std::string Bytes(std::initializer_list<int> bytes) {
+  std::string s;
+  for (int b : bytes) s += static_cast<char>(b);
+  return s;
 }
 
 // A test that runs in a fresh temporary directory as its working directory, and goes back

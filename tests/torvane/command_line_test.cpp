@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "torvane_process.h"
+#include "support/torvane_process.h"
 
 namespace {
 
 using torvane_test::ChildOptions;
 using torvane_test::ScratchDir;
 using torvane_test::TorvaneProcess;
-
-const std::string kCaptureText = "^[[0;1;33mHi^[[0m\r\n";
 
 // The files of a scratch directory for one row.
 enum class Files { kNone, kCapture, kTooLarge, kEmpty, kEditor, kNotEditor };
@@ -24,7 +22,7 @@ void Prepare(const ScratchDir& dir, Files files) {
     case Files::kNone:
       break;
     case Files::kCapture:
-      dir.Write("cap.ans", kCaptureText);
+      dir.Write("cap.ans", torvane_test::kCapture);
       break;
     case Files::kTooLarge:
       dir.Write("cap.ans", std::string(32767, 'a'));

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <string>
 
+#include "support/torvane_process.h"
 #include "torvane/capture_text.h"
 #include "torvane/console.h"
 #include "torvane/failure_codes.h"
 #include "torvane/file_name.h"
-#include "torvane_process.h"
 
 namespace {
 

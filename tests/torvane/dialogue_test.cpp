@@ -9,21 +9,21 @@
 #include <climits>
 #include <string>
 
-#include "torvane_process.h"
+#include "support/torvane_process.h"
 
 namespace {
 
 using namespace std::string_literals;
+using torvane_test::kBanner;
+using torvane_test::kCapture;
+using torvane_test::kConverted;
 using torvane_test::RunTorvane;
 using torvane_test::ScratchDir;
 
-const std::string kBanner = "\nTORVANE.EXE - version 1.00\n\nEnter path and filename to convert: ";
 const std::string kNotice =
     "\n\aThat was not a valid filename or that file doesn't exist.\n"
     "     Press [CTRL-BREAK] at the prompt below to stop.\n\nPlease re-enter the filename: ";
 const std::string kProgress = "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n";
-const std::string kCapture = "^[[0;1;33mHi^[[0m\r\n";
-const std::string kConverted = "\x1b[0;1;33mHi\x1b[0m\r\n";
 
 // How RunTorvane shows an exit status other than 0.
 std::string Status(int status) {

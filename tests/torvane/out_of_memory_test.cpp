@@ -8,8 +8,8 @@
 #include <new>
 #include <string>
 
+#include "support/torvane_process.h"
 #include "torvane/converter.h"
-#include "torvane_process.h"
 
 namespace {
 

@@ -9,15 +9,16 @@
 #include <string>
 #include <thread>
 
-#include "torvane_process.h"
+#include "support/torvane_process.h"
 
 namespace {
 
 using torvane_test::ChildOptions;
+using torvane_test::kBanner;
+using torvane_test::kCapture;
+using torvane_test::kConverted;
 using torvane_test::ScratchDir;
 using torvane_test::TorvaneProcess;
-
-const std::string kCapture = "^[[0;1;33mHi^[[0m\r\n";
 
 // The terminal's output processing turns each "\n" into CR LF.
 std::string OnScreen(const std::string& text) {
@@ -51,8 +52,6 @@ ChildOptions OnTerminal() {
   return options;
 }
 
-const std::string kBanner = "\nTORVANE.EXE - version 1.00\n\nEnter path and filename to convert: ";
-
 TEST(RawPrompt, EditsTheLineAsTypedAndRestoresTheTerminal) {
   ScratchDir dir;
   dir.Write("cap.ans", kCapture);
@@ -72,7 +71,7 @@ TEST(RawPrompt, EditsTheLineAsTypedAndRestoresTheTerminal) {
       child.output(),
       OnScreen(kBanner + "junk" + back + back + back + back + "cap.anx" + back + "sq" + back + "Z" +
                back + "\n" + "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
-  EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
   EXPECT_TRUE(IsCooked(child.TerminalSettings()));
 }
 
@@ -92,7 +91,7 @@ TEST(RawPrompt, AltKeysAndCtrlLeftAreIgnoredShiftLeftIsLeft) {
   EXPECT_EQ(child.output(),
             OnScreen(kBanner + "cap.anss\b \b\n" +
                      "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
-  EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
 }
 
 TEST(RawPrompt, ErasingAcrossAWrappedRowMovesTheCursorUp) {
@@ -126,7 +125,7 @@ TEST(RawPrompt, ErasingAcrossAWrappedRowMovesTheCursorUp) {
                      "\r\x1b[79C \r\x1b[79C" + back43 + std::string(50, 'c') + "\x1b[1A" +
                      promptEnd + std::string(50, ' ') + "\x1b[1A" + promptEnd + "cap.ans\n" +
                      "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
-  EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
 }
 
 TEST(RawPrompt, CtrlCKeyOnlySetsTheBreakThatEndsAfterEnter) {
@@ -177,7 +176,7 @@ TEST(RawPrompt, StopAndContinueMakeThePromptRawAgain) {
   EXPECT_EQ(child.output(),
             OnScreen(kBanner + "ca" + redrawn + redrawn + "p.ans\n" +
                      "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
-  EXPECT_EQ(dir.Read("cap.ans"), "\x1b[0;1;33mHi\x1b[0m\r\n");
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
   EXPECT_TRUE(IsCooked(child.TerminalSettings()));
 }
 

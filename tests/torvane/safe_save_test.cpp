@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/text_file.h"
-#include "torvane_process.h"
+#include "support/torvane_process.h"
 
 namespace {
 

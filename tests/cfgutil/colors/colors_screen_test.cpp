@@ -21,16 +21,11 @@
 namespace {
 
 using screen_test::CellText;
+using screen_test::TrimRight;
 
 constexpr pc::KeyPress kUp{pc::kScanUp, true};
 constexpr pc::KeyPress kDown{pc::kScanDown, true};
 constexpr pc::KeyPress kRight{pc::kScanRight, true};
-
-// A screen row without its trailing blanks.
-std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
 
 // The offsets in the area at which it differs from the built-in one.
 std::vector<int> ChangedAreaBytes() {

@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/program.h"
+#include "support/screen_session.h"
 #include "support/temp_dir.h"
 
 namespace cfgtest {
@@ -51,19 +52,7 @@ class CoreTest : public test_support::InTempDirTest {
 constexpr uint32_t kShortArea = cfg::kShortSignatureOffset + 105;  // 14DABh
 constexpr uint32_t kLongArea = cfg::kLongSignatureOffset + 105;    // 161B7h
 
-// A screen row without its trailing blanks.
-inline std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
-
-// The offsets of the bytes in which two files differ.
-inline std::vector<std::size_t> DifferingOffsets(const std::vector<uint8_t>& a,
-                                                 const std::vector<uint8_t>& b) {
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) offsets.push_back(i);
-  return offsets;
-}
+using screen_test::TrimRight;
+using test_support::DifferingOffsets;
 
 }  // namespace cfgtest

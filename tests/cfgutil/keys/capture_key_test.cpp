@@ -13,10 +13,12 @@
 #include "platform/headless.h"
 #include "platform/key_codes.h"
 #include "support/screen_session.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using pc::KeyPress;
+using test_support::Bytes;
 
 KeyPress Char(char c) {
   KeyPress key{};
@@ -40,12 +42,6 @@ struct Case {
   std::vector<KeyPress> keys;  // Enter included
   std::string stored;
 };
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += static_cast<char>(b);
-  return s;
-}
 
 // The capture runs on line 3 of a list area at columns 2..79, rows 4..22, as on the screen.
 constexpr int kLine = 3;

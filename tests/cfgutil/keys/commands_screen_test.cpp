@@ -26,6 +26,8 @@
 namespace {
 
 using pc::KeyPress;
+using test_support::Bytes;
+using test_support::DifferingOffsets;
 
 constexpr KeyPress kUp{pc::kScanUp, true}, kDown{pc::kScanDown, true}, kPgUp{pc::kScanPgUp, true},
     kPgDn{pc::kScanPgDn, true};
@@ -83,12 +85,6 @@ std::vector<int> MarkedRows() {
 std::string KeyOfRow(int row) {
   return std::string(cfg::TextOf(cfg::CommandGroup(cfg::CommandRows[row - 1].command).keySlot));
 }
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += static_cast<char>(b);
-  return s;
-}
-
 // Script helpers: moves by Down from the current row, and a whole re-key.
 void Down(pc::HeadlessSession& s, int times) {
   for (int i = 0; i < times; ++i) s.Press(kDown);
@@ -140,15 +136,6 @@ class CommandsScreenTest : public test_support::InTempDirTest {
     });
   }
 };
-
-// The offsets at which two files differ.
-std::vector<std::size_t> DifferingOffsets(const std::vector<uint8_t>& a,
-                                          const std::vector<uint8_t>& b) {
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
-    if (a[i] != b[i]) offsets.push_back(i);
-  return offsets;
-}
 
 std::string BlankScreen() {
   std::string screen;

@@ -6,18 +6,16 @@
 
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace {
+
+using test_support::Bytes;
 
 struct Case {
   std::string keys;
   std::string name;
 };
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s += static_cast<char>(b);
-  return s;
-}
 
 TEST(KeyName, NamesEveryKindOfPiece) {
   const Case cases[] = {

@@ -44,11 +44,7 @@ inline After RunEditor(pc::HeadlessSession& session, void (*editor)(),
   return after;
 }
 
-// A screen row without its trailing blanks.
-inline std::string TrimRight(std::string s) {
-  while (!s.empty() && s.back() == ' ') s.pop_back();
-  return s;
-}
+using screen_test::TrimRight;
 
 // How many tones of hz the session sounded: Beep is 440 Hz, the console's bell 800 Hz.
 inline int TonesOf(const pc::HeadlessSession& session, int hz) {

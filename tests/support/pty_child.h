@@ -1,6 +1,7 @@
-// A program run with RunInTerminal on a pseudo-terminal of its own, and what the tests of
-// the terminal frontend do with that terminal: answer its queries, read its output, send
-// keys, compare its settings and see what it left for the shell.
+// Test support: a child process on a pseudo-terminal of its own (a program run with
+// RunInTerminal, or another program the child starts), and what the tests do with that
+// terminal: answer its queries, read its output, send keys, compare its settings and see
+// what it left for the shell.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,6 +29,23 @@
 #include "platform/timer.h"
 
 namespace pty_test {
+
+// Forks a child that leads a session of its own with the pseudo-terminal's slave as its
+// controlling terminal and as its standard input, output and error; the child closes its
+// copies of both ends. Returns what fork returns: 0 in the child, its pid (-1) here.
+inline pid_t ForkOnPty(int master, int slave) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setsid();
+    ioctl(slave, TIOCSCTTY, 0);
+    dup2(slave, 0);
+    dup2(slave, 1);
+    dup2(slave, 2);
+    close(master);
+    close(slave);
+  }
+  return pid;
+}
 
 // The write end of a pipe the programs report on (exit procedures, interrupt 9 codes).
 inline int exitProcPipe = -1;
@@ -114,15 +132,8 @@ struct PtyChild {
              winsize size = winsize{25, 80, 0, 0}) {
     if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return false;
     if (tcgetattr(slave, &before) != 0) return false;
-    pid = fork();
+    pid = ForkOnPty(master, slave);
     if (pid == 0) {
-      setsid();
-      ioctl(slave, TIOCSCTTY, 0);
-      dup2(slave, 0);
-      dup2(slave, 1);
-      dup2(slave, 2);
-      close(master);
-      close(slave);
       exitProcPipe = exitProcFd;
       setenv("LANG", "C.UTF-8", 1);
       setenv("TERM", "xterm-256color", 1);

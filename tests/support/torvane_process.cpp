@@ -1,11 +1,10 @@
-// The child-process harness for torvane's transcript tests.
-#include "torvane_process.h"
+// The child-process harness for the transcript tests of torvane (and of cfgutil run whole).
+#include "support/torvane_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "support/pty_child.h"
 
 namespace torvane_test {
 namespace {
@@ -80,17 +81,8 @@ TorvaneProcess::TorvaneProcess(const std::string& directory,
     if (openpty(&master, &slave_, nullptr, nullptr, options.columns > 0 ? &size : nullptr) != 0) {
       throw std::runtime_error("openpty failed");
     }
-    pid_ = fork();
-    if (pid_ == 0) {
-      setsid();
-      ioctl(slave_, TIOCSCTTY, 0);
-      dup2(slave_, 0);
-      dup2(slave_, 1);
-      dup2(slave_, 2);
-      close(master);
-      close(slave_);
-      ExecTorvane(directory, arguments, options);
-    }
+    pid_ = pty_test::ForkOnPty(master, slave_);
+    if (pid_ == 0) ExecTorvane(directory, arguments, options);
     input_ = output_fd_ = master;
     return;
   }

@@ -13,6 +13,13 @@
 
 namespace torvane_test {
 
+// What the transcripts share: the banner and prompt shown when no file is named, a captured
+// screen with its escapes written as caret pairs, and that capture converted.
+inline const std::string kBanner =
+    "\nTORVANE.EXE - version 1.00\n\nEnter path and filename to convert: ";
+inline const std::string kCapture = "^[[0;1;33mHi^[[0m\r\n";
+inline const std::string kConverted = "\x1b[0;1;33mHi\x1b[0m\r\n";
+
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class ScratchDir {
  public:
