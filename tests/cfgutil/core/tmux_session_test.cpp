@@ -52,7 +52,13 @@ class TmuxSessionTest : public cfgtest::CoreTest {
     socket_ = "cfgutil_test_" + std::to_string(getpid());
   }
   void TearDown() override {
-    if (!socket_.empty()) Tmux("kill-server 2>/dev/null");
+    if (!socket_.empty()) {
+      // The server leaves its socket behind; it goes too, or every run adds one.
+      std::string path = Tmux("display-message -p '#{socket_path}' 2>/dev/null");
+      Tmux("kill-server 2>/dev/null");
+      while (!path.empty() && path.back() == '\n') path.pop_back();
+      if (!path.empty()) std::filesystem::remove(path);
+    }
     if (!dir_.empty()) CoreTest::TearDown();
   }
 
