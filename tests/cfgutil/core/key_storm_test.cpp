@@ -1,7 +1,8 @@
 // Key storms: random keys and hardware events (keys with any mix of Shift, Ctrl and Alt,
 // raw make and break codes out of order, E0h prefixes, and terminal input garbage decoded
 // as the terminal frontend decodes it) run through whole sessions of the utility on both
-// demo files, one session after another on the same file until the storm is spent. No
+// demo files, one session after another on the same file until the storm is spent, every
+// other one on the monochrome adapter. No
 // session crashes or hangs; the file changes only in a session whose last key was the Y
 // of the save question, only inside the area, and never in the bytes that no screen may
 // change: the signature and version tag, +70, +76, +83, the layout marker, every
@@ -198,6 +199,8 @@ class KeyStormTest : public cfgtest::CoreTest {
       while (pending.size() < 3000) pending.push_back(storm.Next());
       const Bytes before = ReadFile("QUORVEL.EXE");
       pc::HeadlessSession session;
+      // Every other session on the monochrome adapter, whose screen is at B000h.
+      if (sessions % 2 == 1) session.SetStartupVideoMode(7);
       std::size_t taken = 0;
       session.Type("\r");
       for (const StormEvent& event : pending) {
