@@ -2,11 +2,10 @@
 // raw make and break codes out of order, E0h prefixes, and terminal input garbage decoded
 // as the terminal frontend decodes it) run through whole sessions of the utility on both
 // demo files, one session after another on the same file until the storm is spent, every
-// other one on the monochrome adapter. No
-// session crashes or hangs; the file changes only in a session whose last key was the Y
-// of the save question, only inside the area, and never in the bytes that no screen may
-// change: the signature and version tag, +70, +76, +83, the layout marker, every
-// DefaultKey and byte 27 of each colour set.
+// other one on the monochrome adapter. No session crashes or hangs; the file changes only
+// in a session whose last key was the Y of the save question, only inside the area, and
+// never in the bytes that no screen may change: the signature and version tag, +70, +76,
+// +83, the layout marker, every DefaultKey and byte 27 of each colour set.
 //
 // QV_STORM_KEYS sets the number of storm events (100,000 by default, split between the two
 // files) and QV_STORM_SEED the seed (printed with every failure), to run other storms by
