@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/file_size_signal.h"
 
 namespace pc {
 namespace {
@@ -122,6 +123,9 @@ bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError) {
     return false;
   }
   file->descriptor = fd;
+  file->hostPath = path;
+  file->device = info.st_dev;
+  file->inode = info.st_ino;
   return true;
 }
 
@@ -146,6 +150,12 @@ bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError) {
   }
   file->descriptor = fd;
   return true;
+}
+
+bool StillAtItsName(const DosFile& file) {
+  struct stat info {};
+  return stat(file.hostPath.c_str(), &info) == 0 && info.st_dev == file.device &&
+         info.st_ino == file.inode;
 }
 
 bool Seek(DosFile& file, uint32_t offset, int* hostError) {
@@ -178,6 +188,7 @@ bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* tran
 bool WriteBlock(DosFile& file, const void* buffer, std::size_t count, std::size_t* transferred,
                 int* hostError) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
+  const IgnoreFileSizeSignal fileSizeSignalIgnored;
   std::size_t done = 0;
   while (done < count) {
     ssize_t put = write(file.descriptor, bytes + done, count - done);
@@ -206,7 +217,7 @@ bool Flush(DosFile& file, int* hostError) {
 
 void Close(DosFile& file) {
   if (file.descriptor >= 0) close(file.descriptor);
-  file.descriptor = -1;
+  file = DosFile{};
 }
 
 std::string HostErrorText(int hostError) {

@@ -11,6 +11,10 @@ namespace pc {
 
 struct DosFile {
   int descriptor = -1;
+  // The host path it was opened by, and the file found there then (device and inode).
+  std::string hostPath;
+  uint64_t device = 0;
+  uint64_t inode = 0;
 };
 
 // Maps a DOS name onto the host's files: "\" and "/" both separate directories, a drive
@@ -28,11 +32,15 @@ bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError);
 bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError);
 bool Seek(DosFile& file, uint32_t offset, int* hostError);
 // Reads or writes up to count bytes at the current position; *transferred says how many.
-// End of file is not an error: it is a short count.
+// End of file is not an error: it is a short count, and so are a full disk and a write
+// beyond the process's file-size limit.
 bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* transferred,
                int* hostError);
 bool WriteBlock(DosFile& file, const void* buffer, std::size_t count,
                 std::size_t* transferred, int* hostError);
+// Whether the host path still leads to the file that was opened: false once the file was
+// removed, or another file renamed over its name, since it was opened.
+bool StillAtItsName(const DosFile& file);
 // Pushes what was written to the disk.
 bool Flush(DosFile& file, int* hostError);
 void Close(DosFile& file);

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_size_signal.h"
+
 namespace pc {
 namespace {
 
@@ -67,25 +69,6 @@ bool StillTheOpenedFile(const TextFile& file) {
   return fstatat(file.directory, file.entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
          S_ISREG(now.st_mode) && SameFile(now, file.opened);
 }
-
-// Under a file-size limit the kernel sends SIGXFSZ to a write beyond it, and that signal
-// ends the process by default. Ignored for the length of the save, the write fails with
-// EFBIG instead and the save can clean up.
-class IgnoreFileSizeSignal {
- public:
-  IgnoreFileSizeSignal() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGXFSZ, &ignore, &previous_);
-  }
-  ~IgnoreFileSizeSignal() { sigaction(SIGXFSZ, &previous_, nullptr); }
-  IgnoreFileSizeSignal(const IgnoreFileSizeSignal&) = delete;
-  IgnoreFileSizeSignal& operator=(const IgnoreFileSizeSignal&) = delete;
-
- private:
-  struct sigaction previous_ {};
-};
 
 // The signals a user or the system sends to end or interrupt a program, held back while
 // the save runs; those that came meanwhile are delivered when it ends.

@@ -90,18 +90,44 @@ LoadResult ReadConfigArea(int* hostError) {
   return LoadResult::Loaded;
 }
 
+namespace {
+
+void ReportSaveError() {
+  pc::WriteLn();
+  pc::WriteLn();
+  pc::WriteLn("Error saving configuration data.");
+}
+
+}  // namespace
+
 bool SaveConfigArea() {
+  // A file removed, or another renamed over its name, since the start would take the
+  // changes where no one finds them: no save, and the user is told.
+  if (!pc::StillAtItsName(targetFile)) {
+    ReportSaveError();
+    return false;
+  }
+  const uint32_t place = signatureOffset + kAreaDistance;
+  const auto size = static_cast<std::size_t>(AreaSize());
   int hostError = 0;
-  if (!pc::Seek(targetFile, signatureOffset + kAreaDistance, &hostError)) FatalHostError(hostError);
+  // The file's own bytes there, to put back should the write stop part-way (none when the
+  // file cannot be read back).
+  uint8_t before[kLongAreaSize];
+  std::size_t got = 0;
+  if (!pc::Seek(targetFile, place, &hostError)) FatalHostError(hostError);
+  if (!pc::ReadBlock(targetFile, before, size, &got, &hostError)) got = 0;
+  if (!pc::Seek(targetFile, place, &hostError)) FatalHostError(hostError);
 
   std::size_t written = 0;
-  const auto size = static_cast<std::size_t>(AreaSize());
   if (!pc::WriteBlock(targetFile, AreaBytes(), size, &written, &hostError))
     FatalHostError(hostError);
   if (written < size) {
-    pc::WriteLn();
-    pc::WriteLn();
-    pc::WriteLn("Error saving configuration data.");
+    // A full disk or a file-size limit took only the first bytes: the area must not be
+    // left half new, half old, so those go back as they were.
+    std::size_t restored = 0;
+    if (written > 0 && got >= written && pc::Seek(targetFile, place, &hostError))
+      pc::WriteBlock(targetFile, before, written, &restored, &hostError);
+    ReportSaveError();
     return false;
   }
   // A save that the disk has not taken is no save: a failing flush is reported like a

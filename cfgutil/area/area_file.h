@@ -46,8 +46,10 @@ LoadResult LoadConfigArea();
 // *hostError (0 when there was none) for the caller to report.
 LoadResult ReadConfigArea(int* hostError);
 
-// Writes the area back where it was found and flushes it to disk; a short write (a full
-// disk) reports "Error saving configuration data." and gives false. A host error is fatal.
+// Writes the area back where it was found and flushes it to disk. A short write (a full
+// disk, a file-size limit) puts back the bytes it did write, reports "Error saving
+// configuration data." and gives false; so does a file that is no longer at its name (removed
+// or replaced since the start), without writing anything. A host error is fatal.
 bool SaveConfigArea();
 
 // Reports a host error by its number and text and ends the program with that number.

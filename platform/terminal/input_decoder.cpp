@@ -163,6 +163,21 @@ std::size_t Utf8Length(uint8_t lead) {
   return 0;
 }
 
+// The UTF-8 character of `length` bytes at the start of s. kWait while the bytes so far
+// fit and the rest is still to come; kBroken as soon as a byte cannot continue it (the lead
+// is dropped and that byte decoded anew, so a key typed after a stray lead is not held
+// back or lost with it); kWhole with its code point.
+enum class Utf8 { kWait, kBroken, kWhole };
+Utf8 DecodeUtf8(std::string_view s, std::size_t length, uint32_t* code) {
+  *code = static_cast<uint8_t>(s[0]) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= s.size()) return Utf8::kWait;
+    if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return Utf8::kBroken;
+    *code = (*code << 6) | (static_cast<uint8_t>(s[i]) & 0x3F);
+  }
+  return Utf8::kWhole;
+}
+
 // Emits one key: whole (modifier makes, make, break, modifier breaks) when the terminal
 // reports presses only, or the single make or break that a real event describes.
 void EmitKey(Key key, uint8_t mods, int event, bool realEvents, std::vector<InputEvent>* out) {
@@ -329,12 +344,10 @@ std::size_t InputDecoder::DecodePasted(std::vector<InputEvent>* out) {
     if (length == 1) EmitCodePoint(first, 0, kPress, false, out);
     return 1;
   }
-  if (s.size() < length) return 0;
-  uint32_t code = first & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return 1;
-    code = (code << 6) | (static_cast<uint8_t>(s[i]) & 0x3F);
-  }
+  uint32_t code = 0;
+  const Utf8 character = DecodeUtf8(s, length, &code);
+  if (character == Utf8::kWait) return 0;
+  if (character == Utf8::kBroken) return 1;
   EmitCodePoint(code, 0, kPress, false, out);
   return length;
 }
@@ -348,12 +361,11 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
     const std::size_t length = Utf8Length(byte(0));
     if (length == 0) return 1;  // a stray continuation byte
     if (length > 1) {
-      if (s.size() < length) return 0;
-      uint32_t code = byte(0) & (0x7F >> length);
-      for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 1;
-        code = (code << 6) | (byte(i) & 0x3F);
-      }
+      uint32_t code = 0;
+      const Utf8 character = DecodeUtf8(s, length, &code);
+      // Cut off by the Esc timeout, the part that came is dropped and nothing after it.
+      if (character == Utf8::kWait) return final ? 1 : 0;
+      if (character == Utf8::kBroken) return 1;
       EmitCodePoint(code, 0, kPress, false, out);
       return length;
     }

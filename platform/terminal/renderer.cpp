@@ -1,6 +1,8 @@
 // Building terminal frames from screen memory (see renderer.h).
 #include "platform/terminal/renderer.h"
 
+#include <algorithm>
+
 #include "platform/cp437.h"
 
 namespace pc::term {
@@ -12,6 +14,11 @@ constexpr uint8_t kBlinkBit = 0x80;
 // inside a row is erased from this length on. A run to the end of the row costs 3 bytes.
 constexpr int kShortestInnerErase = 8;
 constexpr int kShortestEraseToEnd = 4;
+// Moving rows on the terminal costs about 20 bytes and the row it uncovers is drawn anew;
+// it is worth it from this many rows that would otherwise be sent again.
+constexpr int kShortestScroll = 3;
+// A pen no cell has: the cell is drawn whatever it is to show.
+constexpr Pen kUnknownPen{0xFE, 0xFE, false};
 
 void AppendNumber(std::string& out, int value) {
   out += std::to_string(value);
@@ -132,6 +139,67 @@ int Renderer::EraseRun(const uint8_t* screen, int column, int row, const Shown& 
   return run;  // the cursor stays where the run starts
 }
 
+void Renderer::ScrollMovedRows(const uint8_t* screen, bool blinkHidden, std::string* out) {
+  // Which rows are to show what the row below (or above) shows now, and which already
+  // show what they should.
+  const auto rowShows = [&](int row, int shownRow) {
+    for (int column = 0; column < kScreenColumns; ++column) {
+      if (Want(screen, row * kScreenColumns + column, blinkHidden) !=
+          shown_[shownRow * kScreenColumns + column])
+        return false;
+    }
+    return true;
+  };
+  std::array<bool, kScreenRows> same{}, fromBelow{}, fromAbove{};
+  for (int row = 0; row < kScreenRows; ++row) {
+    same[row] = rowShows(row, row);
+    fromBelow[row] = row + 1 < kScreenRows && rowShows(row, row + 1);
+    fromAbove[row] = row > 0 && rowShows(row, row - 1);
+  }
+  // The longest run of rows that moved the same way, by the rows it saves sending.
+  int bestFirst = 0, bestLast = -1, bestGain = 0;
+  bool bestUp = true;
+  for (const bool up : {true, false}) {
+    const std::array<bool, kScreenRows>& moved = up ? fromBelow : fromAbove;
+    for (int first = 0; first < kScreenRows;) {
+      if (!moved[first]) {
+        ++first;
+        continue;
+      }
+      int last = first, gain = 0;
+      for (; last < kScreenRows && moved[last]; ++last) gain += same[last] ? 0 : 1;
+      if (gain > bestGain) bestFirst = first, bestLast = last - 1, bestGain = gain, bestUp = up;
+      first = last;
+    }
+  }
+  if (bestGain < kShortestScroll) return;
+
+  // Up: the rows of the region move up a line and its last row is uncovered; down: the
+  // other way. A scroll region (DECSTBM), an index at its bottom or a reverse index at its
+  // top, and the region reset; setting and resetting the region home the cursor.
+  const int top = bestUp ? bestFirst : bestFirst - 1;
+  const int bottom = bestUp ? bestLast + 1 : bestLast;
+  *out += "\x1b[";
+  AppendNumber(*out, top + 1);
+  *out += ';';
+  AppendNumber(*out, bottom + 1);
+  *out += "r\x1b[";
+  AppendNumber(*out, (bestUp ? bottom : top) + 1);
+  *out += bestUp ? ";1H\x1b" "D" : ";1H\x1b" "M";
+  *out += "\x1b[r";
+  atRow_ = 0;
+  atColumn_ = 0;
+  const auto rowAt = [&](int row) { return shown_.begin() + row * kScreenColumns; };
+  if (bestUp) {
+    std::copy(rowAt(top + 1), rowAt(bottom + 1), rowAt(top));
+  } else {
+    std::copy_backward(rowAt(top), rowAt(bottom), rowAt(bottom + 1));
+  }
+  // The uncovered row shows the terminal's blank in a background it chose: drawn anew.
+  const int uncovered = bestUp ? bottom : top;
+  std::fill(rowAt(uncovered), rowAt(uncovered + 1), Shown{' ', kUnknownPen});
+}
+
 void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blinkHidden,
                      std::string* out) {
   if (!valid_) {
@@ -146,9 +214,11 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
     // Without colour the cleared terminal already shows the plain blank; with colour its
     // own background is not the PC's black, so every cell is drawn (a pen no cell has
     // marks them).
-    Shown cleared{' ', Pen{0xFE, 0xFE, false}};
+    Shown cleared{' ', kUnknownPen};
     if (options_.depth == ColourDepth::kNone) cleared = Shown{' ', Pen{kAnyColour, 0, false}};
     shown_.fill(cleared);
+  } else {
+    ScrollMovedRows(screen, blinkHidden, out);
   }
   blinking_ = false;
   for (int index = 0; index < kScreenColumns * kScreenRows; ++index) {

@@ -1,7 +1,7 @@
 // Frames for the terminal: the 80 x 25 screen memory turned into the bytes that bring the
 // terminal from the last frame sent to this one (changed cells only, cursor moves and SGR
-// only where needed, runs of blanks as erase sequences), with blink and the hardware
-// cursor. Pure: screen in, bytes out.
+// only where needed, runs of blanks as erase sequences, rows moved by a line scrolled on the
+// terminal), with blink and the hardware cursor. Pure: screen in, bytes out.
 #pragma once
 
 #include <array>
@@ -71,6 +71,10 @@ class Renderer {
   // long enough to be worth it; returns the cells it covered, 0 when it sent nothing.
   int EraseRun(const uint8_t* screen, int column, int row, const Shown& want, bool blinkHidden,
                std::string* out);
+  // Moves a block of whole rows that is to show what the terminal shows one line lower
+  // (or higher), as a list scrolled by a line does, with the terminal's own scrolling,
+  // when that saves sending them again.
+  void ScrollMovedRows(const uint8_t* screen, bool blinkHidden, std::string* out);
   void MoveTo(int column, int row, std::string* out);
   // Reaches the cell by sending the unchanged cells before it again when that is shorter
   // than moving the cursor; false when it is not.

@@ -96,7 +96,8 @@ TEST_F(DosFileTest, FailuresComeBackWithTheHostError) {
   EXPECT_FALSE(HostErrorText(ENOENT).empty());
 
   // A descriptor opened for reading only makes the write fail with the host's error.
-  DosFile readOnly{open((root_ / "Tools" / "quorvel.exe").c_str(), O_RDONLY)};
+  DosFile readOnly;
+  readOnly.descriptor = open((root_ / "Tools" / "quorvel.exe").c_str(), O_RDONLY);
   std::size_t count = 99;
   EXPECT_FALSE(WriteBlock(readOnly, "z", 1, &count, &error));
   EXPECT_EQ(error, EBADF);

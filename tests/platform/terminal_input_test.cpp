@@ -84,6 +84,13 @@ TEST(TerminalInput, EscWaitsForTheRestOfASequence) {
   // A UTF-8 character split across reads.
   EXPECT_EQ(Decode(decoder, "\xc3", false), std::vector<int>{});
   EXPECT_EQ(Decode(decoder, "\xa9", false), std::vector<int>{0x182});
+  // A lead byte whose next byte cannot continue it waits for nothing: the key after it
+  // (Ctrl+A) comes at once, and the timeout takes a cut-off character alone.
+  EXPECT_EQ(Decode(decoder, "\xf0\x9f\x01", false), (std::vector<int>{0x1D, 0x1E, 0x9E, 0x9D}));
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(Decode(decoder, "\xe2\x94"), std::vector<int>{});
+  EXPECT_FALSE(decoder.Pending());
+  EXPECT_EQ(Decode(decoder, "a", false), (std::vector<int>{0x1E, 0x9E}));
 }
 
 TEST(TerminalInput, KittyReportsAreRealPressesAndReleases) {

@@ -1,8 +1,9 @@
 // Terminal frames: after a full frame only changed cells are sent, with the fewest cursor
-// moves and colour changes, blank runs erased; what a terminal makes of the frames is the
-// screen; blink, the cursor, and frames without colour.
+// moves and colour changes, blank runs erased, rows moved by a line scrolled; what a
+// terminal makes of the frames is the screen; blink, the cursor, and frames without colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <string>
@@ -164,14 +165,43 @@ TEST_F(TerminalRenderer, WithoutColourHighlightsStayVisible) {
   EXPECT_EQ(out, "\x1b[?25l\x1b[0m\x1b[H\x1b[2J\x1b[C\x1b[0mN \x1b[7mH \x1b[1;27mB \x1b[22;4mu");
 }
 
+// A list of full-width lines that scrolls by one line (rows 3 to 21 move up, row 21 gets
+// the next line) is scrolled on the terminal: a scroll region, an index at its bottom, the
+// region reset, then only the uncovered row; scrolling back moves the rows down again.
+TEST_F(TerminalRenderer, RowsMovedByALineAreScrolledOnTheTerminal) {
+  const auto line = [&](int row, int item) {
+    for (int column = 0; column < kScreenColumns; ++column)
+      Put(column, row, static_cast<uint8_t>('A' + (item + column) % 26), 0x1F);
+  };
+  for (int row = 3; row <= 21; ++row) line(row, row);
+  Frame();
+  for (int row = 3; row <= 21; ++row) line(row, row + 1);
+  const std::string up = Frame();
+  EXPECT_TRUE(up.starts_with("\x1b[4;22r\x1b[22;1H\x1b" "D\x1b[r")) << up;
+  EXPECT_LT(up.size(), 130u);  // the sequences and one row of 80 letters
+  for (int row = 3; row <= 21; ++row) line(row, row);
+  const std::string down = Frame();
+  EXPECT_TRUE(down.starts_with("\x1b[4;22r\x1b[4;1H\x1bM\x1b[r")) << down;
+  EXPECT_LT(down.size(), 130u);
+  // Two rows moved are not worth a scroll.
+  line(3, 4);
+  line(4, 5);
+  EXPECT_EQ(Frame().find("r\x1b["), std::string::npos);
+}
+
 // The part of a terminal that frames use: cursor addressing and forward moves, CR LF, erase
-// in display, line and characters in the current background, SGR backgrounds, UTF-8 text.
+// in display, line and characters in the current background, the scroll region with index
+// and reverse index, SGR backgrounds, UTF-8 text.
 class FrameTerminal {
  public:
   void Feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
       const unsigned char b = static_cast<unsigned char>(bytes[i]);
-      if (b == 0x1B) {
+      if (b == 0x1B && i + 1 < bytes.size() && bytes[i + 1] != '[') {
+        if (bytes[i + 1] == 'D') Index(1);   // IND: down a line, scrolling at the bottom
+        if (bytes[i + 1] == 'M') Index(-1);  // RI: up a line, scrolling at the top
+        i += 2;
+      } else if (b == 0x1B) {
         std::size_t j = i + 2;  // after ESC [
         while (j < bytes.size() && (bytes[j] < 0x40 || bytes[j] > 0x7E)) ++j;
         Control(bytes.substr(i + 2, j - i - 2), bytes[j]);
@@ -179,7 +209,7 @@ class FrameTerminal {
       } else if (b == '\r') {
         column_ = 0, ++i;
       } else if (b == '\n') {
-        ++row_, ++i;
+        Index(1), ++i;
       } else {
         std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
         cells_[row_ * kScreenColumns + column_] = {bytes.substr(i, length), bg_};
@@ -197,6 +227,22 @@ class FrameTerminal {
  private:
   void Erase(int from, int count) {
     for (int i = from; i < from + count; ++i) cells_[i] = {" ", bg_};
+  }
+  // A line down (or up); at the bottom (top) of the scroll region its rows move up (down)
+  // and the row uncovered is blank in the current background.
+  void Index(int step) {
+    const int edge = step > 0 ? bottom_ : top_;
+    if (row_ != edge) {
+      row_ += step;
+      return;
+    }
+    const auto rowAt = [&](int row) { return cells_.begin() + row * kScreenColumns; };
+    if (step > 0) {
+      std::copy(rowAt(top_ + 1), rowAt(bottom_ + 1), rowAt(top_));
+    } else {
+      std::copy_backward(rowAt(top_), rowAt(bottom_), rowAt(bottom_ + 1));
+    }
+    Erase(edge * kScreenColumns, kScreenColumns);
   }
   void Control(const std::string& params, char final) {
     std::vector<int> n;
@@ -230,6 +276,11 @@ class FrameTerminal {
       case 'X':
         Erase(here, arg(0, 1));
         break;
+      case 'r':  // DECSTBM: the scroll region, and the cursor home
+        top_ = arg(0, 1) - 1;
+        bottom_ = arg(1, kScreenRows) - 1;
+        row_ = column_ = 0;
+        break;
       case 'm':
         for (std::size_t i = 0; i < n.size(); ++i) {
           if (arg(i, 0) == 0) bg_ = -1;
@@ -243,15 +294,32 @@ class FrameTerminal {
 
   std::array<Cell, kScreenColumns * kScreenRows> cells_{};
   int row_ = 0, column_ = 0, bg_ = -1;
+  int top_ = 0, bottom_ = kScreenRows - 1;
 };
 
-// Random windows, bars and text over many frames: what a terminal shows after each frame
-// is the screen memory, glyph and background of every cell.
+// Random windows, bars, text and blocks of rows moved by a line over many frames: what a
+// terminal shows after each frame is the screen memory, glyph and background of every cell.
 TEST_F(TerminalRenderer, ATerminalShowsWhatTheScreenHolds) {
   std::mt19937 random(9);
   FrameTerminal terminal;
   constexpr uint8_t kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+  for (int i = 0; i < kScreenBytes; i += 2) {
+    screen_[i] = static_cast<uint8_t>(random() % 3 == 0 ? ' ' : 0x21 + random() % 0xDE);
+    screen_[i + 1] = static_cast<uint8_t>(random() % 0x80);
+  }
+  int scrolls = 0;
   for (int frame = 0; frame < 300; ++frame) {
+    if (random() % 4 == 0) {
+      // A block of rows moves by a line, as a list scrolls.
+      const int top = static_cast<int>(random() % (kScreenRows - 2));
+      const int bottom = top + 1 + static_cast<int>(random() % (kScreenRows - 1 - top));
+      const auto rowAt = [&](int row) { return screen_.begin() + row * kScreenColumns * 2; };
+      if (random() % 2 == 0) {
+        std::copy(rowAt(top + 1), rowAt(bottom + 1), rowAt(top));
+      } else {
+        std::copy_backward(rowAt(top), rowAt(bottom), rowAt(bottom + 1));
+      }
+    }
     const int changes = static_cast<int>(random() % 6);
     for (int change = 0; change < changes; ++change) {
       const int row = static_cast<int>(random() % kScreenRows);
@@ -263,7 +331,9 @@ TEST_F(TerminalRenderer, ATerminalShowsWhatTheScreenHolds) {
         Put(c, row, blank ? ' ' : static_cast<uint8_t>(0x21 + random() % 0xDE), attribute);
       }
     }
-    terminal.Feed(Frame());
+    const std::string out = Frame();
+    if (out.find("r\x1b[") != std::string::npos) ++scrolls;
+    terminal.Feed(out);
     for (int row = 0; row < kScreenRows; ++row) {
       for (int column = 0; column < kScreenColumns; ++column) {
         const uint8_t character = screen_[(row * kScreenColumns + column) * 2];
@@ -276,6 +346,7 @@ TEST_F(TerminalRenderer, ATerminalShowsWhatTheScreenHolds) {
       }
     }
   }
+  EXPECT_GT(scrolls, 20);  // the moved blocks went out as scrolls
 }
 
 }  // namespace

@@ -1,0 +1,92 @@
+"""torvane against the one-liners a user would run instead, on a 32,766-byte capture dense
+with caret pairs: whole-process times (median of repeated runs), the capture restored before
+each run by a small program (cp) whose own time is the baseline, and the share of torvane's
+time that goes to the flushes of its durable save, read from strace's syscall times."""
+import os
+import re
+import shutil
+import statistics
+import subprocess
+import time
+
+CAPTURE_BYTES = 32766
+
+PERL = [r"perl", "-0777", "-pi", "-e", r"s/\^([\@-\[])/chr(ord($1)-64)/ge"]
+# GNU sed has no arithmetic: one substitution per pair, ^@ to ^[ (00h to 1Bh).
+SED = ["sed", "-i"] + [arg for code in range(0x40, 0x5C) for arg in
+                       ("-e", "s/\\^%s/\\x%02x/g" % (re.escape(chr(code)) if chr(code) in "[" else
+                                                     chr(code), code - 0x40))]
+
+
+def capture():
+    """ANSI art as a capture holds it: colour sequences with their escapes as "^[", shade
+    and block characters, CR LF as "^M^J"; about one byte in four is part of a pair."""
+    text = b""
+    row = 0
+    while len(text) < CAPTURE_BYTES:
+        line = b""
+        for column in range(8):
+            colour = (row + column) % 8
+            line += b"^[[0;1;3%dm\xdb\xdb\xb2\xb1^[[4%dm\xb0 " % (colour, 7 - colour)
+        text += line + b"^[[0m^M^J"
+        row += 1
+    return text[:CAPTURE_BYTES]
+
+
+def timed(argv, env):
+    start = time.perf_counter()
+    subprocess.run(argv, env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def flush_seconds(torvane, target, env):
+    """Seconds torvane spends in fsync and fdatasync, by strace's syscall times."""
+    if not shutil.which("strace"):
+        return None
+    log = target + ".strace"
+    subprocess.run(["strace", "-f", "-T", "-e", "trace=fsync,fdatasync,syncfs", "-o", log,
+                    torvane, target], env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    with open(log) as f:
+        seconds = sum(float(m) for m in re.findall(r"<([0-9.]+)>", f.read()))
+    os.unlink(log)
+    return seconds
+
+
+def run(torvane, folder, repeats):
+    """Returns the rows of the table and a note when the converted files disagree."""
+    env = dict(os.environ, LC_ALL="C")
+    pristine = os.path.join(folder, "pristine.ans")
+    target = os.path.join(folder, "capture.ans")
+    with open(pristine, "wb") as f:
+        f.write(capture())
+    restore = ["cp", pristine, target]
+
+    tools = {"torvane": [torvane, target], "perl": PERL + [target], "sed": SED + [target]}
+    times = {name: [] for name in ["restore"] + list(tools)}
+    outputs = {}
+    flushes = []
+    for _ in range(repeats):
+        for name, argv in tools.items():  # side by side: each round runs every tool once
+            times["restore"].append(timed(restore, env))
+            times[name].append(timed(argv, env))
+            with open(target, "rb") as f:
+                outputs[name] = f.read()
+        subprocess.run(restore, check=True)
+        flushes.append(flush_seconds(torvane, target, env))
+    median = {name: statistics.median(values) for name, values in times.items()}
+    flush = statistics.median(flushes) if None not in flushes else None
+
+    agree = outputs["perl"] == outputs["torvane"] == outputs["sed"]
+    rows = [
+        ("capture restore (cp), the baseline", median["restore"] * 1e3, "ms", None, None),
+        ("torvane vs perl one-liner", median["torvane"] * 1e3, "ms", median["perl"] * 1e3,
+         median["torvane"] / median["perl"]),
+        ("torvane vs sed one-liner", median["torvane"] * 1e3, "ms", median["sed"] * 1e3,
+         median["torvane"] / median["sed"]),
+    ]
+    if flush is not None:
+        rows.append(("torvane's flushes vs its whole time", flush * 1e3, "ms",
+                     median["torvane"] * 1e3, flush / median["torvane"]))
+    return rows, None if agree else "the three converted files differ"
