@@ -76,6 +76,12 @@ void RawStream(Reader in) {
   for (const InputEvent& event : events) Check(event == one[0]);
 }
 
+// CSI 200 ~ (with any leading zeros) starts a paste: a mode, not a key.
+bool PasteStart(const std::string& parameters, char final) {
+  const std::size_t digits = parameters.find_first_not_of('0');
+  return final == '~' && digits != std::string::npos && parameters.substr(digits) == "200";
+}
+
 // One whole sequence of the kinds a terminal sends, shaped by the input.
 std::string Sequence(Reader& in) {
   const uint8_t kind = in.Byte() % 9;
@@ -119,7 +125,7 @@ std::string Sequence(Reader& in) {
     case 4: {  // CSI: parameters and a final byte; the paste start mark is a mode, no key
       std::string p = parameters();
       char f = finalByte();
-      if (p == "200" && f == '~') f = 'A';
+      if (PasteStart(p, f)) f = 'A';
       if (p.empty() && f == '[') f = 'B';  // ESC [ [ is the Linux console's, below
       return "\x1b[" + p + f;
     }
@@ -140,7 +146,7 @@ std::string Sequence(Reader& in) {
     default: {  // Alt with a CSI sequence (rxvt, screen)
       std::string p = parameters();
       char f = finalByte();
-      if (p == "200" && f == '~') f = 'A';
+      if (PasteStart(p, f)) f = 'A';
       if (f == '[') f = 'C';
       return "\x1b\x1b[" + p + f;
     }
