@@ -76,10 +76,13 @@ void RawStream(Reader in) {
   for (const InputEvent& event : events) Check(event == one[0]);
 }
 
-// CSI 200 ~ (with any leading zeros) starts a paste: a mode, not a key.
+// CSI 200 ~ starts a paste: a mode, not a key. The decoder reads the number as any CSI
+// number: leading zeros and parts after a ":" do not count.
 bool PasteStart(const std::string& parameters, char final) {
-  const std::size_t digits = parameters.find_first_not_of('0');
-  return final == '~' && digits != std::string::npos && parameters.substr(digits) == "200";
+  if (final != '~' || parameters.find(';') != std::string::npos) return false;
+  const std::string number = parameters.substr(0, parameters.find(':'));
+  const std::size_t digits = number.find_first_not_of('0');
+  return digits != std::string::npos && number.substr(digits) == "200";
 }
 
 // One whole sequence of the kinds a terminal sends, shaped by the input.
