@@ -26,25 +26,15 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/core/cfgutil_main.h"
 #include "platform/headless.h"
+#include "fuzz/fuzz_work_dir.h"
+#include "support/editor_bytes.h"
 
 namespace {
 
-// The editor's signature: ten rows of ten CP437 characters (line and box corners, blocks,
-// symbols), then the version tag 04h "3.00".
-constexpr uint8_t kSignature[100] = {
-    0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4, 0xC1, 0xC2,  //
-    0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9, 0xCA, 0xCB,  //
-    0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3, 0xC6, 0xB5, 0xCF, 0xD1,  //
-    0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA, 0xC7, 0xB6, 0xD0, 0xD2,  //
-    0xC5, 0xCE, 0xD8, 0xD7, 0xE8, 0xE9, 0x9B, 0x9C, 0x99, 0xEF,  //
-    0xB0, 0xB1, 0xB2, 0xDB, 0xDF, 0xDC, 0xDD, 0xDE, 0xFE, 0xFA,  //
-    0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xF0, 0x7F, 0x0E, 0x0F,  //
-    0x18, 0x19, 0x1E, 0x1F, 0x10, 0x11, 0x12, 0x1D, 0x14, 0x15,  //
-    0xAE, 0xAF, 0xF2, 0xF3, 0xA9, 0xAA, 0xFD, 0xF6, 0xAB, 0xAC,  //
-    0xE3, 0xF1, 0xF4, 0xF5, 0xEA, 0x9D, 0xE4, 0xF8, 0xFB, 0xFC,  //
-};
-constexpr uint8_t kTag[5] = {0x04, '3', '.', '0', '0'};
-constexpr uint8_t kMarker[11] = {0x0A, '!', '$', '%', '^', '&', '!', '#', '$', '(', '@'};
+// The signature, tag and marker in their literal bytes.
+using editor_bytes::kSignature;
+constexpr const auto& kTag = editor_bytes::kVersionTag;
+constexpr const auto& kMarker = editor_bytes::kLayoutMarker;
 constexpr std::size_t kFirstPlace = 0x14D42, kSecondPlace = 0x1614E;
 constexpr std::size_t kShortSize = 174, kLongSize = 705;
 
@@ -94,19 +84,12 @@ std::vector<uint8_t> ReadBytes(const char* name) {
   return bytes;
 }
 
-std::filesystem::path workDir;
 
 }  // namespace
 
 // The utility opens QUORVEL.EXE in the working directory: a fresh one, removed at the end.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qv-area-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
-  workDir = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(workDir, ignored);
-  });
+  fuzz_support::EnterFreshWorkDir("qv-area-fuzz");
   return 0;
 }
 

@@ -27,6 +27,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_work_dir.h"
 #include "platform/text_file.h"
 #include "torvane/capture_text.h"
 #include "torvane/failure_codes.h"
@@ -114,7 +115,6 @@ std::string ModelCommandTail(const std::vector<std::string>& arguments) {
   return tail.substr(start);
 }
 
-std::filesystem::path workDir;
 const char* const kCapture = "CAPTURE.ANS";
 
 void Check(bool holds) {
@@ -124,13 +124,7 @@ void Check(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::string pattern = (std::filesystem::temp_directory_path() / "qv-torvane-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr || chdir(pattern.c_str()) != 0) std::abort();
-  workDir = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(workDir, ignored);
-  });
+  fuzz_support::EnterFreshWorkDir("qv-torvane-fuzz");
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
 #include "core_fixture.h"
+#include "support/editor_bytes.h"
 #include "tools/demo_file.h"
 
 namespace {
@@ -190,35 +191,18 @@ TEST_F(LoadTest, StartupFailuresLeaveTheirMessageAndTheFile) {
   }
 }
 
-// The editor's own bytes, written out here rather than taken from the built-in image: a
-// wrong byte in that image would pass every test made from it and refuse every real file.
-constexpr uint8_t kEditorSignature[100] = {
-    0xDA, 0xBF, 0xC0, 0xD9, 0xC4, 0xB3, 0xC3, 0xB4, 0xC1, 0xC2,  //
-    0xC9, 0xBB, 0xC8, 0xBC, 0xCD, 0xBA, 0xCC, 0xB9, 0xCA, 0xCB,  //
-    0xD5, 0xB8, 0xD4, 0xBE, 0xCD, 0xB3, 0xC6, 0xB5, 0xCF, 0xD1,  //
-    0xD6, 0xB7, 0xD3, 0xBD, 0xC4, 0xBA, 0xC7, 0xB6, 0xD0, 0xD2,  //
-    0xC5, 0xCE, 0xD8, 0xD7, 0xE8, 0xE9, 0x9B, 0x9C, 0x99, 0xEF,  //
-    0xB0, 0xB1, 0xB2, 0xDB, 0xDF, 0xDC, 0xDD, 0xDE, 0xFE, 0xFA,  //
-    0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xF0, 0x7F, 0x0E, 0x0F,  //
-    0x18, 0x19, 0x1E, 0x1F, 0x10, 0x11, 0x12, 0x1D, 0x14, 0x15,  //
-    0xAE, 0xAF, 0xF2, 0xF3, 0xA9, 0xAA, 0xFD, 0xF6, 0xAB, 0xAC,  //
-    0xE3, 0xF1, 0xF4, 0xF5, 0xEA, 0x9D, 0xE4, 0xF8, 0xFB, 0xFC,
-};
-constexpr uint8_t kEditorVersionTag[5] = {0x04, 0x33, 0x2E, 0x30, 0x30};  // "3.00"
-constexpr uint8_t kEditorLayoutMarker[11] = {0x0A, 0x21, 0x24, 0x25, 0x5E, 0x26,
-                                             0x21, 0x23, 0x24, 0x28, 0x40};  // "!$%^&!#$(@"
-
 // A file of zeros with the signature and the tag at one place, and the marker behind a
-// long area; the area itself holds zeros but for its page layers.
+// long area, all in the literal bytes of support/editor_bytes.h rather than from the
+// built-in image; the area itself holds zeros but for its page layers.
 Bytes LiteralEditorFile(uint32_t signatureOffset, bool isLong) {
   Bytes file(0x17000, 0);
-  std::copy(std::begin(kEditorSignature), std::end(kEditorSignature),
+  std::copy(std::begin(editor_bytes::kSignature), std::end(editor_bytes::kSignature),
             file.begin() + signatureOffset);
-  std::copy(std::begin(kEditorVersionTag), std::end(kEditorVersionTag),
+  std::copy(std::begin(editor_bytes::kVersionTag), std::end(editor_bytes::kVersionTag),
             file.begin() + signatureOffset + 100);
   const uint32_t area = signatureOffset + 105;
   if (isLong)
-    std::copy(std::begin(kEditorLayoutMarker), std::end(kEditorLayoutMarker),
+    std::copy(std::begin(editor_bytes::kLayoutMarker), std::end(editor_bytes::kLayoutMarker),
               file.begin() + area + 174);
   file[area + kPageLayers] = 5;
   return file;
