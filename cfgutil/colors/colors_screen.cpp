@@ -86,10 +86,7 @@ constexpr const char* kExplanation[] = {
 void WriteExplanation() {
   pc::TextAttr = kPlainAttr;
   pc::GotoXY(1, kExplanationRow);
-  for (std::size_t i = 0; i < std::size(kExplanation); ++i) {
-    if (i > 0) pc::WriteLn();  // the last line has no end, so row 25 does not scroll
-    pc::Write(kExplanation[i]);
-  }
+  WriteLines(kExplanation);
 }
 
 void ItemLoop(const ItemGroup& group) {

@@ -71,11 +71,7 @@ void WriteParagraph() {
   pc::Window(1, 1, pc::kScreenColumns, pc::kScreenRows);
   pc::GotoXY(1, kParagraphRow);
   pc::TextAttr = kPlainAttr;
-  const std::size_t lines = std::size(kParagraph);
-  for (std::size_t i = 0; i < lines; ++i) {
-    pc::Write(kParagraph[i]);
-    if (i + 1 < lines) pc::WriteLn();  // a line end on row 25 would scroll the screen
-  }
+  WriteLines(kParagraph);
 }
 
 // Both input rows are cleared: a long line reaches the second, and the line end after it

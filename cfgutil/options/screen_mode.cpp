@@ -135,11 +135,7 @@ uint16_t NormalisedVideoMode(uint16_t videoMode) {
 void ScreenModeScreen() {
   pc::GotoXY(1, kExplanationRow);
   pc::TextAttr = kPlainAttr;
-  const std::size_t lines = std::size(kExplanation);
-  for (std::size_t i = 0; i < lines; ++i) {
-    pc::Write(kExplanation[i]);
-    if (i + 1 < lines) pc::WriteLn();  // a line end on row 25 would scroll the screen
-  }
+  WriteLines(kExplanation);
 
   // An unknown mode counts as the default and is stored so at once, also when the user
   // then leaves: the editor reads it the same way. Not a change the user made.

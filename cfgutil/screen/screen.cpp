@@ -99,4 +99,11 @@ void WriteTilde(std::string_view text) {
   }
 }
 
+void WriteLines(std::span<const char* const> lines) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i > 0) pc::WriteLn();
+    pc::Write(lines[i]);
+  }
+}
+
 }  // namespace cfg

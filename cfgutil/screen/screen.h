@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace cfg {
@@ -46,6 +47,11 @@ void ErrorBeep();   // 200 Hz for 50 ms, then Beep
 // Writes text through the console from TextAttr 07h on; each "~" toggles the intensity bit
 // and is not written. TextAttr is left as the last "~" set it.
 void WriteTilde(std::string_view text);
+
+// Writes the lines through the console from the cursor on, in TextAttr, with a line end
+// between each two but none after the last: an explanation that ends on row 25 must not
+// scroll the screen.
+void WriteLines(std::span<const char* const> lines);
 
 // Puts every part of the screen library back to its start: no windows (their memory
 // freed), no screen address, a fresh key reader (lastKey 0), keyEvent 0, no hooks saved,

@@ -25,8 +25,8 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/core/cfgutil_main.h"
-#include "platform/headless.h"
 #include "fuzz/fuzz_work_dir.h"
+#include "platform/headless.h"
 #include "support/editor_bytes.h"
 
 namespace {
@@ -51,8 +51,7 @@ struct Model {
     if (!Holds(place, kSignature, sizeof kSignature) || !Holds(place + 100, kTag, sizeof kTag))
       return Outcome::WrongVersion;
     const bool isLong = place == kSecondPlace;
-    if (place + 105 + (isLong ? kLongSize : kShortSize) > file.size())
-      return Outcome::CouldNotLoad;
+    if (place + 105 + (isLong ? kLongSize : kShortSize) > file.size()) return Outcome::CouldNotLoad;
     if (isLong && !Holds(place + 105 + 174, kMarker, sizeof kMarker)) return Outcome::WrongVersion;
     return isLong ? Outcome::LoadedLong : Outcome::LoadedShort;
   }
@@ -84,7 +83,6 @@ std::vector<uint8_t> ReadBytes(const char* name) {
   return bytes;
 }
 
-
 }  // namespace
 
 // The utility opens QUORVEL.EXE in the working directory: a fresh one, removed at the end.
@@ -103,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (flags & 2) PlaceImage(file, kSecondPlace, kLongSize);
   const int where = (flags >> 2) & 3;
   for (std::size_t place : {kFirstPlace, kSecondPlace}) {
-    const bool here = where == 2 || (where == 0 && place == kFirstPlace) ||
-                      (where == 1 && place == kSecondPlace);
+    const bool here =
+        where == 2 || (where == 0 && place == kFirstPlace) || (where == 1 && place == kSecondPlace);
     for (std::size_t i = 4; here && i < size && place + offset + i - 4 < file.size(); ++i)
       file[place + offset + i - 4] = data[i];
   }
