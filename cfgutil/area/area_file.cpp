@@ -15,9 +15,6 @@ AreaFileState areaFile;
 
 namespace {
 
-// The area stands right behind the signature and the version tag.
-constexpr uint32_t kAreaDistance = kSignatureSize + kVersionTagSize;  // 105
-
 // Compares the bytes at the file's position with the signature; a failed seek counts as a
 // mismatch, and the sticky flag ends the probe at the first differing byte.
 void ProbeAt(uint32_t offset) {
@@ -136,13 +133,14 @@ bool SaveConfigArea() {
   return true;
 }
 
+std::string FatalErrorReport(int hostError) {
+  return "Fatal error " + std::to_string(hostError) + ": " + pc::HostErrorText(hostError);
+}
+
 void FatalHostError(int hostError) {
   pc::WriteLn();
   pc::WriteLn();
-  pc::Write("Fatal error ");
-  pc::WriteNumber(hostError);
-  pc::Write(": ");
-  pc::WriteLn(pc::HostErrorText(hostError));
+  pc::WriteLn(FatalErrorReport(hostError));
   pc::Halt(hostError);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "cfgutil/area/config_area.h"
 #include "platform/dos_file.h"
@@ -52,7 +53,9 @@ LoadResult ReadConfigArea(int* hostError);
 // or replaced since the start), without writing anything. A host error is fatal.
 bool SaveConfigArea();
 
-// Reports a host error by its number and text and ends the program with that number.
+// The one-line report of a fatal host error: "Fatal error N: <host text>".
+std::string FatalErrorReport(int hostError);
+// Writes the report below an empty line and ends the program with the error's number.
 [[noreturn]] void FatalHostError(int hostError);
 
 // Closes the editor file if it is open.

@@ -21,6 +21,9 @@ constexpr uint32_t kLongSignatureOffset = 0x1614E;   // 90446
 constexpr int kColorSetSize = 28;
 constexpr int kCommandCount = 65;
 
+// The area stands right behind the signature and the version tag.
+constexpr uint32_t kAreaDistance = kSignatureSize + kVersionTagSize;  // 105
+
 enum class AreaLayout { ShortLayout, LongLayout };
 
 using ColorSet = uint8_t[kColorSetSize];  // one attribute byte per element of the editor's screens

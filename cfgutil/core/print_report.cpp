@@ -22,8 +22,6 @@
 namespace cfg {
 namespace {
 
-constexpr uint32_t kAreaDistance = kSignatureSize + kVersionTagSize;  // 105
-
 std::string Hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%0*X", digits, value);
@@ -238,8 +236,7 @@ int PrintReport(std::string_view typedName) {
     case LoadResult::ShortRead:
       if (hostError != 0) {
         CloseTargetFile();
-        std::fprintf(stderr, "Fatal error %d: %s\n", hostError,
-                     pc::HostErrorText(hostError).c_str());
+        std::fprintf(stderr, "%s\n", FatalErrorReport(hostError).c_str());
         return hostError;
       }
       return Refuse(kShortAreaMessage);
