@@ -91,12 +91,21 @@ constexpr const char* kXtermFamily[] = {
     "st",    "konsole", "gnome",  "vte",  "iterm",     "contour", "ghostty", "mintty",
 };
 
-bool InXtermFamily(const char* term) {
+bool StartsWithAny(const char* term, const auto& names) {
   if (term == nullptr) return false;
-  for (const char* name : kXtermFamily)
+  for (const char* name : names)
     if (std::strncmp(term, name, std::strlen(name)) == 0) return true;
   return false;
 }
+
+bool InXtermFamily(const char* term) {
+  return StartsWithAny(term, kXtermFamily);
+}
+
+// Terminals that know no keypad-transmit mode (their terminfo entries have no smkx). The
+// Linux console's application keypad sends its codes whatever Num Lock says, so that the
+// digits of the keypad would be lost for the cursor keys that Num Lock off gives there.
+constexpr const char* kNoKeypadTransmit[] = {"linux"};
 
 // A whole key with Ctrl down around the grey Up or Down (E0h 48h, E0h 50h).
 bool IsCtrlArrow(const std::vector<uint8_t>& codes) {
@@ -108,6 +117,20 @@ bool IsCtrlArrow(const std::vector<uint8_t>& codes) {
       return true;
   }
   return false;
+}
+
+bool Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+// A real event of a Ctrl key, pressed or released: 1 for the left one, 2 for the right
+// one (E0h 1Dh); 0 for any other codes.
+int CtrlKeyOf(const std::vector<uint8_t>& codes) {
+  const bool ctrl = !codes.empty() && (codes.back() & ~kBreakBit) == kScanCtrl;
+  if (ctrl && codes.size() == 1) return 1;
+  if (ctrl && codes.size() == 2 && codes[0] == kExtendedPrefix) return 2;
+  return 0;
 }
 
 // The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
@@ -148,7 +171,8 @@ TerminalFrontend::TerminalFrontend(int inFd, int outFd)
       options_(OptionsFromEnvironment()),
       renderer_(options_),
       epoch_(std::chrono::steady_clock::now()),
-      xtermFamily_(InXtermFamily(std::getenv("TERM"))) {}
+      xtermFamily_(InXtermFamily(std::getenv("TERM"))),
+      keypadTransmit_(!StartsWithAny(std::getenv("TERM"), kNoKeypadTransmit)) {}
 
 bool TerminalFrontend::DistinctCtrlArrows() {
   return protocol_.Active() || xtermFamily_ || ctrlArrowSeen_;
@@ -169,10 +193,18 @@ void TerminalFrontend::EnterModes() {
   // On the way out: default colours, the terminal's own cursor shape, the cursor shown.
   undo_.PushOutput("", "\x1b[0m\x1b[0 q\x1b[?25h");
   undo_.PushOutput(kPasteOn, kPasteOff);
+  if (keypadTransmit_) undo_.PushOutput(kKeypadTransmitOn, kKeypadTransmitOff);
   if (protocol_.Active()) undo_.PushOutput(kKeyboardPush, kKeyboardPop);
 }
 
 void TerminalFrontend::Start() {
+  termios shell;
+  KeyPress suspend;
+  if (tcgetattr(inFd_, &shell) == 0 && shell.c_cc[VSUSP] != _POSIX_VDISABLE &&
+      KeyForCharacter(shell.c_cc[VSUSP], &suspend) && (suspend.mods & kModCtrl) != 0) {
+    suspendCodes_ = ScanCodesFor(suspend);
+    suspendMake_ = suspend.make;
+  }
   InstallSignalHandlers(&undo_);
   EnterModes();
   out_.Send(kKeyboardQuery);
@@ -250,12 +282,26 @@ bool TerminalFrontend::ReleaseHeldKey() {
   return true;
 }
 
+bool TerminalFrontend::IsSuspendKey(const std::vector<uint8_t>& codes) {
+  if (suspendCodes_.empty() || !ctrlCIsBreak) return false;
+  if (codes == suspendCodes_) return true;
+  return ctrlDown_ != 0 && codes.size() == 1 && codes[0] == suspendMake_;
+}
+
 bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
   bool posted = false;
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::kScanCodes: {
+        if (IsSuspendKey(e.codes)) {
+          // What came after the key in the same read was typed for the shell, blind.
+          Suspend();
+          return true;
+        }
         if (IsCtrlArrow(e.codes)) ctrlArrowSeen_ = true;
+        if (const int ctrl = CtrlKeyOf(e.codes); ctrl != 0) {
+          ctrlDown_ = e.codes.back() == kScanCtrl ? ctrlDown_ | ctrl : ctrlDown_ & ~ctrl;
+        }
         const std::size_t releases = ReleaseStart(e.codes);
         if (!heldKey_.empty() && e.codes == heldKey_) {
           // The same key again while it is down: the terminal's key repeat, which the PC
@@ -349,8 +395,17 @@ bool TerminalFrontend::Wait(int milliseconds) {
     const int ready = poll(fds, watchOutput ? 3 : 2, timeout);
     bool signalled = false;
     if (ready > 0 && (fds[1].revents & POLLIN)) {
+      const unsigned resumes = resumes_;
       HandleSignals();
       signalled = true;
+      // The input that poll(2) saw was dropped on the way back: nothing is to be read.
+      if (resumes_ != resumes) continue;
+    }
+    if (ready > 0 && fds[0].revents != 0 && !signalled && Readable(SignalPipe())) {
+      // A signal came as the wait ended (the continue signal of a stop, whose handler runs
+      // only as the process goes on): it is taken first, on the next round, as what the
+      // wait saw may have been typed while the program was stopped.
+      continue;
     }
     if (ready > 0 && fds[0].revents != 0) {
       // A terminal that went away reports POLLHUP or POLLERR, and a Linux pty POLLIN with
@@ -432,23 +487,50 @@ void TerminalFrontend::Tone(int hz) {
   toneHz_ = hz;
 }
 
-void TerminalFrontend::HandleSignals() {
-  PendingSignals p = TakeSignals();
-  if (p.stop) {
-    // Leave the terminal as the shell wants it while we are stopped, come back to ours.
-    out_.Send("\x1b[0m\x1b[25;1H\r\n");
-    out_.Drain(kEndWriteMs);
-    undo_.UndoAll();
-    StopProcess();
-    p.resumed = true;
+void TerminalFrontend::Suspend() {
+  // The program sees every key it was given let go, so that no key (nor Ctrl, which real
+  // events report on its own) stays down while the user is away.
+  ReleaseHeldKey();
+  if (ctrlDown_ & 1) PostScanCode(kScanCtrl | kBreakBit);
+  if (ctrlDown_ & 2) {
+    PostScanCode(kExtendedPrefix);
+    PostScanCode(kScanCtrl | kBreakBit);
   }
-  if (p.resumed) {
-    undo_.UndoAll();
-    EnterModes();
-    tooSmall_ = false;  // whatever the terminal shows now, the notice too is redrawn
-    CheckSize();
-    renderer_.Invalidate();
-    Render();
+  ctrlDown_ = 0;
+  // Leave the terminal as the shell wants it while we are stopped, come back to ours.
+  out_.Send("\x1b[0m\x1b[25;1H\r\n");
+  out_.Drain(kEndWriteMs);
+  undo_.UndoAll();
+  StopProcess();
+  // The continue signal noted this same resumption; what else came meanwhile is taken as
+  // usual.
+  PendingSignals meanwhile = TakeSignals();
+  meanwhile.stop = false;
+  meanwhile.resumed = true;
+  Act(meanwhile);
+}
+
+void TerminalFrontend::Resume() {
+  ++resumes_;
+  undo_.UndoAll();
+  undo_.DropInput();
+  decoder_.Discard();
+  EnterModes();
+  tooSmall_ = false;  // whatever the terminal shows now, the notice too is redrawn
+  CheckSize();
+  renderer_.Invalidate();
+  Render();
+}
+
+void TerminalFrontend::HandleSignals() {
+  Act(TakeSignals());
+}
+
+void TerminalFrontend::Act(PendingSignals p) {
+  if (p.stop) {
+    Suspend();  // and back
+  } else if (p.resumed) {
+    Resume();
   }
   if (p.resized && !resizePending_) {
     resizePending_ = true;

@@ -14,6 +14,7 @@
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/keyboard_protocol.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/signals.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/tty_mode.h"
 
@@ -59,6 +60,16 @@ class TerminalFrontend : public Frontend {
   // Posts the releases of the last whole key now; true when there were any.
   bool ReleaseHeldKey();
   void HandleSignals();
+  void Act(PendingSignals signals);
+  // The suspend key (the terminal's, Ctrl-Z by default) came as a key: true when it is to
+  // stop the program, which it does wherever Ctrl-C is the break, not where the program
+  // takes Ctrl-C as a key of its own.
+  bool IsSuspendKey(const std::vector<uint8_t>& codes);
+  // Gives the terminal back as the shell had it and stops until continued.
+  void Suspend();
+  // Continued: the terminal is ours again; what was typed meanwhile was typed blind, for
+  // the shell or for a stopped screen, and is dropped; the screen is drawn anew.
+  void Resume();
   // Takes the terminal's size; true when it differs from the one the frames are drawn for.
   bool CheckSize();
   void Render();
@@ -100,7 +111,15 @@ class TerminalFrontend : public Frontend {
   int terminatingSignal_ = 0;
   bool started_ = false;
   bool xtermFamily_ = false;  // from TERM, at construction
+  bool keypadTransmit_ = true;  // from TERM: the terminal has the mode
   bool ctrlArrowSeen_ = false;
+  // The suspend key as the decoder delivers it whole, and its make code (with Ctrl held,
+  // as real events deliver it); empty when the terminal has none.
+  std::vector<uint8_t> suspendCodes_;
+  uint8_t suspendMake_ = 0;
+  // Real events: the Ctrl keys down (bit 0 left, bit 1 right), released on a suspend.
+  int ctrlDown_ = 0;
+  unsigned resumes_ = 0;  // counts the returns from a stop
 };
 
 }  // namespace pc::term

@@ -208,6 +208,75 @@ TEST(TerminalPty, ASecondSigtermEndsAProgramThatNeverPolls) {
   EXPECT_EQ(child.LeftForTheShell(), "");
 }
 
+// EchoKeys with Ctrl-C as a key, as a program capturing keys has it.
+int EchoKeysCapturing() {
+  pc::ctrlCIsBreak = false;
+  return EchoKeys();
+}
+
+constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=", kKeypadOff = "\x1b[?1l\x1b>";
+
+// Ctrl-Z under a shell with job control: the terminal goes back to the shell's settings and
+// modes and the program stops; continued, it takes the terminal again and draws its screen
+// anew. Whatever came after the key in the same write, or was typed while it was stopped,
+// was typed blind and never becomes a key of the program.
+TEST(TerminalPty, CtrlZSuspendsAndTheProgramComesBackWhereItWas) {
+  PtyChild child;
+  child.sessionLeader = false;
+  child.jobControl = true;
+  ASSERT_TRUE(child.Start(EchoKeys));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  EXPECT_NE(seen.find(kKeypadOn), std::string::npos) << seen;
+  Send(child.master, "a");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+  const std::size_t beforeStop = seen.size();
+  Send(child.master, "\x1a" "d");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, kJobStopped)) << seen;
+  const std::string stopping = seen.substr(beforeStop);
+  EXPECT_NE(stopping.find(std::string(kKeypadOff) + "\x1b[?2004l"), std::string::npos)
+      << stopping;
+  EXPECT_TRUE(child.SettingsAsBefore());
+  const std::size_t beforeFg = seen.size();
+  Send(child.master, "fg\n");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READYK61")) << seen.substr(beforeFg);
+  EXPECT_NE(seen.find(kKeypadOn, beforeFg), std::string::npos);
+  Send(child.master, "c");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K63")) << seen.substr(beforeFg);
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(seen.find("K64"), std::string::npos) << seen;  // the "d" after Ctrl-Z
+  EXPECT_EQ(seen.find("K1A"), std::string::npos) << seen;
+  EXPECT_TRUE(child.SettingsAsBefore());
+}
+
+// Stopped from outside, the program keeps the terminal raw; keys typed meanwhile met a
+// frozen screen and are dropped when it goes on. Where the program takes Ctrl-C as a key,
+// Ctrl-Z is a key too.
+TEST(TerminalPty, KeysTypedWhileStoppedAreDroppedAndCtrlZIsAKeyInACapture) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(EchoKeysCapturing));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  ASSERT_EQ(kill(child.pid, SIGSTOP), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
+  Send(child.master, "yy");
+  ASSERT_EQ(kill(child.pid, SIGCONT), 0);
+  ASSERT_TRUE(ReadUntil(child.master, &seen, std::string(kKeypadOn), 3000)) << seen;
+  usleep(50 * 1000);
+  Send(child.master, "\x1a\x03");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K1AK03")) << seen;
+  Send(child.master, "q");
+  status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(seen.find("K79"), std::string::npos) << seen;
+  EXPECT_TRUE(child.SettingsAsBefore());
+}
+
 // Reports every code that reaches interrupt 9 on the pipe, until Ctrl goes up.
 int RecordCodesUntilCtrlUp() {
   biosHandler = pc::GetIntVec(pc::kKeyboardInterrupt);
@@ -319,9 +388,9 @@ TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
     const int status = ReadUntilExit(child.master, child.pid, &seen);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(child.SettingsAsBefore());
-    // What follows is only the undoing of the modes: bracketed paste, colours, cursor shape,
-    // cursor shown.
-    EXPECT_NE(seen.find(std::string(c.last) + "\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h"),
+    // What follows is only the undoing of the modes: keypad-transmit, bracketed paste,
+    // colours, cursor shape, cursor shown.
+    EXPECT_NE(seen.find(std::string(c.last) + "\x1b[?1l\x1b>\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h"),
               std::string::npos)
         << seen;
     EXPECT_EQ(seen.find("\x1b[?1049h"), std::string::npos);  // never the alternate screen
