@@ -45,6 +45,12 @@ constexpr int kResizeSettleMs = 30;
 // How long a key that the terminal reported whole stays down: about a typist's press, and
 // many of the programs' 5 ms polls of the shift flags.
 constexpr int kKeyHoldMs = 50;
+// Keys that come closer together than this are one burst: typed while the screen cannot
+// be shown, a burst gets one bell.
+constexpr int kKeyBurstGapMs = 1000;
+// The C key, and the key that with Ctrl is Break (Pause after E0h, or Scroll Lock).
+constexpr uint8_t kScanC = 0x2E;
+constexpr uint8_t kScanPause = 0x46;
 // The screen needs this much of the terminal.
 constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
 
@@ -59,6 +65,13 @@ bool RowBlank(const uint8_t* screen, int row) {
     if (!ShowsBlank(screen[(row * kScreenColumns + column) * 2])) return false;
   }
   return true;
+}
+
+// The columns of a row up to its last one that is not blank.
+int RowEnd(const uint8_t* screen, int row) {
+  int end = kScreenColumns;
+  while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
+  return end;
 }
 
 // Where the releases of a whole key start: at the first break code after a make code (with
@@ -288,6 +301,25 @@ bool TerminalFrontend::IsSuspendKey(const std::vector<uint8_t>& codes) {
   return ctrlDown_ != 0 && codes.size() == 1 && codes[0] == suspendMake_;
 }
 
+bool TerminalFrontend::IsBreakKey(const std::vector<uint8_t>& codes) const {
+  static const std::vector<uint8_t> kCtrlC = ScanCodesFor(KeyPress{kScanC, false, kModCtrl});
+  static const std::vector<uint8_t> kCtrlBreak =
+      ScanCodesFor(KeyPress{kScanPause, true, kModCtrl});
+  static const std::vector<uint8_t> kCtrlScrollLock =
+      ScanCodesFor(KeyPress{kScanPause, false, kModCtrl});
+  if (codes == kCtrlC || codes == kCtrlBreak || codes == kCtrlScrollLock) return true;
+  if (ctrlDown_ == 0 || codes.empty() || codes.size() > 2) return false;
+  return codes.back() == kScanC || codes.back() == kScanPause;
+}
+
+void TerminalFrontend::DropUnseenKey(bool press) {
+  if (!press) return;
+  const uint64_t now = Millis();
+  if (!droppedKey_ || now - lastDroppedAt_ >= kKeyBurstGapMs) out_.Send("\a");
+  droppedKey_ = true;
+  lastDroppedAt_ = now;
+}
+
 bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
   bool posted = false;
   for (const InputEvent& e : events) {
@@ -298,10 +330,20 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
           Suspend();
           return true;
         }
-        if (IsCtrlArrow(e.codes)) ctrlArrowSeen_ = true;
+        const bool breakKey = IsBreakKey(e.codes);
         if (const int ctrl = CtrlKeyOf(e.codes); ctrl != 0) {
           ctrlDown_ = e.codes.back() == kScanCtrl ? ctrlDown_ | ctrl : ctrlDown_ & ~ctrl;
         }
+        if (tooSmall_) {
+          if (breakKey) {
+            RequestBreak();
+            posted = true;
+          } else {
+            DropUnseenKey(ReleaseStart(e.codes) > 0);
+          }
+          break;
+        }
+        if (IsCtrlArrow(e.codes)) ctrlArrowSeen_ = true;
         const std::size_t releases = ReleaseStart(e.codes);
         if (!heldKey_.empty() && e.codes == heldKey_) {
           // The same key again while it is down: the terminal's key repeat, which the PC
@@ -324,6 +366,10 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
         break;
       }
       case InputEvent::Kind::kCharacter:
+        if (tooSmall_) {
+          DropUnseenKey(true);
+          break;
+        }
         ReleaseHeldKey();
         PostCharacter(e.character);
         posted = true;
@@ -542,6 +588,14 @@ void TerminalFrontend::Act(PendingSignals p) {
   }
 }
 
+bool TerminalFrontend::FitsAsText(const uint8_t* screen, int last) const {
+  if (last + 1 >= rows_) return false;  // the shell's prompt comes below the rows
+  for (int row = 0; row <= last; ++row) {
+    if (RowEnd(screen, row) > columns_) return false;
+  }
+  return true;
+}
+
 void TerminalFrontend::FinishScreen() {
   const uint8_t* screen = DisplayedScreen();
   int last = -1;
@@ -554,13 +608,15 @@ void TerminalFrontend::FinishScreen() {
   std::string out = "\x1b[0m";
   if (last < 0) {
     out += "\x1b[H\x1b[2J";  // a program that cleared its screen leaves a clear terminal
+  } else if (tooSmall_ && !FitsAsText(screen, last)) {
+    // A screen the user never saw, and that the terminal cannot hold, is not dumped into it.
+    out += "\x1b[H\x1b[2J";
   } else if (tooSmall_) {
     // The frame never showed: print the rows as text so a last message is still read.
     out += "\x1b[H\x1b[2J";
     // The glyphs as the frames draw them: a raw control byte would act on the terminal.
     for (int row = 0; row <= last; ++row) {
-      int end = kScreenColumns;
-      while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
+      const int end = RowEnd(screen, row);
       for (int column = 0; column < end; ++column) {
         AppendGlyph(out, screen[(row * kScreenColumns + column) * 2], options_.utf8);
       }

@@ -65,6 +65,11 @@ class TerminalFrontend : public Frontend {
   // stop the program, which it does wherever Ctrl-C is the break, not where the program
   // takes Ctrl-C as a key of its own.
   bool IsSuspendKey(const std::vector<uint8_t>& codes);
+  // Ctrl-C or Ctrl-Break, which end the program even while its screen cannot be shown.
+  bool IsBreakKey(const std::vector<uint8_t>& codes) const;
+  // A key typed while only the too-small notice shows is not the program's: it is dropped
+  // (not held back for when the screen shows again), and the first of a burst rings.
+  void DropUnseenKey(bool press);
   // Gives the terminal back as the shell had it and stops until continued.
   void Suspend();
   // Continued: the terminal is ours again; what was typed meanwhile was typed blind, for
@@ -75,6 +80,8 @@ class TerminalFrontend : public Frontend {
   void Render();
   bool BlinkHidden();
   void FinishScreen();
+  // Whether the rows down to `last`, printed as lines of text, fit in the terminal.
+  bool FitsAsText(const uint8_t* screen, int last) const;
   void DrainInput();
 
   int inFd_;
@@ -104,6 +111,8 @@ class TerminalFrontend : public Frontend {
   std::vector<uint8_t> heldKey_;
   uint64_t releaseAt_ = 0;
   bool tooSmall_ = false;
+  bool droppedKey_ = false;
+  uint64_t lastDroppedAt_ = 0;
   int columns_ = 0, rows_ = 0;
   int toneHz_ = 0;
   uint64_t lastBell_ = 0;

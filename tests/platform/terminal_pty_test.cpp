@@ -418,6 +418,63 @@ TEST(TerminalPty, ATooSmallTerminalGetsTheLastMessageAsText) {
   EXPECT_NE(seen.find("\x1b[H\x1b[2JBad name: \u2190\u25b2\r\n"), std::string::npos) << seen;
 }
 
+// Fills the screen, then echoes keys as EchoKeys does.
+int FullScreenEchoKeys() {
+  for (int row = 1; row < 25; ++row) pc::WriteLn("row");
+  return EchoKeys();
+}
+
+// While only the notice shows, typed keys are dropped with one bell for the burst, not kept
+// for later; once the terminal is large enough the screen shows and keys count again.
+TEST(TerminalPty, KeysTypedWhileTheScreenCannotShowAreDropped) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(EchoKeys, -1, winsize{24, 80, 0, 0}));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "Please enlarge the terminal to 80 x 25.")) << seen;
+  const std::size_t beforeKeys = seen.size();
+  for (const char* key : {"d", "n", "\x1b[A", "y"}) {
+    Send(child.master, key);
+    usleep(20 * 1000);
+  }
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\a")) << seen;
+  usleep(100 * 1000);
+  winsize large{25, 80, 0, 0};
+  ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &large), 0);
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY", 3000)) << seen.substr(beforeKeys);
+  Send(child.master, "c");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K63")) << seen.substr(beforeKeys);
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string after = seen.substr(beforeKeys);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\a'), 1) << after;
+  for (const char* key : {"K64", "K6E", "K00", "K79"}) {
+    EXPECT_EQ(after.find(key), std::string::npos) << key;
+  }
+}
+
+// Ctrl-C, as a key or from a Ctrl-C that the program takes as a key, still ends a program
+// whose screen cannot show; a screen that does not fit is not dumped into the terminal.
+TEST(TerminalPty, CtrlCEndsAProgramWhoseScreenCannotShow) {
+  for (pc::ProgramMain program : {FullScreenEchoKeys, EchoKeysCapturing}) {
+    PtyChild child;
+    ASSERT_TRUE(child.Start(program, -1, winsize{24, 80, 0, 0}));
+    std::string seen;
+    ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "Please enlarge the terminal to 80 x 25.")) << seen;
+    usleep(50 * 1000);
+    const std::size_t beforeKeys = seen.size();
+    Send(child.master, "\x03");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    const std::string end = seen.substr(beforeKeys);
+    EXPECT_EQ(end.find("row"), std::string::npos) << end;
+    EXPECT_EQ(end.find("K03"), std::string::npos) << end;
+    EXPECT_TRUE(child.SettingsAsBefore());
+  }
+}
+
 TEST(TerminalPty, WithoutTerminalTheProgramDoesNotStart) {
   int err[2], out[2];
   ASSERT_EQ(pipe(err), 0);
