@@ -337,6 +337,7 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
         if (tooSmall_) {
           if (breakKey) {
             RequestBreak();
+            brokeUnseen_ = true;
             posted = true;
           } else {
             DropUnseenKey(ReleaseStart(e.codes) > 0);
@@ -496,6 +497,7 @@ bool TerminalFrontend::Wait(int milliseconds) {
     // The blink timer: a new phase resends the blinking cells (and whatever else changed).
     if (renderer_.HasBlinkingCells() && BlinkHidden() != blinkHidden_) Render();
     // A break is the program's to see; the other signals are handled here.
+    if (signalled && breakPending && tooSmall_) brokeUnseen_ = true;
     if (posted || after >= deadline || (untilInput && signalled && breakPending)) return posted;
   }
 }
@@ -608,8 +610,9 @@ void TerminalFrontend::FinishScreen() {
   std::string out = "\x1b[0m";
   if (last < 0) {
     out += "\x1b[H\x1b[2J";  // a program that cleared its screen leaves a clear terminal
-  } else if (tooSmall_ && !FitsAsText(screen, last)) {
-    // A screen the user never saw, and that the terminal cannot hold, is not dumped into it.
+  } else if (tooSmall_ && (brokeUnseen_ || terminatingSignal_ != 0 || !FitsAsText(screen, last))) {
+    // A screen the user never saw is not dumped into the terminal when the user ended the
+    // program, nor when the terminal cannot hold it.
     out += "\x1b[H\x1b[2J";
   } else if (tooSmall_) {
     // The frame never showed: print the rows as text so a last message is still read.

@@ -112,6 +112,7 @@ class TerminalFrontend : public Frontend {
   uint64_t releaseAt_ = 0;
   bool tooSmall_ = false;
   bool droppedKey_ = false;
+  bool brokeUnseen_ = false;  // a break came while only the notice showed
   uint64_t lastDroppedAt_ = 0;
   int columns_ = 0, rows_ = 0;
   int toneHz_ = 0;

@@ -38,7 +38,11 @@ class TmuxPane {
   std::vector<uint8_t> ReadFile(const std::string& name) const;
 
   // Starts `program arguments...` in the pane, in the scratch folder, with a UTF-8 locale.
-  void Start(const std::string& program, const std::vector<std::string>& arguments = {});
+  // The pane is 80 columns by `rows` rows.
+  void Start(const std::string& program, const std::vector<std::string>& arguments = {},
+             int rows = 25);
+  // Resizes the pane's window, as a user enlarges a terminal.
+  void Resize(int columns, int rows);
 
   // send-keys: named keys (Enter, Escape, Up, C-c, F1 ...), one per element.
   void Keys(const std::vector<std::string>& keys);

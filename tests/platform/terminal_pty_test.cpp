@@ -470,6 +470,7 @@ TEST(TerminalPty, CtrlCEndsAProgramWhoseScreenCannotShow) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
     const std::string end = seen.substr(beforeKeys);
     EXPECT_EQ(end.find("row"), std::string::npos) << end;
+    EXPECT_EQ(end.find("READY"), std::string::npos) << end;
     EXPECT_EQ(end.find("K03"), std::string::npos) << end;
     EXPECT_TRUE(child.SettingsAsBefore());
   }
