@@ -1,6 +1,6 @@
 // The standard-output console: write(2) straight to descriptor 1, SIGINT as a break flag,
-// raw terminal input through the terminal frontend's undo stack and signal handlers, and
-// key decoding.
+// raw terminal input through the terminal frontend's undo stack, key decoder and signal
+// handlers, and the keys that line input takes.
 #include "platform/terminal/stdio_console.h"
 
 #include <poll.h>
