@@ -32,8 +32,6 @@ namespace {
 // put them back before the process dies.
 term::UndoStack rawUndo(STDIN_FILENO, STDOUT_FILENO);
 bool rawActive = false;
-// The terminal's suspend key as it was set before raw input; _POSIX_VDISABLE for none.
-cc_t suspendKey = _POSIX_VDISABLE;
 // Set when the process was stopped and continued while it waited for a key.
 bool resumed = false;
 
@@ -295,13 +293,7 @@ RawInputScope::RawInputScope() {
     term::RemoveSignalHandlers();
     return;
   }
-  suspendKey = before.c_cc[VSUSP];
-  KeyPress suspend;
-  suspendCodes.clear();
-  if (suspendKey != _POSIX_VDISABLE && KeyForCharacter(suspendKey, &suspend) &&
-      (suspend.mods & kModCtrl) != 0) {
-    suspendCodes = ScanCodesFor(suspend);
-  }
+  suspendCodes = term::SuspendKeyCodes(before);
   rawActive = true;
   active_ = true;
 }

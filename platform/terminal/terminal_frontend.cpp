@@ -212,12 +212,7 @@ void TerminalFrontend::EnterModes() {
 
 void TerminalFrontend::Start() {
   termios shell;
-  KeyPress suspend;
-  if (tcgetattr(inFd_, &shell) == 0 && shell.c_cc[VSUSP] != _POSIX_VDISABLE &&
-      KeyForCharacter(shell.c_cc[VSUSP], &suspend) && (suspend.mods & kModCtrl) != 0) {
-    suspendCodes_ = ScanCodesFor(suspend);
-    suspendMake_ = suspend.make;
-  }
+  if (tcgetattr(inFd_, &shell) == 0) suspendCodes_ = SuspendKeyCodes(shell);
   InstallSignalHandlers(&undo_);
   EnterModes();
   out_.Send(kKeyboardQuery);
@@ -298,7 +293,9 @@ bool TerminalFrontend::ReleaseHeldKey() {
 bool TerminalFrontend::IsSuspendKey(const std::vector<uint8_t>& codes) {
   if (suspendCodes_.empty() || !ctrlCIsBreak) return false;
   if (codes == suspendCodes_) return true;
-  return ctrlDown_ != 0 && codes.size() == 1 && codes[0] == suspendMake_;
+  // Real events: the key's own make while Ctrl is down (the whole key is Ctrl's make, the
+  // key's make, ...).
+  return ctrlDown_ != 0 && codes.size() == 1 && codes[0] == suspendCodes_[1];
 }
 
 bool TerminalFrontend::IsBreakKey(const std::vector<uint8_t>& codes) const {

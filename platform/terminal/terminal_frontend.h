@@ -123,10 +123,8 @@ class TerminalFrontend : public Frontend {
   bool xtermFamily_ = false;  // from TERM, at construction
   bool keypadTransmit_ = true;  // from TERM: the terminal has the mode
   bool ctrlArrowSeen_ = false;
-  // The suspend key as the decoder delivers it whole, and its make code (with Ctrl held,
-  // as real events deliver it); empty when the terminal has none.
+  // The suspend key as the decoder delivers it whole; empty when the terminal has none.
   std::vector<uint8_t> suspendCodes_;
-  uint8_t suspendMake_ = 0;
   // Real events: the Ctrl keys down (bit 0 left, bit 1 right), released on a suspend.
   int ctrlDown_ = 0;
   unsigned resumes_ = 0;  // counts the returns from a stop
