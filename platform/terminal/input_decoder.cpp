@@ -37,21 +37,22 @@ constexpr FinalKey kLetterKeys[] = {
 };
 // The numeric keypad in application mode (keypad-transmit on): ESC O and a letter, with
 // a modifier digit for Ctrl or Alt (tmux and screen send Ctrl with "+" as ESC O 5 k, which
-// the PC types as 00h 90h). A key whose `typed` character is set is a digit or point that
-// the terminal sends only with Num Lock on: alone it types that character; a key without
-// a make code exists only on the terminal's keypad and types its character in every case.
+// the PC types as 00h 90h). The letters name the keypad's keys, not what they type: rxvt
+// sends its keypad's 8 as ESC O x with Num Lock off, where it is Up, so each is the PC's
+// keypad key and the PC's Num Lock says digit or cursor key, as it does for a PC keypad.
+// "=" and "," are keys of the terminal's keypad only and type their character.
 struct KeypadKey {
   char final;
   Key key;
-  char typed;
+  char typed;  // for a key the PC's keypad does not have
 };
 constexpr KeypadKey kKeypadKeys[] = {
-    {'j', {0x37, false}, 0},   {'k', {0x4E, false}, 0},   {'m', {0x4A, false}, 0},
-    {'o', {0x35, true}, 0},    {'M', {kScanEnter, true}, 0},
-    {'p', {0x52, false}, '0'}, {'q', {0x4F, false}, '1'}, {'r', {0x50, false}, '2'},
-    {'s', {0x51, false}, '3'}, {'t', {0x4B, false}, '4'}, {'u', {0x4C, false}, '5'},
-    {'v', {0x4D, false}, '6'}, {'w', {0x47, false}, '7'}, {'x', {0x48, false}, '8'},
-    {'y', {0x49, false}, '9'}, {'n', {0x53, false}, '.'}, {'X', {0, false}, '='},
+    {'j', {0x37, false}, 0}, {'k', {0x4E, false}, 0}, {'m', {0x4A, false}, 0},
+    {'o', {0x35, true}, 0},  {'M', {kScanEnter, true}, 0},
+    {'p', {0x52, false}, 0}, {'q', {0x4F, false}, 0}, {'r', {0x50, false}, 0},
+    {'s', {0x51, false}, 0}, {'t', {0x4B, false}, 0}, {'u', {0x4C, false}, 0},
+    {'v', {0x4D, false}, 0}, {'w', {0x47, false}, 0}, {'x', {0x48, false}, 0},
+    {'y', {0x49, false}, 0}, {'n', {0x53, false}, 0}, {'X', {0, false}, '='},
     {'l', {0, false}, ','},
 };
 
@@ -497,7 +498,7 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
     }
     for (const KeypadKey& k : kKeypadKeys) {
       if (k.final != finalByte) continue;
-      if (k.typed != 0 && (mods == 0 || k.key.make == 0)) {
+      if (k.typed != 0) {
         EmitCodePoint(static_cast<uint8_t>(k.typed), mods, kPress, false, out);
       } else {
         EmitKey(k.key, mods, kPress, false, out);

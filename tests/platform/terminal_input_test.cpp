@@ -77,9 +77,10 @@ TEST(TerminalInput, LegacySequencesBecomeWholeKeys) {
       {"keypad +", "\x1bOk", {0x4E, 0xCE}},
       {"keypad * with Ctrl", "\x1bO5j", {0x1D, 0x37, 0xB7, 0x9D}},
       {"keypad /", "\x1bOo", {0xE0, 0x35, 0xE0, 0xB5}},
-      {"keypad 7 types the digit", "\x1bOw", {0x08, 0x88}},
-      {"keypad 7 with Ctrl is the keypad's Home", "\x1bO5w", {0x1D, 0x47, 0xC7, 0x9D}},
-      {"keypad point", "\x1bOn", {0x34, 0xB4}},
+      {"keypad 7 is the keypad's key", "\x1bOw", {0x47, 0xC7}},
+      {"keypad 7 with Ctrl", "\x1bO5w", {0x1D, 0x47, 0xC7, 0x9D}},
+      {"keypad point", "\x1bOn", {0x53, 0xD3}},
+      {"keypad = types its character", "\x1bOX", {0x0D, 0x8D}},
       {"keypad Enter", "\x1bOM", {0xE0, 0x1C, 0xE0, 0x9C}},
   };
   for (const Case& c : cases) {
@@ -196,6 +197,7 @@ TEST(TerminalInput, DecodedSequencesTypeTheirBiosKeystrokes) {
       {"Ctrl+keypad * (tmux, screen)", "\x1bO5j", {0x00, 0x96}},
       {"keypad +", "\x1bOk", {0x2B, 0x4E}},
       {"keypad - with Ctrl", "\x1bO5m", {0x00, 0x8E}},
+      {"rxvt keypad 8 with Num Lock off is Up", "\x1bOx", {0x00, 0x48}},
       {"st Delete", "\x1b[P", {0x00, 0x53}},
       {"st Ctrl+End", "\x1b[J", {0x00, 0x75}},
       {"Ctrl+Home", "\x1b[1;5H", {0x00, 0x77}},
