@@ -300,8 +300,7 @@ bool TerminalFrontend::IsSuspendKey(const std::vector<uint8_t>& codes) {
 
 bool TerminalFrontend::IsBreakKey(const std::vector<uint8_t>& codes) const {
   static const std::vector<uint8_t> kCtrlC = ScanCodesFor(KeyPress{kScanC, false, kModCtrl});
-  static const std::vector<uint8_t> kCtrlBreak =
-      ScanCodesFor(KeyPress{kScanPause, true, kModCtrl});
+  static const std::vector<uint8_t> kCtrlBreak = ScanCodesFor(KeyPress{kScanPause, true, kModCtrl});
   static const std::vector<uint8_t> kCtrlScrollLock =
       ScanCodesFor(KeyPress{kScanPause, false, kModCtrl});
   if (codes == kCtrlC || codes == kCtrlBreak || codes == kCtrlScrollLock) return true;

@@ -120,7 +120,7 @@ class TerminalFrontend : public Frontend {
   bool belled_ = false;
   int terminatingSignal_ = 0;
   bool started_ = false;
-  bool xtermFamily_ = false;  // from TERM, at construction
+  bool xtermFamily_ = false;    // from TERM, at construction
   bool keypadTransmit_ = true;  // from TERM: the terminal has the mode
   bool ctrlArrowSeen_ = false;
   // The suspend key as the decoder delivers it whole; empty when the terminal has none.

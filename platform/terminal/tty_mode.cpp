@@ -28,8 +28,7 @@ bool DeviceOf(int fd, dev_t* device) {
 std::vector<uint8_t> SuspendKeyCodes(const struct termios& settings) {
   KeyPress key;
   const cc_t suspend = settings.c_cc[VSUSP];
-  if (suspend == _POSIX_VDISABLE || !KeyForCharacter(suspend, &key) ||
-      (key.mods & kModCtrl) == 0) {
+  if (suspend == _POSIX_VDISABLE || !KeyForCharacter(suspend, &key) || (key.mods & kModCtrl) == 0) {
     return {};
   }
   return ScanCodesFor(key);

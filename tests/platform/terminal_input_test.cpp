@@ -187,11 +187,16 @@ TEST(TerminalInput, DecodedSequencesTypeTheirBiosKeystrokes) {
     Keystroke expected;
   };
   const KeystrokeCase cases[] = {
-      {"Ctrl+Up", "\x1b[1;5A", {0x00, 0x8D}},  {"Ctrl+Left rxvt", "\x1bOd", {0x00, 0x73}},
-      {"Ctrl+K", "\x0b", {0x0B, 0x25}},        {"Alt+x", "\x1bx", {0x00, 0x2D}},
-      {"Shift+F1", "\x1b[1;2P", {0x00, 0x54}}, {"Ctrl+F1 rxvt", "\x1b[11^", {0x00, 0x5E}},
-      {"F12", "\x1b[24~", {0x00, 0x86}},       {"Linux console F1", "\x1b[[A", {0x00, 0x3B}},
-      {"lone Esc", "\x1b", {0x1B, 0x01}},      {"e acute", "\xc3\xa9", {0x82, 0x00}},
+      {"Ctrl+Up", "\x1b[1;5A", {0x00, 0x8D}},
+      {"Ctrl+Left rxvt", "\x1bOd", {0x00, 0x73}},
+      {"Ctrl+K", "\x0b", {0x0B, 0x25}},
+      {"Alt+x", "\x1bx", {0x00, 0x2D}},
+      {"Shift+F1", "\x1b[1;2P", {0x00, 0x54}},
+      {"Ctrl+F1 rxvt", "\x1b[11^", {0x00, 0x5E}},
+      {"F12", "\x1b[24~", {0x00, 0x86}},
+      {"Linux console F1", "\x1b[[A", {0x00, 0x3B}},
+      {"lone Esc", "\x1b", {0x1B, 0x01}},
+      {"e acute", "\xc3\xa9", {0x82, 0x00}},
       {"Ctrl+J", "\n", {0x0A, 0x24}},
       {"Ctrl+keypad + (tmux, screen)", "\x1bO5k", {0x00, 0x90}},
       {"Ctrl+keypad * (tmux, screen)", "\x1bO5j", {0x00, 0x96}},

@@ -232,11 +232,10 @@ TEST(TerminalPty, CtrlZSuspendsAndTheProgramComesBackWhereItWas) {
   Send(child.master, "a");
   ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
   const std::size_t beforeStop = seen.size();
-  Send(child.master, "\x1a" "d");
+  Send(child.master, std::string("\x1a") + "d");
   ASSERT_TRUE(ReadUntil(child.master, &seen, kJobStopped)) << seen;
   const std::string stopping = seen.substr(beforeStop);
-  EXPECT_NE(stopping.find(std::string(kKeypadOff) + "\x1b[?2004l"), std::string::npos)
-      << stopping;
+  EXPECT_NE(stopping.find(std::string(kKeypadOff) + "\x1b[?2004l"), std::string::npos) << stopping;
   EXPECT_TRUE(child.SettingsAsBefore());
   const std::size_t beforeFg = seen.size();
   Send(child.master, "fg\n");
