@@ -328,6 +328,33 @@ TEST_F(CfgutilPane, KeysTypedWhileOnlyTheEnlargeNoticeShowsChangeNothing) {
   }
 }
 
+// --- Ctrl-Z under a shell with job control ------------------------------------------------
+
+// Ctrl-Z stops cfgutil and gives the shell its terminal as it was; `fg` brings the screen
+// back where it was. In the key capture Ctrl-Z is a key.
+TEST_F(CfgutilPane, CtrlZSuspendsAndFgBringsTheScreenBack) {
+  TmuxPane pane;
+  const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+  pane.Start("bash", {"--norc", "--noprofile", "-i"});
+  pane.Type("PS1='$ '; stty -g > shell; " + BuildPath("cfgutil") + " QUORVEL.EXE");
+  pane.Keys({"Enter"});
+  ASSERT_EQ(RunScript(pane, {"?Quit/Save", "e", "?Quorvel Editor Commands Installation",
+                             "<Enter>", "<C-z>", "?<CtrlZ>", "<Enter>", "<C-z>", "?Stopped"}),
+            "");
+  pane.Type("stty -g > stopped; fg");
+  pane.Keys({"Enter"});
+  ASSERT_TRUE(pane.WaitFor("Quorvel Editor Commands Installation"));
+  EXPECT_EQ(pane.ReadFile("stopped"), pane.ReadFile("shell"));
+  ASSERT_EQ(RunScript(pane, {"?<CtrlZ>", "<Escape>", "?save the changes made", "n",
+                             "!Quorvel Editor Commands Installation", "?Quit/Save", "q"}),
+            "");
+  pane.Type("echo status=$?");
+  pane.Keys({"Enter"});
+  EXPECT_TRUE(pane.WaitFor("status=0"));
+  EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
+  Checked("Ctrl-Z: stopped with the shell's settings back, fg redraws; a key in the capture");
+}
+
 // --- The terminal settings and the exit status after every kind of end ------------------
 
 struct Ending {
