@@ -10,6 +10,8 @@
 namespace pc {
 namespace {
 
+int lockWaitMs = kLockWaitMs;
+
 // The errors of a file system that keeps no locks: it is used as it always was.
 bool NoLocksHere(int error) {
   return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL;
@@ -29,7 +31,7 @@ bool LockWholeFile(int descriptor, int* hostError) {
     const int error = errno;
     if (error == EINTR) continue;
     if (NoLocksHere(error)) return true;
-    if (error != EWOULDBLOCK || waited >= kLockWaitMs) {
+    if (error != EWOULDBLOCK || waited >= lockWaitMs) {
       *hostError = error;
       return false;
     }
@@ -41,6 +43,10 @@ bool LockWholeFile(int descriptor, int* hostError) {
 
 void UnlockWholeFile(int descriptor) {
   flock(descriptor, LOCK_UN);
+}
+
+void SetLockWait(int ms) {
+  lockWaitMs = ms < 0 ? kLockWaitMs : ms;
 }
 
 }  // namespace pc
