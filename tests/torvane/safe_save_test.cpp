@@ -226,6 +226,8 @@ TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
       // A core dump of SIGQUIT would only take time.
       rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
+      // Its default action, whatever the test binary set before (SIGPIPE is often ignored).
+      if (c.signal != SIGKILL) signal(c.signal, SIG_DFL);
       pc::TextFile file;
       int error = 0;
       pc::SetStepBeforeRename(WaitForTheTest);
