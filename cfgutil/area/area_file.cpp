@@ -129,6 +129,14 @@ bool StillTheLoadedFile(OnDisk* disk) {
                       sizeof kBuiltInImage.area.layoutMarker) == 0);
 }
 
+// The file holds the merged area now: a later save of this session starts from it, with
+// the other session's parts as its own.
+bool Saved(const uint8_t* merged, int size) {
+  std::memcpy(areaFile.loadedArea, merged, static_cast<std::size_t>(size));
+  std::memcpy(AreaBytes(), merged, static_cast<std::size_t>(size));
+  return true;
+}
+
 // The check and the write, with the lock held.
 bool SaveLocked() {
   OnDisk disk;
@@ -144,7 +152,7 @@ bool SaveLocked() {
   int end = size;
   while (first < end && merged[first] == disk.area[first]) ++first;
   while (end > first && merged[end - 1] == disk.area[end - 1]) --end;
-  if (first == end) return true;
+  if (first == end) return Saved(merged, size);
 
   const uint32_t place = signatureOffset + kAreaDistance + static_cast<uint32_t>(first);
   const auto count = static_cast<std::size_t>(end - first);
@@ -165,7 +173,7 @@ bool SaveLocked() {
   // A save that the disk has not taken is no save: a failing flush is reported like a
   // failing write.
   if (!pc::Flush(targetFile, &hostError)) FatalHostError(hostError);
-  return true;
+  return Saved(merged, size);
 }
 
 }  // namespace
