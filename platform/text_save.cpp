@@ -170,7 +170,7 @@ bool LinkUnnamed(int descriptor, int directory, std::string* name) {
 // The new content on the disk: an unnamed file, still open, or a closed one under a
 // temporary name in the directory; which file it is, to know it again.
 struct NewFile {
-  int descriptor = -1;  // the unnamed file, until it has a name
+  int descriptor = -1;  // the unnamed file, until the exchange is over
   std::string name;     // empty while the file has none
   struct stat status {};
 };
@@ -213,13 +213,14 @@ bool WriteNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh, 
 
 // Gives an unnamed new file its temporary name, only now that it is complete and right
 // before the exchange, so that even a kill that nothing can hold back finds no temporary
-// file up to here. Where it cannot be named the content is written again under a name.
+// file up to here; the file stays open until the exchange is done, so that nothing but the
+// exchange itself follows the naming. Where it cannot be named the content is written
+// again under a name.
 bool NameNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh, int* hostError) {
   if (fresh->descriptor < 0) return true;
-  bool linked = LinkUnnamed(fresh->descriptor, file.directory, &fresh->name);
+  if (LinkUnnamed(fresh->descriptor, file.directory, &fresh->name)) return true;
   close(fresh->descriptor);
   fresh->descriptor = -1;
-  if (linked) return true;
   fresh->name.clear();
   return WriteNamed(file, bytes, fresh, hostError);
 }
@@ -323,7 +324,10 @@ bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError) {
   if (!WriteNewFile(file, bytes, &fresh, hostError)) return false;
   if (stepBeforeRename != nullptr) stepBeforeRename();
   if (!NameNewFile(file, bytes, &fresh, hostError)) return false;
-  switch (Exchange(file, &fresh, hostError)) {
+  const Exchanged exchanged = Exchange(file, &fresh, hostError);
+  if (fresh.descriptor >= 0) close(fresh.descriptor);
+  fresh.descriptor = -1;
+  switch (exchanged) {
     case Exchanged::kDone:
       break;
     case Exchanged::kNoExchange:
