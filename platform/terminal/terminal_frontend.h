@@ -63,7 +63,8 @@ class TerminalFrontend : public Frontend {
   bool CheckSize();
   void Render();
   bool BlinkHidden();
-  void FinishScreen();
+  // The text the program's last screen leaves for the shell's screen ("" for none).
+  std::string LastScreenAsText(std::string_view lineEnd) const;
   void DrainInput();
 
   int inFd_;
