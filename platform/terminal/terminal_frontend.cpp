@@ -17,6 +17,7 @@
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/terminal/background_erase.h"
 #include "platform/terminal/signals.h"
 #include "platform/video.h"
 
@@ -58,12 +59,6 @@ constexpr std::string_view kAltSendsEscapeOn = "\x1b[?1036;1039s\x1b[?1036;1039h
 constexpr std::string_view kAltSendsEscapeRestore = "\x1b[?1036;1039r";
 // The screen needs this much of the terminal.
 constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
-
-bool ContainsUtf8(const char* value) {
-  std::string upper(value);
-  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
-}
 
 bool RowBlank(const uint8_t* screen, int row) {
   for (int column = 0; column < kScreenColumns; ++column) {
@@ -140,14 +135,8 @@ RenderOptions OptionsFromEnvironment() {
              (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     options.depth = ColourDepth::kTrueColour;
   }
-  options.utf8 = false;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      options.utf8 = ContainsUtf8(value);
-      break;
-    }
-  }
+  options.charset = CharsetFromEnvironment();
+  options.backgroundErase = TerminalErasesInBackground(std::getenv("TERM"));
   return options;
 }
 
@@ -159,7 +148,9 @@ TerminalFrontend::TerminalFrontend(int inFd, int outFd)
       options_(OptionsFromEnvironment()),
       renderer_(options_),
       epoch_(std::chrono::steady_clock::now()),
-      xtermFamily_(InXtermFamily(std::getenv("TERM"))) {}
+      xtermFamily_(InXtermFamily(std::getenv("TERM"))) {
+  decoder_.SetCharset(options_.charset);
+}
 
 bool TerminalFrontend::DistinctCtrlArrows() {
   return protocol_.Active() || xtermFamily_ || ctrlArrowSeen_;
@@ -183,6 +174,8 @@ void TerminalFrontend::EnterModes() {
   // On the way out: default colours, the terminal's own cursor shape, the cursor shown.
   undo_.PushOutput("", "\x1b[0m\x1b[0 q\x1b[?25h");
   undo_.PushOutput(kPasteOn, kPasteOff);
+  // A frame cut off inside the line-drawing set must not leave the shell drawing lines.
+  if (options_.charset != HostCharset::kUtf8) undo_.PushOutput("", "\x1b(B");
   if (protocol_.Active()) undo_.PushOutput(kKeyboardPush, kKeyboardPop);
 }
 
@@ -490,7 +483,7 @@ std::string TerminalFrontend::LastScreenAsText(std::string_view lineEnd) const {
     while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
     // A raw control byte would act on the terminal: every cell goes out as its glyph.
     for (int column = 0; column < end; ++column) {
-      AppendGlyph(text, screen[(row * kScreenColumns + column) * 2], options_.utf8);
+      AppendGlyph(text, screen[(row * kScreenColumns + column) * 2], options_.charset);
     }
     text += lineEnd;
   }

@@ -22,11 +22,10 @@ struct SignalCase {
 
 TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst) {
   const SignalCase kCases[] = {
-      {SIGTERM, true},   {SIGHUP, true},    {SIGQUIT, true},   {SIGUSR1, true},
-      {SIGUSR2, true},   {SIGPIPE, true},   {SIGALRM, true},   {SIGXCPU, true},
-      {SIGXFSZ, true},   {SIGVTALRM, true}, {SIGPROF, true},   {SIGPOLL, true},
-      {SIGPWR, true},    {SIGSTKFLT, true}, {SIGRTMIN, true},  {SIGRTMAX, true},
-      {SIGTRAP, false},  {SIGSYS, false},   {SIGSEGV, false},  {SIGABRT, false},
+      {SIGTERM, true},  {SIGHUP, true},   {SIGQUIT, true}, {SIGUSR1, true},   {SIGUSR2, true},
+      {SIGPIPE, true},  {SIGALRM, true},  {SIGXCPU, true}, {SIGXFSZ, true},   {SIGVTALRM, true},
+      {SIGPROF, true},  {SIGPOLL, true},  {SIGPWR, true},  {SIGSTKFLT, true}, {SIGRTMIN, true},
+      {SIGRTMAX, true}, {SIGTRAP, false}, {SIGSYS, false}, {SIGSEGV, false},  {SIGABRT, false},
   };
   for (const SignalCase& c : kCases) {
     SCOPED_TRACE(strsignal(c.signal));

@@ -185,9 +185,9 @@ TEST(RawPrompt, StopAndContinueMakeThePromptRawAgain) {
 // dies of that same signal. (SIGPIPE is not among them: the program ignores it, so that a
 // vanished reader of its output cannot end it.)
 TEST(RawPrompt, TerminalIsRestoredWhenKilledAtThePrompt) {
-  const int kSignals[] = {SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1,  SIGUSR2,
-                          SIGALRM,   SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL,
-                          SIGPWR,    SIGTRAP, SIGSYS,  SIGSEGV,  SIGRTMIN, SIGRTMAX};
+  const int kSignals[] = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,  SIGUSR2, SIGALRM,
+                          SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,  SIGPOLL, SIGPWR,
+                          SIGTRAP, SIGSYS,  SIGSEGV,   SIGRTMIN, SIGRTMAX};
   for (const int signal : kSignals) {
     SCOPED_TRACE(strsignal(signal));
     ScratchDir dir;
