@@ -309,14 +309,28 @@ void EmitAltByte(uint8_t byte, std::vector<InputEvent>* out) {
 
 }  // namespace
 
-std::size_t InputDecoder::DecodeEightBit(uint8_t byte, bool pasted,
-                                         std::vector<InputEvent>* out) const {
-  if (charset_ == HostCharset::kLatin1 && byte >= 0xA0) {
-    EmitCodePoint(byte, 0, kPress, false, out);  // Latin-1 is Unicode's first 256 code points
-  } else if (charset_ == HostCharset::kAscii && !pasted) {
-    EmitAltByte(static_cast<uint8_t>(byte & 0x7F), out);
+std::size_t InputDecoder::DecodeEightBit(bool final, bool pasted, std::vector<InputEvent>* out) {
+  const std::string_view s = buffer_;
+  const uint8_t byte = static_cast<uint8_t>(s[0]);
+  if (charset_ == HostCharset::kLatin1) {
+    // Latin-1 is Unicode's first 256 code points; its C1 controls are no key.
+    if (byte >= 0xA0) EmitCodePoint(byte, 0, kPress, false, out);
+    return 1;
   }
-  // Latin-1's C1 controls, pasted bytes that are no character, other charsets: no key.
+  if (charset_ != HostCharset::kAscii) return 1;  // a letter of a charset we cannot read
+  // A terminal in UTF-8 under an ASCII locale (LANG unset, say) still sends its letters as
+  // UTF-8: a whole UTF-8 character is taken as that. What is no UTF-8 is the eighth bit.
+  if (const std::size_t length = Utf8Length(byte); length > 1) {
+    uint32_t code = 0;
+    const Utf8 character = DecodeUtf8(s, length, &code);
+    if (character == Utf8::kWait && !final) return 0;
+    if (character == Utf8::kWhole) {
+      EmitCodePoint(code, 0, kPress, false, out);
+      return length;
+    }
+  }
+  // Pasted, it is no key; typed, it is Alt with the key of the other seven bits.
+  if (!pasted) EmitAltByte(static_cast<uint8_t>(byte & 0x7F), out);
   return 1;
 }
 
@@ -361,7 +375,7 @@ std::size_t InputDecoder::DecodePasted(std::vector<InputEvent>* out) {
   }
   // Other control bytes are not text: pasted, they would be Ctrl keys (Ctrl-C a break).
   if (first < 0x20 || first == 0x7F) return 1;
-  if (first >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(first, true, out);
+  if (first >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(false, true, out);
   const std::size_t length = Utf8Length(first);
   if (length <= 1) {
     if (length == 1) EmitCodePoint(first, 0, kPress, false, out);
@@ -381,8 +395,7 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(s[i]); };
 
   if (s[0] != kEsc) {
-    if (byte(0) >= 0x80 && charset_ != HostCharset::kUtf8)
-      return DecodeEightBit(byte(0), false, out);
+    if (byte(0) >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(final, false, out);
     const std::size_t length = Utf8Length(byte(0));
     if (length == 0) return 1;  // a stray continuation byte
     if (length > 1) {

@@ -88,8 +88,9 @@ std::vector<int> Decode(HostCharset charset, std::string_view bytes) {
 }
 
 // Typed bytes above 7Fh: Latin-1 letters become their CP437 code where it has the letter
-// ("x é y" is "x", " ", 82h, " ", "y"); in an ASCII locale they are xterm's Alt; a paste
-// never makes Alt keys; another charset's letters are dropped.
+// ("x é y" is "x", " ", 82h, " ", "y"); in an ASCII locale they are xterm's Alt unless they
+// are whole UTF-8 characters; a paste never makes Alt keys; another charset's letters are
+// dropped.
 TEST(HostCharset, TypedBytesAreReadInTheLocalesCharset) {
   const std::vector<int> x = {0x2D, 0xAD}, space = {0x39, 0xB9}, y = {0x15, 0x95};
   const std::vector<int> altA = {0x38, 0x1E, 0x9E, 0xB8}, alt1 = {0x38, 0x02, 0x82, 0xB8};
@@ -112,6 +113,11 @@ TEST(HostCharset, TypedBytesAreReadInTheLocalesCharset) {
       {"UTF-8 letter", HostCharset::kUtf8, "\xc3\xa9", {0x182}},
       {"eighth bit as Alt", HostCharset::kAscii, "\xe1\xb1", join({altA, alt1})},
       {"eighth bit pasted", HostCharset::kAscii, "\x1b[200~\xe1x\x1b[201~", x},
+      {"UTF-8 under an ASCII locale", HostCharset::kAscii, "\xc3\xa9\xe1", join({{0x182}, altA})},
+      {"UTF-8 pasted under an ASCII locale",
+       HostCharset::kAscii,
+       "\x1b[200~\xc3\xa9\x1b[201~",
+       {0x182}},
       {"other charset", HostCharset::kOther, "\xe1x", x},
   };
   for (const Case& c : kCases) {

@@ -45,7 +45,7 @@ TEST(TerminalSignals, EverySignalThatEndsTheProgramRestoresTheTerminalFirst) {
     const std::string end = seen.substr(mark);
     EXPECT_NE(end.find("\x1b[?2004l"), std::string::npos) << end;
     EXPECT_NE(end.find("\x1b[?25h"), std::string::npos) << end;
-    EXPECT_NE(end.find("\x1b[?1049l"), std::string::npos) << end;
+    EXPECT_NE(end.find("\x1b[?1036;1039r\x1b[?1049l"), std::string::npos) << end;
     char ran = 0;
     EXPECT_EQ(read(exitProcs[0], &ran, 1) == 1, c.inOrder);
     close(exitProcs[0]);
