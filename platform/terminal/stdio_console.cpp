@@ -21,6 +21,7 @@
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/terminal/host_charset.h"
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty_mode.h"
@@ -294,6 +295,7 @@ RawInputScope::RawInputScope() {
     return;
   }
   suspendCodes = term::SuspendKeyCodes(before);
+  decoder.SetCharset(term::CharsetFromEnvironment());
   rawActive = true;
   active_ = true;
 }
