@@ -40,7 +40,6 @@ constexpr char kCtrlC = 0x03;
 constexpr char kBackspace = 0x08;
 constexpr char kDelete = 0x7F;
 constexpr char kEsc = 0x1B;
-constexpr uint8_t kScanC = 0x2E;
 constexpr uint16_t kEscKeystroke = 0x011B;
 constexpr uint8_t kGreyLead = 0xE0;  // the character of a grey key's keystroke
 
@@ -295,7 +294,9 @@ RawInputScope::RawInputScope() {
     return;
   }
   suspendCodes = term::SuspendKeyCodes(before);
+  decoder = term::InputDecoder();  // nothing left over from an earlier prompt
   decoder.SetCharset(term::CharsetFromEnvironment());
+  decodedKeys.clear();
   rawActive = true;
   active_ = true;
 }

@@ -49,9 +49,6 @@ constexpr int kKeyHoldMs = 50;
 // Keys that come closer together than this are one burst: typed while the screen cannot
 // be shown, a burst gets one bell.
 constexpr int kKeyBurstGapMs = 1000;
-// The C key, and the key that with Ctrl is Break (Pause after E0h, or Scroll Lock).
-constexpr uint8_t kScanC = 0x2E;
-constexpr uint8_t kScanPause = 0x46;
 // The program's screen is the terminal's alternate screen (xterm's 1049: the shell's screen
 // is saved and comes back at the end).
 constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
@@ -307,12 +304,13 @@ bool TerminalFrontend::IsSuspendKey(const std::vector<uint8_t>& codes) {
 
 bool TerminalFrontend::IsBreakKey(const std::vector<uint8_t>& codes) const {
   static const std::vector<uint8_t> kCtrlC = ScanCodesFor(KeyPress{kScanC, false, kModCtrl});
-  static const std::vector<uint8_t> kCtrlBreak = ScanCodesFor(KeyPress{kScanPause, true, kModCtrl});
+  static const std::vector<uint8_t> kCtrlBreak =
+      ScanCodesFor(KeyPress{kScanScrollLock, true, kModCtrl});
   static const std::vector<uint8_t> kCtrlScrollLock =
-      ScanCodesFor(KeyPress{kScanPause, false, kModCtrl});
+      ScanCodesFor(KeyPress{kScanScrollLock, false, kModCtrl});
   if (codes == kCtrlC || codes == kCtrlBreak || codes == kCtrlScrollLock) return true;
   if (ctrlDown_ == 0 || codes.empty() || codes.size() > 2) return false;
-  return codes.back() == kScanC || codes.back() == kScanPause;
+  return codes.back() == kScanC || codes.back() == kScanScrollLock;
 }
 
 void TerminalFrontend::DropUnseenKey(bool press) {
