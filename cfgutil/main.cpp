@@ -5,6 +5,7 @@
 
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/core/print_report.h"
+#include "platform/installed_docs.h"
 #include "platform/terminal/terminal.h"
 
 namespace {
@@ -45,9 +46,9 @@ constexpr char kUsage[] =
     "  other  the host's error number after a fatal error reading or writing the\n"
     "         file\n"
     "\n"
-    "The settings are the entries of the main menu; the README describes the\n"
-    "program.\n";
-constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n";
+    "The settings are the entries of the main menu.\n";
+constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n"
+                            QV_PACKAGE_NAME " " QV_PACKAGE_VERSION "\n";
 
 }  // namespace
 
@@ -60,7 +61,12 @@ int main(int argc, char** argv) {
   if (argc == 2) {
     const std::string_view argument = argv[1];
     if (argument == "--help" || argument == "--version") {
-      std::fputs(argument == "--help" ? kUsage : kVersion, stdout);
+      if (argument == "--version") {
+        std::fputs(kVersion, stdout);
+        return 0;
+      }
+      std::fputs(kUsage, stdout);
+      std::fputs(pc::DocumentationPointer("cfgutil").c_str(), stdout);
       return 0;
     }
     if (!argument.starts_with("-")) cfg::commandLineTarget = argv[1];
