@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "cfgutil/area/fatal_status.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -141,7 +142,7 @@ void FatalHostError(int hostError) {
   pc::WriteLn();
   pc::WriteLn();
   pc::WriteLn(FatalErrorReport(hostError));
-  pc::Halt(hostError);
+  pc::Halt(FatalExitStatus(hostError));
 }
 
 void CloseTargetFile() {
