@@ -28,8 +28,8 @@ std::string DocumentationPointer(std::string_view program) {
   const std::string name(program);
   const std::string guide = InstalledDocFile("README.md");
   if (guide.empty()) {
-    return "\nNot installed. Manual page: docs/" + name + ".1 in the sources (man -l docs/" +
-           name + ".1)\nUser guide: README.md in the sources\n";
+    return "\nManual page: docs/" + name + ".1 in the sources (man -l docs/" + name +
+           ".1)\nUser guide: README.md in the sources (not installed)\n";
   }
   return "\nManual page: man " + name + "\nUser guide: " + guide + "\n";
 }

@@ -113,7 +113,7 @@ TEST(CommandLine, HelpAndVersionNeedNoTerminalAndTellTheExitStatuses) {
     // the program runs from the build tree; the package test checks the installed path).
     EXPECT_TRUE(version.output().ends_with("\nquorvel-tools " QV_PACKAGE_VERSION "\n"))
         << version.output();
-    EXPECT_TRUE(help.output().ends_with("\nUser guide: README.md in the sources\n"))
+    EXPECT_TRUE(help.output().ends_with("\nUser guide: README.md in the sources (not installed)\n"))
         << help.output();
     EXPECT_EQ(dir.Names(), std::vector<std::string>{});  // nothing opened, nothing made
   }
