@@ -64,12 +64,8 @@ int main(int argc, char** argv) {
   if (argc == 2) {
     const std::string_view argument = argv[1];
     if (argument == "--help" || argument == "--version") {
-      if (argument == "--version") {
-        std::fputs(kVersion, stdout);
-        return 0;
-      }
-      std::fputs(kUsage, stdout);
-      std::fputs(pc::DocumentationPointer("cfgutil").c_str(), stdout);
+      std::fputs(argument == "--help" ? kUsage : kVersion, stdout);
+      if (argument == "--help") std::fputs(pc::DocumentationPointer("cfgutil").c_str(), stdout);
       return 0;
     }
     if (!argument.starts_with("-")) cfg::commandLineTarget = argv[1];

@@ -175,12 +175,8 @@ bool AnswerOption(int argc, char** argv) {
   if (argc != 2) return false;
   std::string_view option = argv[1];
   if (option != "--help" && option != "--version") return false;
-  if (option == "--version") {
-    pc::StdoutWrite(kVersion);
-  } else {
-    pc::StdoutWrite(kUsage);
-    pc::StdoutWrite(pc::DocumentationPointer("torvane"));
-  }
+  pc::StdoutWrite(option == "--help" ? kUsage : kVersion);
+  if (option == "--help") pc::StdoutWrite(pc::DocumentationPointer("torvane"));
   return true;
 }
 
