@@ -263,7 +263,17 @@ TEST(TerminalPty, KeysTypedWhileStoppedAreDroppedAndCtrlZIsAKeyInACapture) {
   ASSERT_EQ(kill(child.pid, SIGSTOP), 0);
   int status = 0;
   ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
+  // The terminal takes written bytes in a moment later: they are to be there, typed while
+  // the program was stopped, before it goes on.
+  int before = 0, waiting = 0;
+  ASSERT_EQ(ioctl(child.slave, FIONREAD, &before), 0);
   Send(child.master, "yy");
+  for (int i = 0; i < 200 && waiting < before + 2; ++i) {
+    ASSERT_EQ(ioctl(child.slave, FIONREAD, &waiting), 0);
+    if (waiting < before + 2) usleep(5 * 1000);
+  }
+  ASSERT_GE(waiting, before + 2);
+  seen.clear();
   ASSERT_EQ(kill(child.pid, SIGCONT), 0);
   ASSERT_TRUE(ReadUntil(child.master, &seen, std::string(kKeypadOn), 3000)) << seen;
   usleep(50 * 1000);
