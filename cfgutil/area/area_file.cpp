@@ -79,6 +79,7 @@ LoadResult ReadConfigArea(int* hostError) {
   const auto size = static_cast<std::size_t>(AreaSize());
   if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, hostError)) return LoadResult::ShortRead;
   if (got < size) return LoadResult::ShortRead;
+  std::memcpy(&loadedArea, &configArea, size);
 
   if (areaLayout == AreaLayout::LongLayout &&
       std::memcmp(configArea.layoutMarker, kBuiltInImage.area.layoutMarker,

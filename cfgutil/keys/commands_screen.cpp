@@ -271,11 +271,22 @@ void PutBackSlot(int row) {
   std::copy(entry.begin(), entry.end(), std::begin(GroupOf(row).keySlot));
 }
 
-// Wherever a key is the one it was at opening, its slot gets its five bytes back, so that
-// a key typed back leaves no trace in the bytes behind its length.
+// The row's slot as the start-up loaded it from the file.
+std::span<const uint8_t> LoadedSlotOf(int row) {
+  return loadedArea.commandKeys[CommandRows[row - 1].command - 1].keySlot;
+}
+
+// Wherever a key is the one the file held, its slot gets the file's five bytes back, and
+// wherever it is the one it was at opening, the five bytes of then: a key typed back, in
+// this visit or a later one, leaves no trace in the bytes behind its length.
 void PutBackUnchangedSlots() {
-  for (int row = 1; row <= kCommandCount; ++row)
-    if (KeyOf(row) == KeyOnEntryOf(row)) PutBackSlot(row);
+  for (int row = 1; row <= kCommandCount; ++row) {
+    const std::span<const uint8_t> loaded = LoadedSlotOf(row);
+    if (KeyOf(row) == TextOf(loaded))
+      std::copy(loaded.begin(), loaded.end(), std::begin(GroupOf(row).keySlot));
+    else if (KeyOf(row) == KeyOnEntryOf(row))
+      PutBackSlot(row);
+  }
 }
 
 void ShowFirstDuplicate(int row) {
