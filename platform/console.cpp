@@ -112,6 +112,21 @@ void Bell() {
   NoSound();
 }
 
+// The character into the cell at the cursor, which moves on, to the next row at the
+// window's right edge.
+void PutGlyph(uint8_t byte) {
+  ClampCursor();
+  uint8_t* cell = Cell(Column(), Row());
+  cell[0] = byte;
+  cell[1] = TextAttr;
+  if (Column() < console.window.right) {
+    MoveTo(Column() + 1, Row());
+  } else {
+    MoveTo(console.window.left, Row());
+    LineFeed();
+  }
+}
+
 void Put(char c) {
   ClampCursor();
   auto byte = static_cast<uint8_t>(c);
@@ -129,16 +144,7 @@ void Put(char c) {
       MoveTo(console.window.left, Row());
       return;
     default:
-      break;
-  }
-  uint8_t* cell = Cell(Column(), Row());
-  cell[0] = byte;
-  cell[1] = TextAttr;
-  if (Column() < console.window.right) {
-    MoveTo(Column() + 1, Row());
-  } else {
-    MoveTo(console.window.left, Row());
-    LineFeed();
+      PutGlyph(byte);
   }
 }
 
@@ -201,6 +207,11 @@ void Write(char c) {
 void Write(std::string_view text) {
   TestBreak();
   for (char c : text) Put(c);
+}
+
+void WriteGlyphs(std::string_view text) {
+  TestBreak();
+  for (char c : text) PutGlyph(static_cast<uint8_t>(c));
 }
 
 void WriteNumber(long value) {

@@ -48,6 +48,12 @@ int WhereY();
 // beep and is not shown, Backspace (08h) moves back one cell. Each call tests Ctrl-Break.
 void Write(char c);
 void Write(std::string_view text);
+// Writes each byte as the character it stands for on the PC's screen (code page 437), as
+// the video BIOS writes a character into screen memory, with Write's wrap and scroll: no
+// byte is a control here, so CR, LF, BEL and Backspace show as their glyphs and neither
+// move the cursor nor sound. For text that is shown and never obeyed: what a file holds,
+// names the host gave.
+void WriteGlyphs(std::string_view text);
 void WriteNumber(long value);  // the decimal digits, a leading "-" when negative
 void WriteLn();                // CR LF
 void WriteLn(std::string_view text);
