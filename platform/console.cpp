@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/dos_file.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/program.h"
@@ -280,16 +281,12 @@ char ReadKey() {
   return static_cast<char>(key.character);
 }
 
-namespace {
-
-// The line input's editing and echo over keys from nextKey.
-template <typename NextKey>
-std::string EditLine(NextKey nextKey, std::size_t maxLength) {
+std::string ReadLine(std::size_t maxLength) {
   std::string line;
   for (;;) {
-    uint8_t c = nextKey();
+    const auto c = static_cast<uint8_t>(ReadKey());
     if (c == 0) {  // an extended key has no place in a line
-      nextKey();
+      ReadKey();
       continue;
     }
     if (c == 0x0D) break;
@@ -310,17 +307,8 @@ std::string EditLine(NextKey nextKey, std::size_t maxLength) {
   return line;
 }
 
-}  // namespace
-
-std::string ReadLine(std::size_t maxLength) {
-  return EditLine([] { return static_cast<uint8_t>(ReadKey()); }, maxLength);
-}
-
-std::string TypeLine(std::string_view typed, std::size_t maxLength) {
-  std::size_t next = 0;
-  return EditLine(
-      [&] { return next < typed.size() ? static_cast<uint8_t>(typed[next++]) : uint8_t{0x0D}; },
-      maxLength);
+std::string ReadName(std::size_t maxLength) {
+  return PcTextToHost(ReadLine(maxLength));
 }
 
 void SetBreakHandler(BreakHandler handler) {

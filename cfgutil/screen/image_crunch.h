@@ -22,9 +22,9 @@ inline void PictureError(const char* /*message*/) {}
 // foreground: on the monochrome adapter foreground 1 is an underline, which shows on a
 // blank too.
 struct Cell {
-  uint8_t character;   // code page 437
-  uint8_t foreground;  // colour code 0-15
-  uint8_t background;  // colour code 0-7 (written as 16 + background)
+  uint8_t character;             // code page 437
+  uint8_t foreground;            // colour code 0-15
+  uint8_t background;            // colour code 0-7 (written as 16 + background)
   bool holdsForeground = false;  // a blank written in its own foreground
 };
 // A blank whose foreground is free.

@@ -325,7 +325,7 @@ TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
               std::string::npos)
         << seen;
     EXPECT_EQ(seen.find("\x1b[?1049h"), std::string::npos);  // never the alternate screen
-    if (c.program == FailAtStart) {
+    if (std::string_view(c.name) == "message") {
       EXPECT_NE(seen.find("File not found."), std::string::npos);
     }
   }

@@ -83,9 +83,8 @@ TEST_F(SaveTest, AKeySetBackInALaterVisitLeavesEveryByte) {
     });
     s.Type("e").Press(kDown);
     way.keys(s);
-    s.Type("\x1by").Then([] {
-      EXPECT_EQ(cfg::TextOf(cfg::CommandGroup(2).keySlot), std::string("\x00\x50", 2));
-    });
+    s.Type("\x1by").Then(
+        [] { EXPECT_EQ(cfg::TextOf(cfg::CommandGroup(2).keySlot), std::string("\x00\x50", 2)); });
     s.Type("qy");
     EXPECT_EQ(Run(s), 0);
     EXPECT_EQ(DifferingOffsets(original, ReadFile("QUORVEL.EXE")), std::vector<std::size_t>{});
@@ -205,9 +204,9 @@ TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
 }
 
 // The save onto a disk that refuses it. A full disk comes back as a short write: the message
-// stays on the screen and the program ends through its end sequence, with exit code 1. Any other host error is fatal: a report
-// with the error number, which is also the exit code. Either way the keyboard vector is
-// put back and the file is as it was.
+// stays on the screen and the program ends through its end sequence, with exit code 1. Any other
+// host error is fatal: a report with the error number, which is also the exit code. Either way the
+// keyboard vector is put back and the file is as it was.
 TEST_F(SaveTest, RefusedSave) {
   struct Case {
     const char* what;
