@@ -96,11 +96,9 @@ constexpr BuiltInImage MakeBuiltInImage() {
 
 constinit const BuiltInImage kBuiltInImage = MakeBuiltInImage();
 BuiltInImage builtInImage = kBuiltInImage;
-ConfigArea loadedArea = kBuiltInImage.area;
 
 void ResetConfigArea() {
   std::memcpy(&builtInImage, &kBuiltInImage, sizeof builtInImage);
-  std::memcpy(&loadedArea, &kBuiltInImage.area, sizeof loadedArea);
 }
 
 uint8_t& ColorAt(int set, int position) {

@@ -72,14 +72,7 @@ extern const BuiltInImage kBuiltInImage;
 extern BuiltInImage builtInImage;
 inline ConfigArea& configArea = builtInImage.area;
 
-// The area as the start-up read it from the editor file (the built-in area until then),
-// kept unchanged for the whole run: a setting put back to its loaded value gets back the
-// bytes the file held, also those that carry no meaning, so that a save leaves them as
-// they were.
-extern ConfigArea loadedArea;
-
-// Puts the in-memory image, and the loaded copy, back to the built-in values (at program
-// start).
+// Puts the in-memory image back to the built-in values (at program start).
 void ResetConfigArea();
 
 // Field access by colour set (1..3) and position (0..27), and by command number (1..65).

@@ -4,10 +4,12 @@
 #include "cfgutil/keys/commands_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "cfgutil/area/area_file.h"
 #include "cfgutil/area/area_text.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
@@ -271,12 +273,16 @@ void PutBackSlot(int row) {
   std::copy(entry.begin(), entry.end(), std::begin(GroupOf(row).keySlot));
 }
 
-// The row's slot as the start-up loaded it from the file.
+// The row's slot as the file holds it: as the start-up loaded it (or a save of this
+// session wrote it), kept for the whole run.
 std::span<const uint8_t> LoadedSlotOf(int row) {
-  return loadedArea.commandKeys[CommandRows[row - 1].command - 1].keySlot;
+  const std::size_t group = offsetof(ConfigArea, commandKeys) +
+                            sizeof(CommandKeyGroup) * (CommandRows[row - 1].command - 1u);
+  return {areaFile.loadedArea + group + offsetof(CommandKeyGroup, keySlot),
+          sizeof(CommandKeyGroup::keySlot)};
 }
 
-// Wherever a key is the one the file held, its slot gets the file's five bytes back, and
+// Wherever a key is the one the file holds, its slot gets the file's five bytes back, and
 // wherever it is the one it was at opening, the five bytes of then: a key typed back, in
 // this visit or a later one, leaves no trace in the bytes behind its length.
 void PutBackUnchangedSlots() {
