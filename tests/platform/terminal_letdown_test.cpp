@@ -1,6 +1,6 @@
 // The terminal frontend when the terminal lets the program down: it hangs up, stops
 // reading, answers late, pastes, names no usable terminal or has no colour; and what
-// waiting for a key costs.
+// waiting for a key, or busy-waiting for one, costs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -291,6 +291,68 @@ TEST(TerminalLetDown, WaitingForAKeyCostsNothing) {
   EXPECT_LE(redraws, 5u);
   Send(child.master, "q");
   ReadUntilExit(child.master, child.pid, &seen);
+}
+
+// A busy-wait loop as the programs' waiting screens have it: reads the shift flags and tests
+// for a key on every pass, drawing its pass count each time while "drawing" is on ("d"
+// switches it); shows "CTRL" once Ctrl is held; ends at "q".
+int BusyWait() {
+  pc::Write("READY");
+  bool drawing = true, ctrlShown = false;
+  for (long passes = 0;; ++passes) {
+    if (drawing) {
+      pc::GotoXY(1, 2);
+      pc::WriteNumber(passes);
+    }
+    if ((pc::BiosReadShiftFlags() & pc::kCtrlHeld) != 0 && !ctrlShown) {
+      pc::GotoXY(1, 3);
+      pc::Write("CTRL");
+      ctrlShown = true;
+    }
+    if (pc::KeyPressed()) {
+      const char key = pc::ReadKey();
+      if (key == 'q') return 0;
+      if (key == 'd') drawing = !drawing;
+    }
+  }
+}
+
+// Such a loop runs at its usual pace while it draws, sleeps once its passes change nothing,
+// and still sees at once a key that changes nothing on the screen (Ctrl pressed alone,
+// reported by the kitty protocol).
+TEST(TerminalLetDown, ABusyWaitSleepsOnceItChangesNothing) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(BusyWait));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen, "\x1b[?0u\x1b[?62;22c")) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[>11u")) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  long before = ContextSwitches(child.pid);
+  ReadUntil(child.master, &seen, "never", 500);
+  EXPECT_GE(ContextSwitches(child.pid) - before, 30);  // 5 ms polls: about a hundred
+
+  Send(child.master, "d");
+  ReadUntil(child.master, &seen, "never", 200);
+  before = ContextSwitches(child.pid);
+  usleep(2000 * 1000);
+  EXPECT_LE(ContextSwitches(child.pid) - before, 4);
+
+  seen.clear();
+  const auto pressed = std::chrono::steady_clock::now();
+  Send(child.master, "\x1b[57442;5u");
+  EXPECT_TRUE(ReadUntil(child.master, &seen, "CTRL", 1000)) << seen;
+  EXPECT_LT(MillisSince(pressed), 100);
+  Send(child.master, "\x1b[57442;1:3u");
+
+  // Drawing again, it runs again at once.
+  Send(child.master, "d");
+  ReadUntil(child.master, &seen, "never", 200);
+  before = ContextSwitches(child.pid);
+  ReadUntil(child.master, &seen, "never", 500);
+  EXPECT_GE(ContextSwitches(child.pid) - before, 30);
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
