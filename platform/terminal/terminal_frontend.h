@@ -20,8 +20,8 @@
 namespace pc::term {
 
 // How the environment says the terminal draws: no colour when NO_COLOR is set and not
-// empty, else truecolour from COLORTERM; UTF-8 from the first of LC_ALL, LC_CTYPE and LANG
-// that is set.
+// empty, else truecolour from COLORTERM; the charset from the locale (the first of LC_ALL,
+// LC_CTYPE and LANG that is set); erasing in the background from TERM's terminfo entry.
 RenderOptions OptionsFromEnvironment();
 
 class TerminalFrontend : public Frontend {
@@ -63,7 +63,6 @@ class TerminalFrontend : public Frontend {
   bool CheckSize();
   void Render();
   bool BlinkHidden();
-  void FinishScreen();
   // Sends the keyboard-protocol and device-attributes queries, once, when the program
   // first reads keys: a program that ends without reading any never asked.
   void AskTerminal();
@@ -71,6 +70,8 @@ class TerminalFrontend : public Frontend {
   void NoteAnswer();
   // Until when the end waits for the device attributes answer.
   uint64_t AnswerDueBy() const;
+  // The text the program's last screen leaves for the shell's screen ("" for none).
+  std::string LastScreenAsText(std::string_view lineEnd) const;
   void DrainInput();
 
   int inFd_;
