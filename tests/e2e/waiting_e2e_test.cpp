@@ -14,28 +14,13 @@
 #include <thread>
 
 #include "pane_script.h"
+#include "support/context_switches.h"
 #include "tmux_pane.h"
 
 namespace e2e {
 namespace {
 
-// The process's context switches so far: each wake-up from a sleep is one. -1 when the
-// process is gone.
-long ContextSwitches(int pid) {
-  FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (status == nullptr) return -1;
-  long total = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    long n;
-    if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1 ||
-        std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &n) == 1) {
-      total += n;
-    }
-  }
-  std::fclose(status);
-  return total;
-}
+using test_support::ContextSwitches;
 
 struct WaitingScreen {
   const char* name;

@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/timer.h"
+#include "support/context_switches.h"
 #include "support/pty_child.h"
 
 namespace {
@@ -336,22 +337,7 @@ TEST(TerminalLetDown, TheEnvironmentNamesTheTerminal) {
   }
 }
 
-// Reads the count of the process's context switches: each wake-up from poll(2) is one.
-long ContextSwitches(pid_t pid) {
-  FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (status == nullptr) return -1;
-  long total = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    long n;
-    if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1 ||
-        std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &n) == 1) {
-      total += n;
-    }
-  }
-  std::fclose(status);
-  return total;
-}
+using test_support::ContextSwitches;
 
 // A program waiting for a key sleeps: no wake-ups while nothing happens, no output for a
 // SIGWINCH that changed nothing, a storm of resizes redrawn once (or a few times).
