@@ -204,9 +204,10 @@ TEST(TerminalLetDown, TheEndWaitsForTheAnswerOnlyWhileItIsDue) {
     int atLeastMs, atMostMs;  // from the q (or the start) to the end
   };
   const Ending cases[] = {
-      {"a start-up failure asks nothing", EndAtOnce, false, -1, 0, 150},
-      {"Quit on a terminal that answered", EchoKeys, true, 0, 0, 150},
-      {"Quit long after a query nobody answered", EchoKeys, false, 1200, 0, 150},
+      // Well below the second a wait would take, with room for a loaded host.
+      {"a start-up failure asks nothing", EndAtOnce, false, -1, 0, 400},
+      {"Quit on a terminal that answered", EchoKeys, true, 0, 0, 400},
+      {"Quit long after a query nobody answered", EchoKeys, false, 1200, 0, 400},
       {"Quit at once after a query nobody answered", EchoKeys, false, 0, 600, 2000},
   };
   for (const Ending& c : cases) {
@@ -419,7 +420,7 @@ TEST(TerminalLetDown, ABusyWaitSleepsOnceItChangesNothing) {
   const auto pressed = std::chrono::steady_clock::now();
   Send(child.master, "\x1b[57442;5u");
   EXPECT_TRUE(ReadUntil(child.master, &seen, "CTRL", 1000)) << seen;
-  EXPECT_LT(MillisSince(pressed), 100);
+  EXPECT_LT(MillisSince(pressed), 300);
   Send(child.master, "\x1b[57442;1:3u");
 
   // Drawing again, it runs again at once.

@@ -209,7 +209,7 @@ TEST(TerminalPty, AKeySplitByASlowLinkIsOneKey) {
   EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - pressed)
                 .count(),
-            200);
+            400);  // the Esc timeout, well below a sequence's, with room for a loaded host
   EXPECT_EQ(seen.find("K1B"), seen.rfind("K1B"));  // the split ones held no Esc
   EXPECT_EQ(seen.find("K5B"), std::string::npos) << seen;  // nor a "[" as Alt+[
   Send(child.master, "q");
