@@ -221,7 +221,7 @@ StdKey ReadTerminalKey() {
       return key;
     }
     const bool pending = decoder.Pending();
-    std::optional<char> byte = ReadByte(pending ? term::kEscTimeoutMs : -1);
+    std::optional<char> byte = ReadByte(pending ? decoder.PendingTimeoutMs() : -1);
     if (!byte && resumed) {
       resumed = false;
       decoder.Discard();
