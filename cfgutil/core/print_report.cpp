@@ -13,8 +13,8 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/numeric_fields.h"
 #include "cfgutil/colors/color_items.h"
-#include "cfgutil/core/startup_messages.h"
-#include "cfgutil/core/target_name.h"
+#include "cfgutil/area/startup_check.h"
+#include "cfgutil/area/startup_messages.h"
 #include "cfgutil/keys/command_rows.h"
 #include "cfgutil/keys/key_name.h"
 #include "platform/dos_file.h"
@@ -115,6 +115,9 @@ void SettingsSection(std::string& out) {
            (configArea.helpPath[0] > kHelpPathCapacity
                 ? " (length byte " + std::to_string(configArea.helpPath[0]) + ")"
                 : ""));
+  // The field whole, the bytes behind the path included, which the editor never reads but
+  // which an exact copy of the area carries.
+  Line(out, "helpPath.bytes", HexBytes(configArea.helpPath, sizeof configArea.helpPath));
   for (const NumericField& field : kNumericFields) {
     const uint16_t value = ValueOf(configArea, field);
     Line(out, field.name,
@@ -187,12 +190,12 @@ void CommandSection(std::string& out) {
     value += KeyText(group.defaultKey);
     value += "; ";
     value += CommandName(command);
-    value += "; bytes ";
-    value += HexBytes(group.keySlot, sizeof group.keySlot);
-    value += ", ";
-    value += HexBytes(group.defaultKey, sizeof group.defaultKey);
     value += ")";
     Line(out, name, value);
+    // Both fields whole: the bytes behind each key's length too.
+    Line(out, std::string(name) + ".bytes",
+         HexBytes(group.keySlot, sizeof group.keySlot) + ", " +
+             HexBytes(group.defaultKey, sizeof group.defaultKey));
   }
 }
 
@@ -205,11 +208,57 @@ constexpr Section kSections[] = {
     {ColorSection, false},  {CommandSection, true},
 };
 
-// A start-up refusal: the start-up's own words, on standard error.
-int Refuse(std::string_view message) {
+void WriteOut(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// A check that did not end in a loaded area: its words on standard error; the status of a
+// start-up failure, or the host's error number after a read error.
+int Refuse(const StartupCheck& check) {
+  std::fprintf(stderr, "%s\n", check.message.c_str());
+  return check.outcome == StartupOutcome::kHostError ? check.hostError : 1;
+}
+
+int WriteReport() {
   CloseTargetFile();
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-  return 1;
+  WriteOut(AreaReport());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// The text conversion of a file that is no editor file of this version: one line that says
+// so and why, then every byte as a hex dump of 16 bytes a line with the offset in front and
+// the printable ASCII behind, so that a diff still shows where two such files differ.
+int WriteHexDump(const std::string& hostPath, const StartupCheck& check) {
+  pc::DosFile file;
+  int hostError = 0;
+  if (!pc::OpenHostFileForReading(hostPath, &file, &hostError)) return Refuse(check);
+  std::string head = "# not a Quorvel " + ExpectedVersionText() + " editor file (" +
+                     check.message + "); its bytes:\n";
+  WriteOut(head);
+  uint8_t bytes[16];
+  uint32_t offset = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (!pc::ReadBlock(file, bytes, sizeof bytes, &got, &hostError)) {
+      pc::Close(file);
+      std::fprintf(stderr, "%s\n", FatalErrorReport(hostError).c_str());
+      return hostError;
+    }
+    if (got == 0) break;
+    char line[96];
+    int used = std::snprintf(line, sizeof line, "%08X:", offset);
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      used += i < got ? std::snprintf(line + used, sizeof line - used, " %02X", bytes[i])
+                      : std::snprintf(line + used, sizeof line - used, "   ");
+    used += std::snprintf(line + used, sizeof line - used, "  ");
+    for (std::size_t i = 0; i < got; ++i)
+      line[used++] = bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : '.';
+    line[used++] = '\n';
+    WriteOut({line, static_cast<std::size_t>(used)});
+    offset += static_cast<uint32_t>(got);
+  }
+  pc::Close(file);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -222,32 +271,23 @@ std::string AreaReport() {
 }
 
 int PrintReport(std::string_view typedName) {
-  ResetConfigArea();
-  ResetTargetFile();
-  const TargetName target = ApplyTargetNameRules(typedName);
-  if (!target.isExe) return Refuse(kNotExeMessage);
+  const StartupCheck check = CheckEditorFile(typedName, FileAccess::kReadOnly, Progress::kSilent);
+  return check.Ready() ? WriteReport() : Refuse(check);
+}
 
-  int hostError = 0;
-  if (!pc::OpenForReading(target.name, &targetFile, &hostError)) return Refuse(kNotFoundMessage);
-  if (!ProbeConfigArea()) return Refuse(VersionMessage());
-  switch (ReadConfigArea(&hostError)) {
-    case LoadResult::Loaded:
-      break;
-    case LoadResult::ShortRead:
-      if (hostError != 0) {
-        CloseTargetFile();
-        std::fprintf(stderr, "%s\n", FatalErrorReport(hostError).c_str());
-        return hostError;
-      }
-      return Refuse(kShortAreaMessage);
-    case LoadResult::WrongMarker:
-      return Refuse(VersionMessage());
-  }
+int PrintStandardInputReport() {
+  const StartupCheck check = CheckStandardInput();
+  return check.Ready() ? WriteReport() : Refuse(check);
+}
+
+int PrintTextConversion(const std::string& hostPath) {
+  const StartupCheck check = CheckHostFile(hostPath);
+  if (check.Ready()) return WriteReport();
+  // A file that cannot be read at all is no file to show; any other is shown as bytes.
+  if (check.outcome == StartupOutcome::kNotFound || check.outcome == StartupOutcome::kHostError)
+    return Refuse(check);
   CloseTargetFile();
-
-  const std::string report = AreaReport();
-  std::fwrite(report.data(), 1, report.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return WriteHexDump(hostPath, check);
 }
 
 }  // namespace cfg

@@ -56,6 +56,12 @@ bool HasLine(const std::string& report, const std::string& line) {
   return false;
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 class PrintReportTest : public cfgtest::CoreTest {};
 
 TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
@@ -85,17 +91,19 @@ TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
         "colorSet.color.24 = 0x0C (light red on black; Directory Screen, D Directory Name)",
         "colorSet.color.27 = 0x00 (black on black; carried through)",
         "layoutMarker = 0A 21 24 25 5E 26 21 23 24 28 40",
-        "command.01 = <Up> (default <Up>; Cursor Up; bytes 02 00 48 00 00, 02 00 48)",
-        "command.43 = <Tab> (default <Tab>; Move to next Tab setting; bytes 01 09 00 00 00, "
-        "01 09 00)",
-        "command.65 = <CtrlPrtSc> (default <CtrlPrtSc>; Toggle full screen edit; bytes 02 00 "
-        "72 00 00, 02 00 72)"},
-       13 + 3 + 84 + 1 + 65},
+        "command.01 = <Up> (default <Up>; Cursor Up)",
+        "command.01.bytes = 02 00 48 00 00, 02 00 48",
+        "command.43 = <Tab> (default <Tab>; Move to next Tab setting)",
+        "command.43.bytes = 01 09 00 00 00, 01 09 00",
+        "command.65 = <CtrlPrtSc> (default <CtrlPrtSc>; Toggle full screen edit)",
+        "command.65.bytes = 02 00 72 00 00, 02 00 72",
+        "helpPath.bytes = 00" + Repeated(" 00", 64)},
+       14 + 3 + 84 + 1 + 65 * 2},
       {cfg::AreaLayout::ShortLayout,
        {"layout = short", "signatureOffset = 0x14D42", "areaOffset = 0x14DAB", "areaSize = 174",
         "colorSet.blackAndWhite.13 = 0x70 (black on light grey; Edit Screen, N Function Set "
         "Normal)"},
-       13 + 3 + 84},
+       14 + 3 + 84},
   };
   for (const Case& c : cases) {
     WriteFile("QUORVEL.EXE", demo::MakeEditorFile(c.layout));
