@@ -1,9 +1,12 @@
-// cfgutil's entry point: the command line (--help, --version, --print FILE, or the editor
-// file's name), then the configuration utility on the terminal.
+// cfgutil's entry point: the command line (--help, --version, --print, --textconv, --set,
+// --apply, or the editor file's name), then the configuration utility on the terminal.
 #include <cstdio>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cfgutil/core/cfgutil_main.h"
+#include "cfgutil/core/change_settings.h"
 #include "cfgutil/core/print_report.h"
 #include "platform/terminal/terminal.h"
 
@@ -47,28 +50,138 @@ constexpr char kUsage[] =
     "\n"
     "The settings are the entries of the main menu; the README describes the\n"
     "program.\n";
+// Each command's form, by Command.
+constexpr const char* kCommandForms[] = {
+    "cfgutil [FILE]",
+    "cfgutil --help",
+    "cfgutil --version",
+    "cfgutil --print FILE",
+    "cfgutil --textconv FILE",
+    "cfgutil --set NAME=VALUE [--set NAME=VALUE ...] FILE",
+    "cfgutil --apply REPORT FILE",
+};
+constexpr char kUsageSummary[] =
+    "Usage: cfgutil [FILE]\n"
+    "       cfgutil --print FILE | --textconv FILE\n"
+    "       cfgutil --set NAME=VALUE [--set NAME=VALUE ...] FILE\n"
+    "       cfgutil --apply REPORT FILE\n"
+    "       cfgutil --help | --version\n";
+
 constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n";
+
+// What the command line asks for.
+enum class Command { kInteractive, kHelp, kShowVersion, kPrint, kTextconv, kSet, kApply };
+
+struct CommandLine {
+  Command command = Command::kInteractive;
+  std::vector<std::string> settings;  // --set's NAME=VALUE, in order
+  std::string report;                 // --apply's REPORT
+  std::vector<std::string> names;     // the operands: file names
+  std::string error;                  // what is wrong with it, for the usage message
+};
+
+// Sets the command, unless another was given: two commands are a usage error.
+void Ask(CommandLine& line, Command command, std::string_view option) {
+  const bool again = command == Command::kSet && line.command == Command::kSet;
+  if (line.command != Command::kInteractive && !again && line.error.empty())
+    line.error = std::string(option) + " cannot be given with another of --help, --version, "
+                 "--print, --textconv, --set and --apply";
+  line.command = command;
+}
+
+CommandLine Parse(int argc, char** argv) {
+  CommandLine line;
+  bool options = true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!options || argument == "-" || !argument.starts_with("-")) {
+      line.names.emplace_back(argument);
+    } else if (argument == "--") {
+      options = false;
+    } else if (argument == "--help" || argument == "-h") {
+      Ask(line, Command::kHelp, argument);
+    } else if (argument == "--version") {
+      Ask(line, Command::kShowVersion, argument);
+    } else if (argument == "--print") {
+      Ask(line, Command::kPrint, argument);
+    } else if (argument == "--textconv") {
+      Ask(line, Command::kTextconv, argument);
+    } else if (argument == "--set" || argument == "--apply") {
+      if (i + 1 == argc) {
+        if (line.error.empty()) line.error = std::string(argument) + " needs a value";
+        break;
+      }
+      const std::string value = argv[++i];
+      if (argument == "--set") {
+        Ask(line, Command::kSet, argument);
+        if (value.find('=') == std::string::npos && line.error.empty())
+          line.error = "--set takes NAME=VALUE, not \"" + value + "\"";
+        line.settings.push_back(value);
+      } else {
+        Ask(line, Command::kApply, argument);
+        line.report = value;
+      }
+    } else if (line.error.empty()) {
+      line.error = "unknown option " + std::string(argument) + " (a file named so is given as ./" +
+                   std::string(argument) + " or after --)";
+    }
+  }
+  if (!line.error.empty()) return line;
+  const std::size_t count = line.names.size();
+  switch (line.command) {
+    case Command::kHelp:
+    case Command::kShowVersion:
+      if (count > 0) line.error = (line.command == Command::kHelp ? "--help" : "--version") +
+                                  std::string(" takes no file name");
+      break;
+    case Command::kPrint:
+    case Command::kTextconv:
+    case Command::kSet:
+    case Command::kApply:
+      if (count != 1)
+        line.error = std::string(count == 0 ? "no file name" : "more than one file name") +
+                     " given; " + kCommandForms[static_cast<int>(line.command)] +
+                     " takes one";
+      else if (line.names[0] == "-" &&
+               (line.command == Command::kSet || line.command == Command::kApply))
+        line.error = "standard input cannot be changed: give the editor file's name";
+      break;
+    case Command::kInteractive:
+      if (count > 1) line.error = "more than one file name given; cfgutil opens one";
+      else if (count == 1 && line.names[0] == "-")
+        line.error = "cfgutil needs the terminal on standard input: give the editor file's name";
+      break;
+  }
+  return line;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::string_view(argv[1]) == "--print") {
-    if (argc == 3) return cfg::PrintReport(argv[2]);
-    std::fputs("cfgutil: --print takes one file name; usage: cfgutil --print FILE\n", stderr);
+  const CommandLine line = Parse(argc, argv);
+  if (!line.error.empty()) {
+    std::fprintf(stderr, "cfgutil: %s\n%s", line.error.c_str(), kUsageSummary);
     return kUsageError;
   }
-  if (argc == 2) {
-    const std::string_view argument = argv[1];
-    if (argument == "--help" || argument == "--version") {
-      std::fputs(argument == "--help" ? kUsage : kVersion, stdout);
+  switch (line.command) {
+    case Command::kHelp:
+      std::fputs(kUsage, stdout);
       return 0;
-    }
-    if (!argument.starts_with("-")) cfg::commandLineTarget = argv[1];
+    case Command::kShowVersion:
+      std::fputs(kVersion, stdout);
+      return 0;
+    case Command::kPrint:
+      return line.names[0] == "-" ? cfg::PrintStandardInputReport()
+                                  : cfg::PrintReport(line.names[0]);
+    case Command::kTextconv:
+      return cfg::PrintTextConversion(line.names[0]);
+    case Command::kSet:
+      return cfg::ChangeSettings(line.names[0], line.settings, "--set");
+    case Command::kApply:
+      return cfg::ApplyReport(line.report, line.names[0]);
+    case Command::kInteractive:
+      break;
   }
-  if (argc > 2 || (argc == 2 && !cfg::commandLineTarget)) {
-    std::fprintf(stderr, "cfgutil: %s; usage: cfgutil [--help | --version | --print FILE | FILE]\n",
-                 argc > 2 ? "one file name at most" : "unknown option");
-    return kUsageError;
-  }
+  if (!line.names.empty()) cfg::commandLineTarget = line.names[0];
   return pc::RunInTerminal(cfg::CfgutilMain);
 }

@@ -188,6 +188,11 @@ bool OpenStandardInput(DosFile* file, int* hostError) {
       return false;
     }
   }
+  if (lseek(fd, 0, SEEK_SET) != 0) {
+    *hostError = errno;
+    close(fd);
+    return false;
+  }
   file->descriptor = fd;
   return true;
 }

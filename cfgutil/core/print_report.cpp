@@ -13,6 +13,7 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/numeric_fields.h"
 #include "cfgutil/colors/color_items.h"
+#include "cfgutil/core/report_values.h"
 #include "cfgutil/area/startup_check.h"
 #include "cfgutil/area/startup_messages.h"
 #include "cfgutil/keys/command_rows.h"
@@ -21,57 +22,6 @@
 
 namespace cfg {
 namespace {
-
-std::string Hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
-
-// Bytes as two-digit hex numbers with a blank between them: "02 00 48".
-std::string HexBytes(const uint8_t* bytes, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    char pair[4];
-    std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
-    if (i > 0) text += ' ';
-    text += pair;
-  }
-  return text;
-}
-
-// A text of the area in double quotes; a quote, a backslash and any byte outside printable
-// ASCII are escaped, so that every line stays one line of plain text.
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", c);
-      out += escape;
-    }
-  }
-  return out + "\"";
-}
-
-// The sixteen colours of the PC's text attribute, by number.
-constexpr const char* kColorNames[16] = {"black",     "blue",          "green",       "cyan",
-                                         "red",       "magenta",       "brown",       "light grey",
-                                         "dark grey", "light blue",    "light green", "light cyan",
-                                         "light red", "light magenta", "yellow",      "white"};
-
-// "white on red", with ", blinking" for bit 7.
-std::string AttributeText(uint8_t attribute) {
-  std::string text =
-      std::string(kColorNames[attribute & 0x0F]) + " on " + kColorNames[(attribute >> 4) & 0x07];
-  if (attribute & 0x80) text += ", blinking";
-  return text;
-}
 
 void Line(std::string& out, const std::string& name, const std::string& value) {
   out += name + " = " + value + "\n";
@@ -102,10 +52,6 @@ std::string ModeText(uint16_t mode) {
   return Hex(mode, 4) + " (unknown, the editor decides)";
 }
 
-std::string YesNo(uint8_t value) {
-  return std::to_string(value) + (value == 1 ? " (yes)" : value == 0 ? " (no)" : " (unknown)");
-}
-
 void SettingsSection(std::string& out) {
   Line(out, "videoMode", ModeText(configArea.videoMode));
   Line(out, "snowCheck", YesNo(configArea.snowCheck));
@@ -133,14 +79,9 @@ void SettingsSection(std::string& out) {
 
 // The bytes the utility carries through without a meaning, so that a diff shows them too.
 void CarriedSection(std::string& out) {
-  Line(out, "carried.70", HexBytes(configArea.reserved70, sizeof configArea.reserved70));
-  Line(out, "carried.76", HexBytes(configArea.reserved76, sizeof configArea.reserved76));
-  Line(out, "carried.83", HexBytes(configArea.reserved83, sizeof configArea.reserved83));
+  for (const CarriedField& field : kCarriedFields)
+    Line(out, field.name, HexBytes(AreaBytes() + field.offset, field.size));
 }
-
-// The sets by number, as the report names them: the area's field table calls them the sets
-// for colour, black-and-white (one-colour composite) and monochrome displays.
-constexpr const char* kColorSetKeys[] = {"color", "blackAndWhite", "monochrome"};
 
 // What the colour screens call a set byte: its group and item ("Edit Screen, A Window
 // Border"); the byte that no screen edits is carried through.
