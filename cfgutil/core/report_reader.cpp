@@ -205,8 +205,10 @@ std::string ReadKeys(Work& work, std::string_view value, int command) {
     if (found == nullptr) Refuse(work, "no key is named so");
     if (found->second.size() > 1) {
       std::string codes;
-      for (const std::string& key : found->second) codes += (codes.empty() ? "" : ", ") +
-                                                           KeyBytesText(key);
+      constexpr std::size_t kCodesShown = 4;
+      for (std::size_t i = 0; i < found->second.size() && i < kCodesShown; ++i)
+        codes += (i == 0 ? "" : ", ") + KeyBytesText(found->second[i]);
+      if (found->second.size() > kCodesShown) codes += ", ...";
       char example[16];
       std::snprintf(example, sizeof example, "command.%02d", command);
       const std::string one = keys + found->second.front();
@@ -383,8 +385,10 @@ void ApplyLine(Work& work, const Target& target, std::string_view raw) {
     }
     case Kind::kCommand: {
       RequireLong(work, "command keys");
-      const std::string keys = ReadKeys(work, value, target.index);
       const std::span<uint8_t> slot = area.commandKeys[target.index - 1].keySlot;
+      // The name the slot has is no change, even where the name stands for several codes.
+      if (value == (TextLength(slot) == 0 ? std::string("none") : KeyName(TextOf(slot)))) return;
+      const std::string keys = ReadKeys(work, value, target.index);
       if (keys == TextOf(slot)) return;
       CheckCapturable(work, keys);
       StoreText(slot, keys);
