@@ -162,11 +162,10 @@ struct Work {
   int scanLine = 0;         // the line of the last scan code that changed
 };
 
-class Refused {};  // no value: the line's refusal is already recorded
-
-[[noreturn]] void Refuse(Work& work, std::string rule) {
+// Records the refusal of the line being worked; false, for the caller to return.
+bool Refuse(Work& work, std::string rule) {
   work.refusals.push_back({work.line, std::move(rule)});
-  throw Refused{};
+  return false;
 }
 
 uint8_t* Bytes(ConfigArea& area) {
@@ -181,20 +180,21 @@ std::string KeyBytesText(const std::string& keys) {
 
 // "none", the bytes form "bytes 02 00 1E" (the KeySlot's length byte, then its keys), or
 // key names as the commands screen shows them: "<CtrlK><F5>", "!".
-std::string ReadKeys(Work& work, std::string_view value, int command) {
-  if (value == "none") return {};
+bool ReadKeys(Work& work, std::string_view value, int command, std::string* keys) {
+  keys->clear();
+  if (value == "none") return true;
   constexpr std::string_view kBytesForm = "bytes ";
   if (value.starts_with(kBytesForm)) {
     const std::string_view digits = Trimmed(value.substr(kBytesForm.size()));
     const std::size_t count = (digits.size() + 1) / 3;
     const auto bytes = ReadHexBytes(digits, count);
     if (!bytes || bytes->empty() || (*bytes)[0] != bytes->size() - 1)
-      Refuse(work, "\"bytes\" takes the key's length byte and then that many bytes in hex, "
-                   "as in bytes 02 00 85");
-    return std::string(bytes->begin() + 1, bytes->end());
+      return Refuse(work, "\"bytes\" takes the key's length byte and then that many bytes in "
+                          "hex, as in bytes 02 00 85");
+    keys->assign(bytes->begin() + 1, bytes->end());
+    return true;
   }
   const auto& pieces = KeyPieces();
-  std::string keys;
   std::size_t at = 0;
   while (at < value.size()) {
     const std::map<std::string, std::vector<std::string>>::value_type* found = nullptr;
@@ -202,7 +202,7 @@ std::string ReadKeys(Work& work, std::string_view value, int command) {
       if (value.substr(at).starts_with(entry.first) &&
           (found == nullptr || entry.first.size() > found->first.size()))
         found = &entry;
-    if (found == nullptr) Refuse(work, "no key is named so");
+    if (found == nullptr) return Refuse(work, "no key is named so");
     if (found->second.size() > 1) {
       std::string codes;
       constexpr std::size_t kCodesShown = 4;
@@ -211,100 +211,136 @@ std::string ReadKeys(Work& work, std::string_view value, int command) {
       if (found->second.size() > kCodesShown) codes += ", ...";
       char example[16];
       std::snprintf(example, sizeof example, "command.%02d", command);
-      const std::string one = keys + found->second.front();
-      Refuse(work, found->first + " stands for more than one code (" + codes +
+      const std::string one = *keys + found->second.front();
+      return Refuse(work, found->first + " stands for more than one code (" + codes +
                        "); give the bytes instead, as in " + example + " = bytes " +
                        Hex(static_cast<unsigned>(one.size()), 2).substr(2) + " " +
                        KeyBytesText(one));
     }
-    keys += found->second.front();
+    *keys += found->second.front();
     at += found->first.size();
   }
-  return keys;
+  return true;
 }
 
 // A command's key changed from the file's must be one the capture makes.
-void CheckCapturable(Work& work, std::string_view keys) {
+bool CheckCapturable(Work& work, std::string_view keys) {
   if (!CaptureCanMake(keys))
-    Refuse(work, "the capture takes no such key: at most 4 bytes (an extended key takes 2), "
-                 "and no letter, digit, Esc, Enter or Backspace");
+    return Refuse(work, "the capture takes no such key: at most 4 bytes (an extended key takes "
+                        "2), and no letter, digit, Esc, Enter or Backspace");
   work.commandLine = work.line;
+  return true;
 }
 
-void RequireLong(Work& work, const char* what) {
-  if (!work.isLong) Refuse(work, std::string("the short layout holds no ") + what);
+bool RequireLong(Work& work, const char* what) {
+  return work.isLong || Refuse(work, std::string("the short layout holds no ") + what);
 }
 
 // --- The help path ------------------------------------------------------------------------
 
 // A path the Help Directory screen can store: typed characters only, worked as the screen
 // works a typed line ("." or nothing for the current directory).
-std::string WorkedHelpPath(Work& work, std::string_view text) {
+bool WorkedHelpPath(Work& work, std::string_view text, std::string* path) {
   for (unsigned char c : text)
-    if (c < 0x20) Refuse(work, "the Help Directory line takes no control characters");
-  if (text.empty() || text == ".") return {};
-  std::string path;
-  if (WorkHelpLine(text, &path) == HelpLine::kTooLong)
-    Refuse(work, "the help path takes at most 64 characters, a closing \"\\\" included");
-  return path;
+    if (c < 0x20) return Refuse(work, "the Help Directory line takes no control characters");
+  path->clear();
+  if (text.empty() || text == ".") return true;
+  if (WorkHelpLine(text, path) == HelpLine::kTooLong)
+    return Refuse(work, "the help path takes at most 64 characters, a closing \"\\\" included");
+  return true;
 }
 
-void ApplyHelpPath(Work& work, std::string_view raw) {
+bool ApplyHelpPath(Work& work, std::string_view raw) {
   std::string_view rest;
   std::string text;
   if (raw.starts_with("\"")) {
     const auto quoted = ReadQuoted(raw, &rest);
     if (!quoted || !(Trimmed(rest).empty() || Trimmed(rest).starts_with("(")))
-      Refuse(work, "a quoted path must end in a quote, escaped as --print escapes it");
+      return Refuse(work, "a quoted path must end in a quote, escaped as --print escapes it");
     text = *quoted;
   } else {
     text = std::string(WithoutNote(raw));
   }
   const std::span<uint8_t> field = work.area.helpPath;
-  if (text == TextOf(field)) return;
-  const std::string path = WorkedHelpPath(work, text);
-  if (path == TextOf(field)) return;
-  RequireLong(work, "help directory setting");
+  if (text == TextOf(field)) return true;
+  std::string path;
+  if (!WorkedHelpPath(work, text, &path)) return false;
+  if (path == TextOf(field)) return true;
+  if (!RequireLong(work, "help directory setting")) return false;
   StoreHelpPath(field, path);
+  return true;
 }
 
-void ApplyHelpPathBytes(Work& work, std::string_view value) {
+bool ApplyHelpPathBytes(Work& work, std::string_view value) {
   const auto bytes = ReadHexBytes(value, sizeof ConfigArea::helpPath);
-  if (!bytes) Refuse(work, "the help path field is 65 bytes in hex");
+  if (!bytes) return Refuse(work, "the help path field is 65 bytes in hex");
   const std::span<const uint8_t> field(*bytes);
   const std::span<const uint8_t> loaded = work.file.helpPath;
   if (field[0] != loaded[0] || TextOf(field) != TextOf(loaded)) {
-    const std::string path = WorkedHelpPath(work, TextOf(field));
+    std::string path;
+    if (!WorkedHelpPath(work, TextOf(field), &path)) return false;
     if (field[0] > kHelpPathCapacity || path != TextOf(field))
-      Refuse(work, "the path in these bytes is none the Help Directory screen stores");
-    RequireLong(work, "help directory setting");
+      return Refuse(work, "the path in these bytes is none the Help Directory screen stores");
+    if (!RequireLong(work, "help directory setting")) return false;
   }
   std::memcpy(work.area.helpPath, bytes->data(), bytes->size());
+  return true;
 }
 
 // --- One line -------------------------------------------------------------------------------
 
-uint32_t Number(Work& work, std::string_view value, uint32_t maximum) {
-  const auto number = ReadNumber(value, maximum);
-  if (!number)
-    Refuse(work, "a number is decimal or 0x hex, at most " + std::to_string(maximum));
-  return *number;
+// A command's two fields whole: the factory key must stay the file's (the bytes behind its
+// length may change), and a key that changes must be one the capture makes.
+bool ApplyCommandBytes(Work& work, int command, std::string_view value) {
+  if (!RequireLong(work, "command keys")) return false;
+  const std::size_t comma = value.find(',');
+  const auto slot = ReadHexBytes(Trimmed(value.substr(0, comma)), sizeof(CommandKeyGroup::keySlot));
+  const auto factory =
+      comma == std::string_view::npos
+          ? std::nullopt
+          : ReadHexBytes(Trimmed(value.substr(comma + 1)), sizeof(CommandKeyGroup::defaultKey));
+  if (!slot || !factory)
+    return Refuse(work, "a command's bytes are its key field (5 bytes), a comma, and its "
+                        "factory key field (3 bytes), in hex");
+  CommandKeyGroup& group = work.area.commandKeys[command - 1];
+  const CommandKeyGroup& loaded = work.file.commandKeys[command - 1];
+  const std::span<const uint8_t> newFactory(*factory);
+  if (newFactory[0] != loaded.defaultKey[0] || TextOf(newFactory) != TextOf(loaded.defaultKey))
+    return Refuse(work, "the factory key is the file's own and never changes: " +
+                            HexBytes(loaded.defaultKey, sizeof loaded.defaultKey) +
+                            " (the bytes behind its length may)");
+  const std::span<const uint8_t> newSlot(*slot);
+  if (newSlot[0] != loaded.keySlot[0] || TextOf(newSlot) != TextOf(loaded.keySlot)) {
+    if (newSlot[0] > kKeySlotCapacity) return Refuse(work, "a key's length byte is 0 to 4");
+    if (!CheckCapturable(work, TextOf(newSlot))) return false;
+  }
+  std::memcpy(group.keySlot, slot->data(), slot->size());
+  std::memcpy(group.defaultKey, factory->data(), factory->size());
+  return true;
 }
 
-void CheckFact(Work& work, std::string_view value, uint32_t fact, const char* what) {
-  if (Number(work, value, 0xFFFFFFFF) != fact)
-    Refuse(work, std::string("the file's ") + what + " is " + Hex(fact, 5));
+bool Number(Work& work, std::string_view value, uint32_t maximum, uint32_t* number) {
+  const auto read = ReadNumber(value, maximum);
+  if (!read) return Refuse(work, "a number is decimal or 0x hex, at most " + std::to_string(maximum));
+  *number = *read;
+  return true;
 }
 
-void ApplyLine(Work& work, const Target& target, std::string_view raw) {
+bool CheckFact(Work& work, std::string_view value, uint32_t fact, const char* what) {
+  uint32_t number = 0;
+  if (!Number(work, value, 0xFFFFFFFF, &number)) return false;
+  return number == fact || Refuse(work, std::string("the file's ") + what + " is " + Hex(fact, 5));
+}
+
+bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
   const std::string_view value = WithoutNote(raw);
   ConfigArea& area = work.area;
+  uint32_t number = 0;
   switch (target.kind) {
     case Kind::kLayout:
-      if (value != (work.isLong ? "long" : "short"))
-        Refuse(work, std::string("the file has the ") + (work.isLong ? "long" : "short") +
-                         " layout");
-      return;
+      return value == (work.isLong ? "long" : "short") ||
+             Refuse(work, std::string("the file has the ") + (work.isLong ? "long" : "short") +
+                              " layout");
     case Kind::kSignatureOffset:
       return CheckFact(work, value, signatureOffset, "signature");
     case Kind::kVersionTagOffset:
@@ -312,30 +348,30 @@ void ApplyLine(Work& work, const Target& target, std::string_view raw) {
     case Kind::kAreaOffset:
       return CheckFact(work, value, signatureOffset + kAreaDistance, "area");
     case Kind::kAreaSize:
-      if (Number(work, value, 0xFFFF) != static_cast<uint32_t>(AreaSize()))
-        Refuse(work, "the file's area is " + std::to_string(AreaSize()) + " bytes");
-      return;
+      if (!Number(work, value, 0xFFFF, &number)) return false;
+      return number == static_cast<uint32_t>(AreaSize()) ||
+             Refuse(work, "the file's area is " + std::to_string(AreaSize()) + " bytes");
     case Kind::kLayoutMarker: {
-      RequireLong(work, "layout marker");
+      if (!RequireLong(work, "layout marker")) return false;
       const auto bytes = ReadHexBytes(value, sizeof area.layoutMarker);
-      if (!bytes || std::memcmp(bytes->data(), work.file.layoutMarker, bytes->size()) != 0)
-        Refuse(work, "the file's marker is " +
-                         HexBytes(work.file.layoutMarker, sizeof area.layoutMarker));
-      return;
+      return (bytes && std::memcmp(bytes->data(), work.file.layoutMarker, bytes->size()) == 0) ||
+             Refuse(work, "the file's marker is " +
+                              HexBytes(work.file.layoutMarker, sizeof area.layoutMarker));
     }
     case Kind::kVideoMode: {
-      const auto mode = static_cast<uint16_t>(Number(work, value, 0xFFFF));
+      if (!Number(work, value, 0xFFFF, &number)) return false;
+      const auto mode = static_cast<uint16_t>(number);
       if (mode != work.file.videoMode && NormalisedVideoMode(mode) != mode)
-        Refuse(work, "the Screen mode menu offers 0x00FF (default), 2, 3 and 7");
+        return Refuse(work, "the Screen mode menu offers 0x00FF (default), 2, 3 and 7");
       area.videoMode = mode;
-      return;
+      return true;
     }
     case Kind::kSnowCheck:
     case Kind::kResetColors: {
       const auto flag = ReadFlag(value);
-      if (!flag) Refuse(work, "a flag is yes or no, 1 or 0");
+      if (!flag) return Refuse(work, "a flag is yes or no, 1 or 0");
       (target.kind == Kind::kSnowCheck ? area.snowCheck : area.resetColorsAtEnd) = *flag;
-      return;
+      return true;
     }
     case Kind::kHelpPath:
       return ApplyHelpPath(work, raw);
@@ -343,85 +379,71 @@ void ApplyLine(Work& work, const Target& target, std::string_view raw) {
       return ApplyHelpPathBytes(work, value);
     case Kind::kNumeric: {
       const NumericField& field = kNumericFields[target.index];
-      const auto n = Number(work, value, 0xFFFF);
-      if (n == ValueOf(work.file, field)) return StoreValue(area, field, static_cast<uint16_t>(n));
-      if (!InRange(field, n))
-        Refuse(work, std::string("the Memory usage screen takes ") + field.name + " of " +
-                         std::to_string(field.minimum) + " to " + std::to_string(field.maximum));
-      return StoreValue(area, field, RoundUpToStep(field, static_cast<uint16_t>(n)));
+      if (!Number(work, value, 0xFFFF, &number)) return false;
+      auto stored = static_cast<uint16_t>(number);
+      if (stored != ValueOf(work.file, field)) {
+        if (!InRange(field, number))
+          return Refuse(work, std::string("the Memory usage screen takes ") + field.name +
+                                  " of " + std::to_string(field.minimum) + " to " +
+                                  std::to_string(field.maximum));
+        stored = RoundUpToStep(field, stored);
+      }
+      StoreValue(area, field, stored);
+      return true;
     }
     case Kind::kCtrlUpScan:
     case Kind::kCtrlDownScan: {
-      const auto code = static_cast<uint8_t>(Number(work, value, 0xFF));
+      if (!Number(work, value, 0xFF, &number)) return false;
+      const auto code = static_cast<uint8_t>(number);
       uint8_t& stored = target.kind == Kind::kCtrlUpScan ? area.ctrlUpScan : area.ctrlDownScan;
       const uint8_t loaded =
           target.kind == Kind::kCtrlUpScan ? work.file.ctrlUpScan : work.file.ctrlDownScan;
       if (code != loaded) {
         if (!CanLearnScanCode(code))
-          Refuse(work, "Keyboard customize learns make codes 0x01 to 0x7F, no shift key's");
+          return Refuse(work, "Keyboard customize learns make codes 0x01 to 0x7F, no shift key's");
         work.scanLine = work.line;
       }
       stored = code;
-      return;
+      return true;
     }
     case Kind::kCarried: {
       const CarriedField& field = kCarriedFields[target.index];
       const auto bytes = ReadHexBytes(value, field.size);
-      if (!bytes) Refuse(work, std::string(field.name) + " is " + std::to_string(field.size) +
-                               " bytes in hex");
+      if (!bytes)
+        return Refuse(work, std::string(field.name) + " is " + std::to_string(field.size) +
+                                " bytes in hex");
       std::memcpy(Bytes(area) + field.offset, bytes->data(), field.size);
-      return;
+      return true;
     }
     case Kind::kColor: {
       const auto attribute = ReadAttribute(value);
       if (!attribute)
-        Refuse(work, "a colour is a byte (0x4F) or named as --print names it "
-                     "(white on red, blinking)");
+        return Refuse(work, "a colour is a byte (0x4F) or named as --print names it "
+                            "(white on red, blinking)");
       const uint8_t loaded = work.file.colorSets[target.index - 1][target.position];
       if (target.position != kCarriedColorPosition && !PickerCanMake(loaded, *attribute))
-        Refuse(work, "the colour picker blinks only a colour that blinked, on its background");
+        return Refuse(work, "the colour picker blinks only a colour that blinked, on its "
+                            "background");
       area.colorSets[target.index - 1][target.position] = *attribute;
-      return;
+      return true;
     }
     case Kind::kCommand: {
-      RequireLong(work, "command keys");
+      if (!RequireLong(work, "command keys")) return false;
       const std::span<uint8_t> slot = area.commandKeys[target.index - 1].keySlot;
       // The name the slot has is no change, even where the name stands for several codes.
-      if (value == (TextLength(slot) == 0 ? std::string("none") : KeyName(TextOf(slot)))) return;
-      const std::string keys = ReadKeys(work, value, target.index);
-      if (keys == TextOf(slot)) return;
-      CheckCapturable(work, keys);
+      if (value == (TextLength(slot) == 0 ? std::string("none") : KeyName(TextOf(slot))))
+        return true;
+      std::string keys;
+      if (!ReadKeys(work, value, target.index, &keys)) return false;
+      if (keys == TextOf(slot)) return true;
+      if (!CheckCapturable(work, keys)) return false;
       StoreText(slot, keys);
-      return;
+      return true;
     }
-    case Kind::kCommandBytes: {
-      RequireLong(work, "command keys");
-      const std::size_t comma = value.find(',');
-      const auto slot = ReadHexBytes(Trimmed(value.substr(0, comma)), sizeof(CommandKeyGroup::keySlot));
-      const auto factory =
-          comma == std::string_view::npos
-              ? std::nullopt
-              : ReadHexBytes(Trimmed(value.substr(comma + 1)), sizeof(CommandKeyGroup::defaultKey));
-      if (!slot || !factory)
-        Refuse(work, "a command's bytes are its key field (5 bytes), a comma, and its factory "
-                     "key field (3 bytes), in hex");
-      CommandKeyGroup& group = area.commandKeys[target.index - 1];
-      const CommandKeyGroup& loaded = work.file.commandKeys[target.index - 1];
-      const std::span<const uint8_t> newFactory(*factory);
-      if (newFactory[0] != loaded.defaultKey[0] || TextOf(newFactory) != TextOf(loaded.defaultKey))
-        Refuse(work, "the factory key is the file's own and never changes: " +
-                         HexBytes(loaded.defaultKey, sizeof loaded.defaultKey) +
-                         " (the bytes behind its length may)");
-      const std::span<const uint8_t> newSlot(*slot);
-      if (newSlot[0] != loaded.keySlot[0] || TextOf(newSlot) != TextOf(loaded.keySlot)) {
-        if (newSlot[0] > kKeySlotCapacity) Refuse(work, "a key's length byte is 0 to 4");
-        CheckCapturable(work, TextOf(newSlot));
-      }
-      std::memcpy(group.keySlot, slot->data(), slot->size());
-      std::memcpy(group.defaultKey, factory->data(), factory->size());
-      return;
-    }
+    case Kind::kCommandBytes:
+      return ApplyCommandBytes(work, target.index, value);
   }
+  return false;
 }
 
 // The checks of the whole table that the screens make on leaving: no two commands share a
@@ -496,10 +518,7 @@ std::vector<ReportRefusal> ApplyReportLines(const std::vector<std::string>& line
       const bool whole = target.kind == Kind::kHelpPathBytes || target.kind == Kind::kCommandBytes;
       if (whole != wholeFields) continue;
       work.line = value.line;
-      try {
-        ApplyLine(work, target, value.value);
-      } catch (const Refused&) {
-      }
+      ApplyLine(work, target, value.value);
     }
   }
   if (work.refusals.empty()) CheckWhole(work);
