@@ -26,10 +26,10 @@ struct Result {
   std::string err;
 };
 
-// Runs build/cfgutil --print name in the current folder.
-Result PrintReport(const std::string& name) {
+// Runs build/cfgutil with these arguments (and standard input) in the current folder.
+Result RunCfgutil(const std::string& arguments, const std::string& input = "</dev/null") {
   const std::string command =
-      std::string(QV_BUILD_DIR) + "/cfgutil --print '" + name + "' </dev/null 2>stderr.txt";
+      std::string(QV_BUILD_DIR) + "/cfgutil " + arguments + " " + input + " 2>stderr.txt";
   Result result;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -40,6 +40,11 @@ Result PrintReport(const std::string& name) {
   }
   result.err = test_support::ReadText("stderr.txt");
   return result;
+}
+
+// cfgutil --print name.
+Result PrintReport(const std::string& name) {
+  return RunCfgutil("--print '" + name + "'");
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -200,6 +205,42 @@ TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
   const Result fifo = PrintReport("FIFO");
   EXPECT_EQ(fifo.status, 1);
   EXPECT_EQ(fifo.err, "File not found.\n");
+}
+
+TEST_F(PrintReportTest, StandardInputIsReadFromAFileOrAPipe) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  const std::string report = PrintReport("QUORVEL.EXE").out;
+  const Result fromFile = RunCfgutil("--print -", "<QUORVEL.EXE");
+  EXPECT_EQ(fromFile.status, 0);
+  EXPECT_EQ(fromFile.out, report);
+  const Result piped = RunCfgutil("--print -", "< /dev/null; cat QUORVEL.EXE | " +
+                                                   std::string(QV_BUILD_DIR) + "/cfgutil --print -");
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, report);
+}
+
+TEST_F(PrintReportTest, TextconvShowsAnyOtherFileAsOneLineAndAHexDump) {
+  WriteFile("quorvel_copy", demo::MakeEditorFile(cfg::AreaLayout::ShortLayout));
+  const Result editor = RunCfgutil("--textconv quorvel_copy");
+  EXPECT_EQ(editor.status, 0);  // a path as git gives it, no ".EXE" added
+  EXPECT_TRUE(HasLine(editor.out, "layout = short"));
+
+  WriteFile("other.exe", std::vector<uint8_t>{'M', 'Z', 0x00, 0x01, '~', 0x7F, 'A', 'B', 'C', 'D',
+                                              'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'});
+  const Result other = RunCfgutil("--textconv other.exe");
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.err, "");
+  EXPECT_EQ(other.out,
+            "# not a Quorvel 3.00 editor file (File specified is not version 3.00 of Quorvel.); "
+            "its bytes:\n"
+            "00000000: 4D 5A 00 01 7E 7F 41 42 43 44 45 46 47 48 49 4A  MZ..~.ABCDEFGHIJ\n"
+            "00000010: 4B 4C                                            KL\n");
+  WriteFile("empty.exe", {});
+  EXPECT_EQ(RunCfgutil("--textconv empty.exe").status, 0);
+
+  const Result missing = RunCfgutil("--textconv missing.exe");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "File not found.\n");
 }
 
 }  // namespace
