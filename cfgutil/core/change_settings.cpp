@@ -48,12 +48,13 @@ int SavePhase() {
   pc::AddExitProc(CloseTargetFile);
   const StartupCheck check =
       CheckEditorFile(saveOrder.typedName, FileAccess::kReadWrite, Progress::kSilent);
-  if (!check.Ready()) {
-    if (check.outcome == StartupOutcome::kNotFound && check.hostError != 0)
-      Say(saveOrder.typedName + ": cannot be opened for writing (" +
-          pc::HostErrorText(check.hostError) + "); nothing was written");
-    return StartupStatus(check);
+  if (check.outcome == StartupOutcome::kNotFound && check.hostError != 0) {
+    // It was read a moment ago: what fails now is the opening for writing (a read-only file).
+    Say(saveOrder.typedName + ": cannot be opened for writing (" +
+        pc::HostErrorText(check.hostError) + "); nothing was written");
+    return kRefused;
   }
+  if (!check.Ready()) return StartupStatus(check);
   if (!SameArea(configArea, saveOrder.read)) {
     Say(saveOrder.typedName + ": its settings changed since they were read; nothing was written");
     CloseTargetFile();

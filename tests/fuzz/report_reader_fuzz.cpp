@@ -3,7 +3,8 @@
 // (the signature and version tag in front of it, and in the short layout the bytes behind
 // its 174); a refusal leaves the area as it was; a line that is no "name = value" is always
 // refused; and an area the text made is made again, byte for byte, by its own report read
-// onto the area the text started from.
+// onto the area the text started from. A line of one numeric setting is taken or refused,
+// and stored, as a model of the Memory usage screen's range and rounding says.
 //
 // Input: byte 0 bit 0 picks the layout (set: long); the rest is the report's text.
 #include <cstddef>
@@ -38,6 +39,40 @@ bool HasLineWithoutEquals(const std::vector<std::string>& lines) {
   return false;
 }
 
+// The model of one numeric line, "pageLayers = N" or "animationEntries = N" in decimal:
+// taken when N is the factory value or within the Memory usage screen's range, and then
+// stored rounded up to the step. Nothing when the text is no such line.
+struct NumericModel {
+  bool taken;
+  std::size_t offset;
+  uint16_t stored;
+};
+bool ModelOfNumericLine(const std::string& text, NumericModel* model) {
+  struct Field {
+    const char* prefix;
+    std::size_t offset;
+    uint32_t factory, minimum, maximum, step;
+  };
+  constexpr Field kFields[] = {{"pageLayers = ", 74, 8, 1, 8, 1},
+                               {"animationEntries = ", 72, 16000, 200, 16000, 100}};
+  for (const Field& field : kFields) {
+    const std::string_view prefix = field.prefix;
+    if (!text.starts_with(prefix)) continue;
+    const std::string digits = text.substr(prefix.size());
+    if (digits.empty() || digits.size() > 5 || digits[0] == '0') return false;
+    for (char c : digits)
+      if (c < '0' || c > '9') return false;
+    const uint32_t n = static_cast<uint32_t>(std::stoul(digits));
+    if (n > 0xFFFF) return false;
+    model->offset = field.offset;
+    model->taken = n == field.factory || (n >= field.minimum && n <= field.maximum);
+    model->stored = static_cast<uint16_t>(
+        n == field.factory ? n : (n + field.step - 1) / field.step * field.step);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -62,6 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(std::memcmp(areaAfter + cfg::kShortAreaSize, areaBefore + cfg::kShortAreaSize,
                         cfg::kLongAreaSize - cfg::kShortAreaSize) == 0);
   if (HasLineWithoutEquals(lines)) Require(!refusals.empty());
+  NumericModel model{};
+  if (ModelOfNumericLine(text, &model)) {
+    Require(model.taken == refusals.empty());
+    uint16_t stored = 0;
+    std::memcpy(&stored, areaAfter + model.offset, sizeof stored);
+    if (model.taken) Require(stored == model.stored);
+  }
   for (const cfg::ReportRefusal& refusal : refusals)
     Require(refusal.line >= 1 && static_cast<std::size_t>(refusal.line) <= lines.size());
   if (!refusals.empty()) {

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -246,8 +248,24 @@ TEST_F(ChangeSettingsTest, ApplyNamesTheReportAndTheLineAndKeepsAReadOnlyFile) {
   ASSERT_EQ(chmod("QUORVEL.EXE", 0444), 0);
   testing::internal::CaptureStderr();
   EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", {"pageLayers=2"}, "--set"), 1);
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be opened for writing"),
-            std::string::npos);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "cfgutil: QUORVEL.EXE: cannot be opened for writing (Permission denied); nothing "
+            "was written\n");
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
+}
+
+TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsItWas) {
+  const std::vector<uint8_t> before = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  WriteFile("QUORVEL.EXE", before);
+  // A file-size limit of 512-byte blocks that ends inside the area: the write stops part-way
+  // and the bytes it wrote are put back.
+  const std::string command = "ulimit -f " + std::to_string(kLongArea / 512 + 1) + "; " +
+                              QV_BUILD_DIR + "/cfgutil --set pageLayers=2 --set carried.76='00 "
+                              "00 00 00 00 00' QUORVEL.EXE 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"), "Error saving configuration data.\n");
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
 }
 
