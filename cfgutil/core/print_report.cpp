@@ -31,11 +31,11 @@ void Line(std::string& out, const std::string& name, const std::string& value) {
 
 void LayoutSection(std::string& out) {
   const bool isLong = areaLayout == AreaLayout::LongLayout;
-  Line(out, "layout", isLong ? "long" : "short");
-  Line(out, "signatureOffset", Hex(signatureOffset, 5));
-  Line(out, "versionTagOffset", Hex(signatureOffset + kSignatureSize, 5));
-  Line(out, "areaOffset", Hex(signatureOffset + kAreaDistance, 5));
-  Line(out, "areaSize", std::to_string(AreaSize()));
+  Line(out, report_name::kLayout, isLong ? "long" : "short");
+  Line(out, report_name::kSignatureOffset, Hex(signatureOffset, 5));
+  Line(out, report_name::kVersionTagOffset, Hex(signatureOffset + kSignatureSize, 5));
+  Line(out, report_name::kAreaOffset, Hex(signatureOffset + kAreaDistance, 5));
+  Line(out, report_name::kAreaSize, std::to_string(AreaSize()));
 }
 
 // What the editor does with a screen mode; any other value counts as FFh.
@@ -53,27 +53,27 @@ std::string ModeText(uint16_t mode) {
 }
 
 void SettingsSection(std::string& out) {
-  Line(out, "videoMode", ModeText(configArea.videoMode));
-  Line(out, "snowCheck", YesNo(configArea.snowCheck));
+  Line(out, report_name::kVideoMode, ModeText(configArea.videoMode));
+  Line(out, report_name::kSnowCheck, YesNo(configArea.snowCheck));
   const std::string_view path = TextOf(configArea.helpPath);
-  Line(out, "helpPath",
+  Line(out, report_name::kHelpPath,
        Quoted(path) + (path.empty() ? " (current directory)" : "") +
            (configArea.helpPath[0] > kHelpPathCapacity
                 ? " (length byte " + std::to_string(configArea.helpPath[0]) + ")"
                 : ""));
   // The field whole, the bytes behind the path included, which the editor never reads but
   // which an exact copy of the area carries.
-  Line(out, "helpPath.bytes", HexBytes(configArea.helpPath, sizeof configArea.helpPath));
+  Line(out, report_name::kHelpPathBytes, HexBytes(configArea.helpPath, sizeof configArea.helpPath));
   for (const NumericField& field : kNumericFields) {
     const uint16_t value = ValueOf(configArea, field);
     Line(out, field.name,
          std::to_string(value) + " (" + std::to_string(uint32_t{value} * field.unitBytes) +
              " bytes)");
   }
-  Line(out, "resetColorsAtEnd", YesNo(configArea.resetColorsAtEnd));
-  Line(out, "ctrlUpScan",
+  Line(out, report_name::kResetColorsAtEnd, YesNo(configArea.resetColorsAtEnd));
+  Line(out, report_name::kCtrlUpScan,
        Hex(configArea.ctrlUpScan, 2) + " (" + std::to_string(configArea.ctrlUpScan) + ")");
-  Line(out, "ctrlDownScan",
+  Line(out, report_name::kCtrlDownScan,
        Hex(configArea.ctrlDownScan, 2) + " (" + std::to_string(configArea.ctrlDownScan) + ")");
 }
 
@@ -97,9 +97,7 @@ void ColorSection(std::string& out) {
   for (int set = kColorSetColor; set <= kColorSetMonochrome; ++set) {
     for (int position = 0; position < kColorSetSize; ++position) {
       const uint8_t attribute = ColorAt(set, position);
-      char name[48];
-      std::snprintf(name, sizeof name, "colorSet.%s.%02d", kColorSetKeys[set - 1], position);
-      Line(out, name,
+      Line(out, ColorSettingName(set, position),
            Hex(attribute, 2) + " (" + AttributeText(attribute) + "; " + ColorItemName(position) +
                ")");
     }
@@ -121,11 +119,10 @@ std::string KeyText(std::span<const uint8_t> field) {
 }
 
 void CommandSection(std::string& out) {
-  Line(out, "layoutMarker", HexBytes(configArea.layoutMarker, sizeof configArea.layoutMarker));
+  Line(out, report_name::kLayoutMarker, HexBytes(configArea.layoutMarker, sizeof configArea.layoutMarker));
   for (int command = 1; command <= kCommandCount; ++command) {
     const CommandKeyGroup& group = CommandGroup(command);
-    char name[32];
-    std::snprintf(name, sizeof name, "command.%02d", command);
+    const std::string name = CommandSettingName(command);
     std::string value = KeyText(group.keySlot);
     value += " (default ";
     value += KeyText(group.defaultKey);
@@ -134,7 +131,7 @@ void CommandSection(std::string& out) {
     value += ")";
     Line(out, name, value);
     // Both fields whole: the bytes behind each key's length too.
-    Line(out, std::string(name) + ".bytes",
+    Line(out, name + std::string(report_name::kBytesSuffix),
          HexBytes(group.keySlot, sizeof group.keySlot) + ", " +
              HexBytes(group.defaultKey, sizeof group.defaultKey));
   }

@@ -54,19 +54,19 @@ struct FixedName {
   int index = 0;
 };
 constexpr FixedName kFixedNames[] = {
-    {"layout", Kind::kLayout},
-    {"signatureOffset", Kind::kSignatureOffset},
-    {"versionTagOffset", Kind::kVersionTagOffset},
-    {"areaOffset", Kind::kAreaOffset},
-    {"areaSize", Kind::kAreaSize},
-    {"layoutMarker", Kind::kLayoutMarker},
-    {"videoMode", Kind::kVideoMode},
-    {"snowCheck", Kind::kSnowCheck},
-    {"helpPath", Kind::kHelpPath},
-    {"helpPath.bytes", Kind::kHelpPathBytes},
-    {"resetColorsAtEnd", Kind::kResetColors},
-    {"ctrlUpScan", Kind::kCtrlUpScan},
-    {"ctrlDownScan", Kind::kCtrlDownScan},
+    {report_name::kLayout, Kind::kLayout},
+    {report_name::kSignatureOffset, Kind::kSignatureOffset},
+    {report_name::kVersionTagOffset, Kind::kVersionTagOffset},
+    {report_name::kAreaOffset, Kind::kAreaOffset},
+    {report_name::kAreaSize, Kind::kAreaSize},
+    {report_name::kLayoutMarker, Kind::kLayoutMarker},
+    {report_name::kVideoMode, Kind::kVideoMode},
+    {report_name::kSnowCheck, Kind::kSnowCheck},
+    {report_name::kHelpPath, Kind::kHelpPath},
+    {report_name::kHelpPathBytes, Kind::kHelpPathBytes},
+    {report_name::kResetColorsAtEnd, Kind::kResetColors},
+    {report_name::kCtrlUpScan, Kind::kCtrlUpScan},
+    {report_name::kCtrlDownScan, Kind::kCtrlDownScan},
 };
 
 // What a name stands for: its kind and, for the numbered ones, which field (a numeric
@@ -97,9 +97,8 @@ std::optional<Target> Resolve(std::string_view name) {
     if (name == kNumericFields[i].name) return Target{Kind::kNumeric, i};
   for (int i = 0; i < static_cast<int>(std::size(kCarriedFields)); ++i)
     if (name == kCarriedFields[i].name) return Target{Kind::kCarried, i};
-  constexpr std::string_view kColorPrefix = "colorSet.";
-  if (name.starts_with(kColorPrefix)) {
-    name.remove_prefix(kColorPrefix.size());
+  if (name.starts_with(report_name::kColorSetPrefix)) {
+    name.remove_prefix(report_name::kColorSetPrefix.size());
     for (int set = 1; set <= 3; ++set) {
       const std::string_view key = kColorSetKeys[set - 1];
       if (name.size() != key.size() + 3 || !name.starts_with(key) || name[key.size()] != '.')
@@ -109,12 +108,10 @@ std::optional<Target> Resolve(std::string_view name) {
     }
     return std::nullopt;
   }
-  constexpr std::string_view kCommandPrefix = "command.";
-  if (name.starts_with(kCommandPrefix)) {
-    name.remove_prefix(kCommandPrefix.size());
-    constexpr std::string_view kBytesSuffix = ".bytes";
-    const bool bytes = name.ends_with(kBytesSuffix);
-    if (bytes) name.remove_suffix(kBytesSuffix.size());
+  if (name.starts_with(report_name::kCommandPrefix)) {
+    name.remove_prefix(report_name::kCommandPrefix.size());
+    const bool bytes = name.ends_with(report_name::kBytesSuffix);
+    if (bytes) name.remove_suffix(report_name::kBytesSuffix.size());
     if (const auto command = TwoDigits(name, 1, kCommandCount))
       return Target{bytes ? Kind::kCommandBytes : Kind::kCommand, *command};
   }
@@ -209,11 +206,9 @@ bool ReadKeys(Work& work, std::string_view value, int command, std::string* keys
       for (std::size_t i = 0; i < found->second.size() && i < kCodesShown; ++i)
         codes += (i == 0 ? "" : ", ") + KeyBytesText(found->second[i]);
       if (found->second.size() > kCodesShown) codes += ", ...";
-      char example[16];
-      std::snprintf(example, sizeof example, "command.%02d", command);
       const std::string one = *keys + found->second.front();
       return Refuse(work, found->first + " stands for more than one code (" + codes +
-                       "); give the bytes instead, as in " + example + " = bytes " +
+                       "); give the bytes instead, as in " + CommandSettingName(command) + " = bytes " +
                        Hex(static_cast<unsigned>(one.size()), 2).substr(2) + " " +
                        KeyBytesText(one));
     }
@@ -456,12 +451,11 @@ void CheckWhole(Work& work) {
     for (int b = a + 1; b <= kCommandCount; ++b) {
       const std::string_view keyA = TextOf(work.area.commandKeys[a - 1].keySlot);
       if (keyA != TextOf(work.area.commandKeys[b - 1].keySlot)) continue;
-      char text[96];
-      std::snprintf(text, sizeof text, "command.%02d and command.%02d would share the key %s", a,
-                    b, keyA.empty() ? "none" : KeyName(keyA).c_str());
+      const std::string text = CommandSettingName(a) + " and " + CommandSettingName(b) +
+                               " would share the key " + (keyA.empty() ? "none" : KeyName(keyA));
       work.refusals.push_back(
           {work.commandLine,
-           std::string(text) + " (the commands screen keeps no table with duplicate values)"});
+           text + " (the commands screen keeps no table with duplicate values)"});
       return;
     }
   }

@@ -31,6 +31,18 @@ int HexDigit(char c) {
 
 }  // namespace
 
+std::string ColorSettingName(int set, int position) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, ".%02d", position);
+  return std::string(report_name::kColorSetPrefix) + kColorSetKeys[set - 1] + digits;
+}
+
+std::string CommandSettingName(int command) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", command);
+  return std::string(report_name::kCommandPrefix) + digits;
+}
+
 std::string Hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%0*X", digits, value);

@@ -14,6 +14,32 @@
 
 namespace cfg {
 
+// The names of the report's single lines, which --print writes and the reader reads.
+namespace report_name {
+inline constexpr const char* kLayout = "layout";
+inline constexpr const char* kSignatureOffset = "signatureOffset";
+inline constexpr const char* kVersionTagOffset = "versionTagOffset";
+inline constexpr const char* kAreaOffset = "areaOffset";
+inline constexpr const char* kAreaSize = "areaSize";
+inline constexpr const char* kLayoutMarker = "layoutMarker";
+inline constexpr const char* kVideoMode = "videoMode";
+inline constexpr const char* kSnowCheck = "snowCheck";
+inline constexpr const char* kHelpPath = "helpPath";
+inline constexpr const char* kHelpPathBytes = "helpPath.bytes";
+inline constexpr const char* kResetColorsAtEnd = "resetColorsAtEnd";
+inline constexpr const char* kCtrlUpScan = "ctrlUpScan";
+inline constexpr const char* kCtrlDownScan = "ctrlDownScan";
+// The numbered lines: "colorSet.color.00", "command.05" and "command.05.bytes".
+inline constexpr std::string_view kColorSetPrefix = "colorSet.";
+inline constexpr std::string_view kCommandPrefix = "command.";
+inline constexpr std::string_view kBytesSuffix = ".bytes";
+}  // namespace report_name
+
+// "colorSet.color.00": a colour set (1..3) and a position in it.
+std::string ColorSettingName(int set, int position);
+// "command.05": a command by number (1..65).
+std::string CommandSettingName(int command);
+
 // The bytes the utility carries through without a meaning, as the report names them.
 struct CarriedField {
   const char* name;
