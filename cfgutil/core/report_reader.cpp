@@ -363,9 +363,13 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
     }
     case Kind::kSnowCheck:
     case Kind::kResetColors: {
-      const auto flag = ReadFlag(value);
+      const bool snow = target.kind == Kind::kSnowCheck;
+      std::optional<uint8_t> flag = ReadFlag(value);
+      // A hand-patched byte other than 0 and 1 stays as the file holds it.
+      const uint8_t loaded = snow ? work.file.snowCheck : work.file.resetColorsAtEnd;
+      if (!flag && ReadNumber(value, 0xFF) == std::optional<uint32_t>(loaded)) flag = loaded;
       if (!flag) return Refuse(work, "a flag is yes or no, 1 or 0");
-      (target.kind == Kind::kSnowCheck ? area.snowCheck : area.resetColorsAtEnd) = *flag;
+      (snow ? area.snowCheck : area.resetColorsAtEnd) = *flag;
       return true;
     }
     case Kind::kHelpPath:

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -267,6 +268,34 @@ TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsI
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(test_support::ReadText("stderr.txt"), "Error saving configuration data.\n");
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
+}
+
+TEST_F(ChangeSettingsTest, AnyFileTakesItsOwnReportAndWritesNothing) {
+  // Every byte of the area at random but the long layout's marker: values no screen makes,
+  // length bytes past their fields, keys that share a name. Its own report is no change.
+  std::mt19937 random(3);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const cfg::AreaLayout layout =
+        round % 2 == 0 ? cfg::AreaLayout::LongLayout : cfg::AreaLayout::ShortLayout;
+    const bool isLong = layout == cfg::AreaLayout::LongLayout;
+    cfg::ConfigArea area = cfg::kBuiltInImage.area;
+    auto* bytes = reinterpret_cast<uint8_t*>(&area);
+    const auto size = static_cast<std::size_t>(isLong ? cfg::kLongAreaSize : cfg::kShortAreaSize);
+    for (std::size_t i = 0; i < size; ++i)
+      if (i < offsetof(cfg::ConfigArea, layoutMarker) ||
+          i >= offsetof(cfg::ConfigArea, commandKeys))
+        bytes[i] = static_cast<uint8_t>(random());
+    std::vector<uint8_t> file = demo::MakeEditorFile(layout);
+    std::memcpy(file.data() + (isLong ? kLongArea : kShortArea), bytes,
+                isLong ? cfg::kLongAreaSize : cfg::kShortAreaSize);
+    WriteFile("QUORVEL.EXE", file);
+    const timespec time = ModificationTime("QUORVEL.EXE");
+    EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", cfg::ReportLines(ReportOf(area, layout)), "report"),
+              0);
+    EXPECT_EQ(ReadFile("QUORVEL.EXE"), file);
+    EXPECT_EQ(ModificationTime("QUORVEL.EXE").tv_nsec, time.tv_nsec);
+  }
 }
 
 }  // namespace
