@@ -17,6 +17,10 @@ struct AreaFileState {
   // Where the signature matched, and which layout that place holds.
   uint32_t signatureOffset = kShortSignatureOffset;
   AreaLayout areaLayout = AreaLayout::ShortLayout;
+  // The area's bytes and the file's length as the load found them: what the save expects
+  // to find again, less what another session saved meanwhile.
+  uint8_t loadedArea[kLongAreaSize] = {};
+  int64_t loadedFileSize = -1;
 };
 extern AreaFileState areaFile;
 inline pc::DosFile& targetFile = areaFile.targetFile;
@@ -26,10 +30,16 @@ inline AreaLayout& areaLayout = areaFile.areaLayout;
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();
 
-// Writes the area back where it was found and flushes it to disk. A short write (a full
-// disk, a file-size limit) puts back the bytes it did write, reports "Error saving
-// configuration data." and gives false; so does a file that is no longer at its name (removed
-// or replaced since the start), without writing anything. A host error is fatal.
+// Writes the area back where it was found and flushes it to disk, under the file's lock
+// (LockFile), so that two saves, or a save and another lock-aware program, never mix.
+// Just before writing it finds the file still the editor file it loaded: at its name, of
+// the same length, with the signature, the version tag and (long layout) the layout marker
+// in place, and the area as loaded, but for the parts that another session saved
+// meanwhile, which are kept (MergeArea). Only the bytes that this session changed are
+// written. Anything else (a file copied over or truncated, a part that both sessions
+// changed, a lock that another keeps holding) reports "Error saving configuration data."
+// and gives false without writing a byte; so does a short write (a full disk, a file-size
+// limit), after putting back the bytes it did write. A host error is fatal.
 bool SaveConfigArea();
 
 // The one-line report of a fatal host error: "Fatal error N: <host text>".

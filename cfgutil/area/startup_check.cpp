@@ -67,6 +67,10 @@ StartupCheck Load() {
   if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, &hostError))
     return Refusal(StartupOutcome::kHostError, hostError);
   if (got < size) return Refusal(StartupOutcome::kShortArea);
+  // What the save expects to find again.
+  std::memcpy(areaFile.loadedArea, AreaBytes(), size);
+  if (!pc::FileSize(targetFile, &areaFile.loadedFileSize, &hostError))
+    return Refusal(StartupOutcome::kHostError, hostError);
   if (areaLayout == AreaLayout::LongLayout &&
       std::memcmp(configArea.layoutMarker, kBuiltInImage.area.layoutMarker,
                   sizeof configArea.layoutMarker) != 0)

@@ -1,6 +1,6 @@
 // The two phases of a settings change: the file read for reading only and the lines worked
-// on its area; then, only when the area changed, the file opened again for writing, found as
-// it was read, and saved.
+// on its area; then, only when the area changed, the file opened again for writing, found at
+// the same place, and saved by the save of Quit/Save against the area as first read.
 #include "cfgutil/core/change_settings.h"
 
 #include <cstdio>
@@ -26,6 +26,7 @@ struct SaveOrder {
   std::string typedName;
   ConfigArea read{};     // the area as the first phase read it
   ConfigArea changed{};  // the area as the lines made it
+  AreaFileState found;   // where the first phase found it, and the file's length then
 };
 SaveOrder saveOrder;
 
@@ -55,11 +56,15 @@ int SavePhase() {
     return kRefused;
   }
   if (!check.Ready()) return StartupStatus(check);
-  if (!SameArea(configArea, saveOrder.read)) {
-    Say(saveOrder.typedName + ": its settings changed since they were read; nothing was written");
+  if (signatureOffset != saveOrder.found.signatureOffset) {
+    Say(saveOrder.typedName + ": no longer the file that was read; nothing was written");
     CloseTargetFile();
     return kRefused;
   }
+  // The save compares the file with the area as the lines found it, so that what another
+  // program saved since then is kept, or the save refused where both changed one part.
+  std::memcpy(areaFile.loadedArea, &saveOrder.read, sizeof areaFile.loadedArea);
+  areaFile.loadedFileSize = saveOrder.found.loadedFileSize;
   configArea = saveOrder.changed;
   const bool saved = SaveConfigArea();
   CloseTargetFile();
@@ -73,7 +78,9 @@ int ChangeSettings(std::string_view typedName, const std::vector<std::string>& l
   const StartupCheck check = CheckEditorFile(typedName, FileAccess::kReadOnly, Progress::kSilent);
   if (!check.Ready()) return StartupStatus(check);
   CloseTargetFile();
-  saveOrder = SaveOrder{std::string(typedName), configArea, {}};
+  saveOrder = SaveOrder{std::string(typedName), configArea, {}, {}};
+  saveOrder.found.signatureOffset = signatureOffset;
+  saveOrder.found.loadedFileSize = areaFile.loadedFileSize;
 
   const std::vector<ReportRefusal> refusals = ApplyReportLines(lines);
   for (std::size_t i = 0; i < refusals.size() && i < kRefusalsShown; ++i)
