@@ -8,6 +8,7 @@
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/core/change_settings.h"
 #include "cfgutil/core/print_report.h"
+#include "platform/installed_docs.h"
 #include "platform/terminal/terminal.h"
 
 namespace {
@@ -59,12 +60,15 @@ constexpr char kUsage[] =
     "         full disk), there is no terminal, or --set or --apply refused a line\n"
     "  2      a command line that cfgutil does not take (an unknown option, two\n"
     "         commands, a missing or second file name)\n"
+    "  100-106\n"
+    "         a fatal error reading or writing the file, after a report with the\n"
+    "         host's error number: 101 input/output error, 102 disk full, 103\n"
+    "         read-only file system, 104 the file or its disk went away, 105 bad\n"
+    "         file handle, 106 access refused, 100 any other error\n"
     "  255    stopped by Ctrl-Break (Ctrl-C)\n"
-    "  other  the host's error number after a fatal error reading or writing the\n"
-    "         file\n"
     "\n"
-    "The settings are the entries of the main menu; the README describes the\n"
-    "program.\n";
+    "The settings are the entries of the main menu.\n";
+
 // Each command's form, by Command.
 constexpr const char* kCommandForms[] = {
     "cfgutil [FILE]",
@@ -82,7 +86,8 @@ constexpr char kUsageSummary[] =
     "       cfgutil --apply REPORT FILE\n"
     "       cfgutil --help | --version\n";
 
-constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n";
+constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n"
+                            QV_PACKAGE_NAME " " QV_PACKAGE_VERSION "\n";
 
 // What the command line asks for.
 enum class Command { kInteractive, kHelp, kShowVersion, kPrint, kTextconv, kSet, kApply };
@@ -181,6 +186,7 @@ int main(int argc, char** argv) {
   switch (line.command) {
     case Command::kHelp:
       std::fputs(kUsage, stdout);
+      std::fputs(pc::DocumentationPointer("cfgutil").c_str(), stdout);
       return 0;
     case Command::kShowVersion:
       std::fputs(kVersion, stdout);

@@ -8,6 +8,7 @@
 
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/fatal_status.h"
 #include "cfgutil/area/startup_check.h"
 #include "cfgutil/core/report_reader.h"
 #include "platform/dos_file.h"
@@ -36,7 +37,8 @@ void Say(const std::string& text) {
 
 int StartupStatus(const StartupCheck& check) {
   std::fprintf(stderr, "%s\n", check.message.c_str());
-  return check.outcome == StartupOutcome::kHostError ? check.hostError : kRefused;
+  return check.outcome == StartupOutcome::kHostError ? FatalExitStatus(check.hostError)
+                                                      : kRefused;
 }
 
 bool SameArea(const ConfigArea& a, const ConfigArea& b) {

@@ -11,11 +11,12 @@
 #include "cfgutil/area/area_text.h"
 #include "cfgutil/area/color_positions.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/fatal_status.h"
 #include "cfgutil/area/numeric_fields.h"
-#include "cfgutil/colors/color_items.h"
-#include "cfgutil/core/report_values.h"
 #include "cfgutil/area/startup_check.h"
 #include "cfgutil/area/startup_messages.h"
+#include "cfgutil/colors/color_items.h"
+#include "cfgutil/core/report_values.h"
 #include "cfgutil/keys/command_rows.h"
 #include "cfgutil/keys/key_name.h"
 #include "platform/dos_file.h"
@@ -154,7 +155,7 @@ void WriteOut(std::string_view text) {
 // start-up failure, or the host's error number after a read error.
 int Refuse(const StartupCheck& check) {
   std::fprintf(stderr, "%s\n", check.message.c_str());
-  return check.outcome == StartupOutcome::kHostError ? check.hostError : 1;
+  return check.outcome == StartupOutcome::kHostError ? FatalExitStatus(check.hostError) : 1;
 }
 
 int WriteReport() {
@@ -180,7 +181,7 @@ int WriteHexDump(const std::string& hostPath, const StartupCheck& check) {
     if (!pc::ReadBlock(file, bytes, sizeof bytes, &got, &hostError)) {
       pc::Close(file);
       std::fprintf(stderr, "%s\n", FatalErrorReport(hostError).c_str());
-      return hostError;
+      return FatalExitStatus(hostError);
     }
     if (got == 0) break;
     char line[96];
