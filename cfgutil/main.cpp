@@ -109,41 +109,52 @@ void Ask(CommandLine& line, Command command, std::string_view option) {
   line.command = command;
 }
 
+// The options, and whether each takes the next argument as its value.
+struct Option {
+  std::string_view name;
+  Command command;
+  bool takesValue;
+};
+constexpr Option kOptions[] = {
+    {"--help", Command::kHelp, false},          {"-h", Command::kHelp, false},
+    {"--version", Command::kShowVersion, false}, {"--print", Command::kPrint, false},
+    {"--textconv", Command::kTextconv, false},  {"--set", Command::kSet, true},
+    {"--apply", Command::kApply, true},
+};
+
+const Option* FindOption(std::string_view argument) {
+  for (const Option& option : kOptions)
+    if (option.name == argument) return &option;
+  return nullptr;
+}
+
 CommandLine Parse(int argc, char** argv) {
   CommandLine line;
   bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
+    const Option* option = FindOption(argument);
     if (!options || argument == "-" || !argument.starts_with("-")) {
       line.names.emplace_back(argument);
     } else if (argument == "--") {
       options = false;
-    } else if (argument == "--help" || argument == "-h") {
-      Ask(line, Command::kHelp, argument);
-    } else if (argument == "--version") {
-      Ask(line, Command::kShowVersion, argument);
-    } else if (argument == "--print") {
-      Ask(line, Command::kPrint, argument);
-    } else if (argument == "--textconv") {
-      Ask(line, Command::kTextconv, argument);
-    } else if (argument == "--set" || argument == "--apply") {
-      if (i + 1 == argc) {
-        if (line.error.empty()) line.error = std::string(argument) + " needs a value";
-        break;
-      }
+    } else if (option == nullptr) {
+      if (line.error.empty())
+        line.error = "unknown option " + std::string(argument) +
+                     " (a file named so is given as ./" + std::string(argument) + " or after --)";
+    } else if (option->takesValue && i + 1 == argc) {
+      if (line.error.empty()) line.error = std::string(argument) + " needs a value";
+    } else {
+      Ask(line, option->command, argument);
+      if (!option->takesValue) continue;
       const std::string value = argv[++i];
-      if (argument == "--set") {
-        Ask(line, Command::kSet, argument);
-        if (value.find('=') == std::string::npos && line.error.empty())
-          line.error = "--set takes NAME=VALUE, not \"" + value + "\"";
-        line.settings.push_back(value);
-      } else {
-        Ask(line, Command::kApply, argument);
+      if (option->command == Command::kApply) {
         line.report = value;
+        continue;
       }
-    } else if (line.error.empty()) {
-      line.error = "unknown option " + std::string(argument) + " (a file named so is given as ./" +
-                   std::string(argument) + " or after --)";
+      if (value.find('=') == std::string::npos && line.error.empty())
+        line.error = "--set takes NAME=VALUE, not \"" + value + "\"";
+      line.settings.push_back(value);
     }
   }
   if (!line.error.empty()) return line;
