@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -158,7 +159,7 @@ bool OpenHostFileForReading(const std::string& path, DosFile* file, int* hostErr
   return true;
 }
 
-bool OpenStandardInput(DosFile* file, int* hostError) {
+bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit) {
   struct stat info {};
   if (fstat(STDIN_FILENO, &info) != 0) {
     *hostError = errno;
@@ -179,8 +180,8 @@ bool OpenStandardInput(DosFile* file, int* hostError) {
     return false;
   }
   char buffer[65536];
-  for (;;) {
-    const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+  for (std::size_t total = 0; total < limit;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, std::min(sizeof buffer, limit - total));
     if (got == 0) break;
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 || write(fd, buffer, static_cast<std::size_t>(got)) != got) {
@@ -188,6 +189,7 @@ bool OpenStandardInput(DosFile* file, int* hostError) {
       close(fd);
       return false;
     }
+    total += static_cast<std::size_t>(got);
   }
   if (lseek(fd, 0, SEEK_SET) != 0) {
     *hostError = errno;

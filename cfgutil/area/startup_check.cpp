@@ -123,7 +123,9 @@ StartupCheck CheckHostFile(const std::string& hostPath) {
 StartupCheck CheckStandardInput() {
   FreshStart();
   int hostError = 0;
-  if (!pc::OpenStandardInput(&targetFile, &hostError))
+  // The check reads nothing past the end of the long layout's area.
+  constexpr std::size_t kBytesChecked = kLongSignatureOffset + sizeof(BuiltInImage);
+  if (!pc::OpenStandardInput(&targetFile, &hostError, kBytesChecked))
     return Refusal(StartupOutcome::kNotFound, hostError);
   return LocateAndLoad(Progress::kSilent);
 }

@@ -21,6 +21,9 @@ namespace {
 constexpr int kRefused = 1;
 // A report made for another layout is refused on nearly every line: the first ones say why.
 constexpr std::size_t kRefusalsShown = 10;
+// A whole report is some 20 KB; anything past a megabyte is no report (an endless device, a
+// file given by mistake), and is not read to its end.
+constexpr std::size_t kLongestReport = 1 << 20;
 
 // What the save phase, a program of its own, works with.
 struct SaveOrder {
@@ -104,9 +107,9 @@ int ApplyReport(std::string_view reportPath, std::string_view typedName) {
   const std::string source = standardInput ? "standard input" : std::string(reportPath);
   pc::DosFile report;
   int hostError = 0;
-  const bool opened = standardInput
-                          ? pc::OpenStandardInput(&report, &hostError)
-                          : pc::OpenHostFileForReading(std::string(reportPath), &report, &hostError);
+  const bool opened =
+      standardInput ? pc::OpenStandardInput(&report, &hostError, kLongestReport + 1)
+                    : pc::OpenHostFileForReading(std::string(reportPath), &report, &hostError);
   if (!opened) {
     Say(source + ": " + pc::HostErrorText(hostError));
     return kRefused;
@@ -122,6 +125,12 @@ int ApplyReport(std::string_view reportPath, std::string_view typedName) {
     }
     if (got == 0) break;
     text.append(buffer, got);
+    if (text.size() > kLongestReport) {
+      pc::Close(report);
+      Say(source + ": longer than any report (" + std::to_string(kLongestReport) +
+          " bytes at most); nothing was written");
+      return kRefused;
+    }
   }
   pc::Close(report);
   return ChangeSettings(typedName, ReportLines(text), source);

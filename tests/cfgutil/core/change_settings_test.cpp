@@ -245,6 +245,15 @@ TEST_F(ChangeSettingsTest, ApplyNamesTheReportAndTheLineAndKeepsAReadOnlyFile) {
             "cfgutil: R.TXT, line 3: the Memory usage screen takes pageLayers of 1 to 8\n"
             "cfgutil: nothing was written\n");
 
+  // A report from an endless device is refused once it passes any report's length.
+  const std::string endless = std::string(QV_BUILD_DIR) +
+                              "/cfgutil --apply - QUORVEL.EXE </dev/zero 2>stderr.txt";
+  const int status = std::system(endless.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"),
+            "cfgutil: standard input: longer than any report (1048576 bytes at most); nothing "
+            "was written\n");
+
   const std::vector<uint8_t> before = ReadFile("QUORVEL.EXE");
   ASSERT_EQ(chmod("QUORVEL.EXE", 0444), 0);
   testing::internal::CaptureStderr();

@@ -217,6 +217,10 @@ TEST_F(PrintReportTest, StandardInputIsReadFromAFileOrAPipe) {
                                                    std::string(QV_BUILD_DIR) + "/cfgutil --print -");
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.out, report);
+  // An endless device is read no further than the second area's end.
+  const Result endless = RunCfgutil("--print -", "</dev/zero");
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_EQ(endless.err, "File specified is not version 3.00 of Quorvel.\n");
 }
 
 TEST_F(PrintReportTest, TextconvShowsAnyOtherFileAsOneLineAndAHexDump) {
