@@ -1,6 +1,7 @@
 // cfgutil's entry point: the command line (--help, --version, --print, --textconv, --set,
 // --apply, or the editor file's name), then the configuration utility on the terminal.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,6 +215,7 @@ int main(int argc, char** argv) {
     case Command::kInteractive:
       break;
   }
-  if (!line.names.empty()) cfg::commandLineTarget = line.names[0];
-  return pc::RunInTerminal(cfg::CfgutilMain);
+  std::optional<std::string> targetName;
+  if (!line.names.empty()) targetName = line.names[0];
+  return pc::RunInTerminal([&targetName] { return cfg::CfgutilMain(targetName); });
 }

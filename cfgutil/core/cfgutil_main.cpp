@@ -7,20 +7,19 @@
 
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
-#include "cfgutil/core/main_menu.h"
 #include "cfgutil/area/startup_check.h"
 #include "cfgutil/area/startup_messages.h"
 #include "cfgutil/area/target_name.h"
+#include "cfgutil/core/main_menu.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
+#include "platform/dos_file.h"
 #include "platform/program.h"
 #include "platform/video.h"
 
 namespace cfg {
-
-std::optional<std::string> commandLineTarget;
 
 namespace {
 
@@ -29,6 +28,7 @@ namespace {
 constexpr int kNormalEnd = 0;
 constexpr int kFailedEnd = 1;
 
+// The longest name the prompt takes typed; one given on the command line may be longer.
 constexpr std::size_t kMaxTargetName = 255;
 
 // The text modes the utility runs in as it finds them: 40- and 80-column (0-3) and
@@ -61,13 +61,22 @@ int StartupFailure(const StartupCheck& check) {
   return kFailedEnd;
 }
 
-}  // namespace
-
-int CfgutilMain() {
-  return CfgutilMainWith(kMainMenu);
+// The editor file's name: the one given, shown on the prompt line as the screen shows its
+// letters, never typed as keys (a CR in it is no Enter); or the line typed there.
+std::string TargetNameLine(const std::optional<std::string>& targetName) {
+  if (!targetName) return pc::ReadName(kMaxTargetName);
+  pc::WriteGlyphs(pc::HostTextToPc(*targetName));
+  pc::WriteLn();
+  return *targetName;
 }
 
-int CfgutilMainWith(const MainMenu& menu) {
+}  // namespace
+
+int CfgutilMain(const std::optional<std::string>& targetName) {
+  return CfgutilMainWith(targetName, kMainMenu);
+}
+
+int CfgutilMainWith(const std::optional<std::string>& targetName, const MainMenu& menu) {
   ResetEverything();
   pc::AddExitProc(CloseTargetFile);
 
@@ -86,9 +95,8 @@ int CfgutilMainWith(const MainMenu& menu) {
   pc::WriteLn();
 
   WriteTilde("Modify file [~" + std::string(kDefaultTargetName) + "~]: ");
-  const std::string typed = commandLineTarget ? pc::TypeLine(*commandLineTarget, kMaxTargetName)
-                                               : pc::ReadLine(kMaxTargetName);
-  const StartupCheck check = CheckEditorFile(typed, FileAccess::kReadWrite, Progress::kShown);
+  const StartupCheck check =
+      CheckEditorFile(TargetNameLine(targetName), FileAccess::kReadWrite, Progress::kShown);
   if (!check.Ready()) return StartupFailure(check);
 
   const MenuEnd end = RunMenuPhase(menu);

@@ -112,11 +112,10 @@ std::string_view CommandName(int command) {
   return {};
 }
 
-// A key string's name, as the commands screen shows it; a length byte above the field's
-// room is read clamped to it.
+// A key string's name, as the report writes it; a length byte above the field's room is
+// read clamped to it.
 std::string KeyText(std::span<const uint8_t> field) {
-  const std::string name = KeyName(TextOf(field));
-  return name.empty() ? "none" : name;
+  return ReportKeyName(TextOf(field));
 }
 
 void CommandSection(std::string& out) {

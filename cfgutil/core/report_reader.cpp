@@ -131,18 +131,18 @@ std::string_view WithoutNote(std::string_view value) {
   return Trimmed(note == std::string_view::npos ? value : value.substr(0, note));
 }
 
-// The key strings the commands screen names by each name, found by naming every plain byte
-// and every extended code with the screen's own KeyName.
+// The key strings that each name stands for, found by naming every plain byte and every
+// extended code as the report names them, through the commands screen's own KeyName.
 const std::map<std::string, std::vector<std::string>>& KeyPieces() {
   static const std::map<std::string, std::vector<std::string>> pieces = [] {
     std::map<std::string, std::vector<std::string>> map;
     for (int byte = 1; byte <= 0xFF; ++byte) {
       const std::string key(1, static_cast<char>(byte));
-      map[KeyName(key)].push_back(key);
+      map[ReportKeyName(key)].push_back(key);
     }
     for (int code = 0; code <= 0xFF; ++code) {
       const std::string key{'\0', static_cast<char>(code)};
-      map[KeyName(key)].push_back(key);
+      map[ReportKeyName(key)].push_back(key);
     }
     return map;
   }();
@@ -430,7 +430,7 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
       if (!RequireLong(work, "command keys")) return false;
       const std::span<uint8_t> slot = area.commandKeys[target.index - 1].keySlot;
       // The name the slot has is no change, even where the name stands for several codes.
-      if (value == (TextLength(slot) == 0 ? std::string("none") : KeyName(TextOf(slot))))
+      if (value == ReportKeyName(TextOf(slot)))
         return true;
       std::string keys;
       if (!ReadKeys(work, value, target.index, &keys)) return false;
@@ -456,7 +456,7 @@ void CheckWhole(Work& work) {
       const std::string_view keyA = TextOf(work.area.commandKeys[a - 1].keySlot);
       if (keyA != TextOf(work.area.commandKeys[b - 1].keySlot)) continue;
       const std::string text = CommandSettingName(a) + " and " + CommandSettingName(b) +
-                               " would share the key " + (keyA.empty() ? "none" : KeyName(keyA));
+                               " would share the key " + ReportKeyName(keyA);
       work.refusals.push_back(
           {work.commandLine,
            text + " (the commands screen keeps no table with duplicate values)"});

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 
+#include "cfgutil/keys/key_name.h"
+#include "platform/cp437.h"
+
 namespace cfg {
 namespace {
 
@@ -82,6 +85,18 @@ std::string AttributeText(uint8_t attribute) {
       std::string(kColorNames[attribute & 0x0F]) + " on " + kColorNames[(attribute >> 4) & 0x07];
   if (attribute & 0x80) text += ", blinking";
   return text;
+}
+
+std::string ReportKeyName(std::string_view keys) {
+  std::string text;
+  for (const char c : KeyName(keys)) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x7F)
+      text += c;
+    else
+      text += pc::Cp437ToUtf8(code);
+  }
+  return text.empty() ? "none" : text;
 }
 
 std::string YesNo(uint8_t value) {

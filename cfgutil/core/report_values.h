@@ -65,6 +65,11 @@ std::string HexBytes(const uint8_t* bytes, std::size_t count);
 std::string Quoted(std::string_view text);
 // "white on red", with ", blinking" for bit 7.
 std::string AttributeText(uint8_t attribute);
+// A key string's name as the report writes it: as the commands screen names it, where a
+// plain key from 7Fh up is its character, which goes out as the glyph the screen shows
+// (UTF-8), so that no byte of the file reaches the reader's terminal raw, where 9Bh, for
+// one, can start a control sequence. "none" for no key.
+std::string ReportKeyName(std::string_view keys);
 // "1 (yes)", "0 (no)", "N (unknown)".
 std::string YesNo(uint8_t value);
 
