@@ -469,6 +469,9 @@ void CheckWhole(Work& work) {
 
 std::vector<std::string> ReportLines(std::string_view text) {
   std::vector<std::string> lines;
+  // Editors that save UTF-8 may put a byte order mark in front, as they may end lines in CR LF.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -502,8 +505,8 @@ std::vector<ReportRefusal> ApplyReportLines(const std::vector<std::string>& line
     const auto target = Resolve(name);
     if (!target) {
       work.refusals.push_back(
-          {work.line, "no setting is named \"" + std::string(name) +
-                          "\" (the names are those cfgutil --print writes)"});
+          {work.line, "no setting is named " + Quoted(name) +
+                          " (the names are those cfgutil --print writes)"});
       continue;
     }
     const auto [place, fresh] = given.try_emplace(*target, Given{work.line, Trimmed(line.substr(equals + 1))});

@@ -264,6 +264,50 @@ TEST_F(ChangeSettingsTest, ApplyNamesTheReportAndTheLineAndKeepsAReadOnlyFile) {
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
 }
 
+// Reports as they come to --apply: saved by an editor that writes a byte order mark and CRLF
+// line ends, from a pipe or a FIFO (the shell's <(cfgutil --print A) is one), empty, or from
+// someone else with escape sequences in a name, which the message must not send raw to the
+// user's terminal.
+TEST_F(ChangeSettingsTest, ApplyTakesReportsFromEditorsPipesAndFifos) {
+  const std::vector<uint8_t> factory = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  WriteFile("QUORVEL.EXE", factory);
+  const std::string report = "\xEF\xBB\xBFpageLayers = 2\r\nsnowCheck = yes \r\n";
+  WriteFile("R.TXT", std::vector<uint8_t>(report.begin(), report.end()));
+  EXPECT_EQ(cfg::ApplyReport("R.TXT", "QUORVEL.EXE"), 0);
+  std::vector<uint8_t> expected = factory;
+  expected[kLongArea + 74] = 2;
+  expected[kLongArea + 67] = 1;
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
+
+  const std::string cfgutil = std::string(QV_BUILD_DIR) + "/cfgutil";
+  const auto run = [](const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  WriteFile("QUORVEL.EXE", factory);
+  ASSERT_EQ(mkfifo("R.FIFO", 0600), 0);
+  EXPECT_EQ(run("(timeout 10 sh -c \"printf 'pageLayers = 3\\n' >R.FIFO\" &); " + cfgutil +
+                " --apply R.FIFO QUORVEL.EXE 2>stderr.txt"),
+            0);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"), "");
+  EXPECT_EQ(run("printf 'pageLayers = 4\\n' | " + cfgutil + " --apply /dev/stdin QUORVEL.EXE"), 0);
+  expected = factory;
+  expected[kLongArea + 74] = 4;
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
+  EXPECT_EQ(run(cfgutil + " --apply /dev/null QUORVEL.EXE 2>stderr.txt"), 0);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"), "");
+  EXPECT_EQ(run(cfgutil + " --apply . QUORVEL.EXE 2>stderr.txt"), 1);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"), "cfgutil: .: Is a directory\n");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", {"\x1B]0;x\a\x9B" "2J = 1"}, "--set"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "cfgutil: --set, line 1: no setting is named \"\\x1B]0;x\\x07\\x9B2J\" (the names "
+            "are those cfgutil --print writes)\n"
+            "cfgutil: nothing was written\n");
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
+}
+
 TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsItWas) {
   const std::vector<uint8_t> before = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
   WriteFile("QUORVEL.EXE", before);
