@@ -23,6 +23,7 @@
 #include "cfgutil/options/help_directory.h"
 #include "cfgutil/options/keyboard_customize.h"
 #include "cfgutil/options/screen_mode.h"
+#include "platform/dos_file.h"
 
 namespace cfg {
 namespace {
@@ -245,7 +246,22 @@ bool WorkedHelpPath(Work& work, std::string_view text, std::string* path) {
   return true;
 }
 
-bool ApplyHelpPath(Work& work, std::string_view raw) {
+// A path typed on the Help Directory screen comes through the PC's keyboard in code page
+// 437; the report's text is the host's UTF-8, so each of its letters becomes the PC's letter
+// as the keyboard would type it ("é" 82h), and a character the PC has no letter for (a CJK
+// one) could never have been typed. Bytes given as escapes ("\x82") are taken as they are.
+bool TypedOnThePc(Work& work, std::string_view raw, std::string* typed) {
+  *typed = pc::HostTextToPc(raw);
+  if (std::count(typed->begin(), typed->end(), '?') != std::count(raw.begin(), raw.end(), '?'))
+    return Refuse(work, "the Help Directory line takes only characters that the PC has "
+                        "(a byte of its own as \\xNN in quotes)");
+  return true;
+}
+
+bool ApplyHelpPath(Work& work, std::string_view hostText) {
+  std::string typed;
+  if (!TypedOnThePc(work, hostText, &typed)) return false;
+  const std::string_view raw = typed;
   std::string_view rest;
   std::string text;
   if (raw.starts_with("\"")) {
