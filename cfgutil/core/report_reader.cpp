@@ -259,6 +259,8 @@ bool TypedOnThePc(Work& work, std::string_view raw, std::string* typed) {
 }
 
 bool ApplyHelpPath(Work& work, std::string_view hostText) {
+  if (WithoutNote(hostText).empty())
+    return Refuse(work, "no path given: \".\" or \"\" is the current directory");
   std::string typed;
   if (!TypedOnThePc(work, hostText, &typed)) return false;
   const std::string_view raw = typed;
@@ -444,6 +446,7 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
     }
     case Kind::kCommand: {
       if (!RequireLong(work, "command keys")) return false;
+      if (value.empty()) return Refuse(work, "no key given: none is no key");
       const std::span<uint8_t> slot = area.commandKeys[target.index - 1].keySlot;
       // The name the slot has is no change, even where the name stands for several codes.
       if (value == ReportKeyName(TextOf(slot)))

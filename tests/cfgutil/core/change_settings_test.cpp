@@ -97,6 +97,10 @@ const SetCase kSetCases[] = {
      {"helpPath=\"A\\x07\""}, 1, {}},
     {"a help path with a letter the PC has not", cfg::AreaLayout::LongLayout,
      {"helpPath=C:\\\u65E5"}, 1, {}},
+    // An empty value (a shell variable that was never set) is no path and no key: --print
+    // writes "" and none for those.
+    {"an empty help path", cfg::AreaLayout::LongLayout, {"helpPath="}, 1, {}},
+    {"an empty key", cfg::AreaLayout::LongLayout, {"command.05 = "}, 1, {}},
     {"a help path on the short layout", cfg::AreaLayout::ShortLayout, {"helpPath=C:\\"}, 1, {}},
     {"a blink the picker cannot set", cfg::AreaLayout::LongLayout,
      {"colorSet.color.00=white on red, blinking"}, 1, {}},
