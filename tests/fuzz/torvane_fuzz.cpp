@@ -148,11 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       arguments.emplace_back();
     }
   }
-  std::vector<char*> argv{const_cast<char*>("torvane")};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  Check(torvane::CommandTailFrom(static_cast<int>(arguments.size() + 1), argv.data()) ==
-        ModelCommandTail(arguments));
+  Check(torvane::CommandTailFrom(arguments) == ModelCommandTail(arguments));
 
   // The conversion of the bytes as they stand.
   std::string converted(bytes);

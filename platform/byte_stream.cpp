@@ -1,0 +1,70 @@
+// Standard input and output as byte streams: read(2) behind a ppoll that the break signal
+// wakes, write(2) until every byte is taken.
+#include "platform/byte_stream.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/console.h"
+
+namespace pc {
+
+bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* hostError) {
+  // SIGINT is held from the test of the flag until ppoll waits, so that a break that comes
+  // in between still wakes the wait instead of being noticed only with the next input.
+  sigset_t interrupt, unheld;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &unheld);
+  for (;;) {
+    if (breakPending) {
+      sigprocmask(SIG_SETMASK, &unheld, nullptr);
+      *hostError = EINTR;
+      return false;
+    }
+    pollfd waiting{STDIN_FILENO, POLLIN, 0};
+    if (ppoll(&waiting, 1, nullptr, &unheld) >= 0 || errno != EINTR) break;
+  }
+  sigprocmask(SIG_SETMASK, &unheld, nullptr);
+  for (;;) {
+    ssize_t count = read(STDIN_FILENO, buffer, size);
+    if (count >= 0) {
+      *got = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (errno == EINTR && !breakPending) continue;
+    *hostError = errno;
+    return false;
+  }
+}
+
+bool WriteStandardOutput(std::string_view bytes, int* hostError) {
+  while (!bytes.empty()) {
+    ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      *hostError = put < 0 ? errno : EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+void StderrWrite(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = write(STDERR_FILENO, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void EndOnBrokenPipe() {
+  std::signal(SIGPIPE, SIG_DFL);
+}
+
+}  // namespace pc
