@@ -80,7 +80,8 @@ constexpr char kUsage[] =
     "         access refused (a read-only file or a directory), 76 path not found,\n"
     "         51 any other failure; for several names also 53 file not found and 64\n"
     "         bad file name. With several names the status is that of the first\n"
-    "         file that was not converted.\n"
+    "         file that was not converted; the filter gives the error number of a\n"
+    "         read or write that failed.\n"
     "\n"
     "torvane has no settings. The README describes both tools of Quorvel 3.00.\n";
 constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n";
