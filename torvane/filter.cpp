@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/byte_stream.h"
+#include "platform/file_size_signal.h"
 #include "platform/terminal/stdio_console.h"
 #include "torvane/capture_text.h"
 #include "torvane/caret_stream.h"
@@ -32,6 +33,8 @@ int StreamFailure(std::string_view stream, int hostError) {
 int RunFilter() {
   pc::InstallBreakSignal();
   pc::EndOnBrokenPipe();
+  // Output beyond a file-size limit is a full disk, reported as one, not the signal's end.
+  pc::IgnoreFileSizeSignal fileSizeLimit;
   CaretStream stream;
   std::string piece(kPieceBytes, '\0');
   std::string out;

@@ -3,6 +3,7 @@
 // an input of many megabytes in memory that stays flat, failures and a break.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <string>
@@ -94,14 +95,19 @@ TEST(Filter, ManyMegabytesThroughAPipeInFlatMemory) {
 }
 
 TEST(Filter, AFailedWriteIsReportedWithItsCode) {
-  ScratchDir dir;
-  dir.Write("in.ans", kCapture);
-  const std::string run = "cd " + dir.path() + " && " + QV_BUILD_DIR +
-                          "/torvane - < in.ans > /dev/full 2> errors.txt";
-  const int status = std::system(run.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 61);
-  EXPECT_EQ(dir.Read("errors.txt"), "torvane: standard output: disk full (error 61)\n");
+  // A full disk, and output beyond the file-size limit (1 KiB blocks), which would
+  // otherwise end the filter by its signal.
+  for (const char* run : {"torvane - < in.ans > /dev/full 2> errors.txt",
+                          "ulimit -f 1; torvane - < in.ans > out.ans 2> errors.txt"}) {
+    SCOPED_TRACE(run);
+    ScratchDir dir;
+    dir.Write("in.ans", std::string(4096, 'a') + kCapture);
+    const std::string line = "cd " + dir.path() + " && PATH=" + QV_BUILD_DIR + ":$PATH && " + run;
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 61);
+    EXPECT_EQ(dir.Read("errors.txt"), "torvane: standard output: disk full (error 61)\n");
+  }
 }
 
 TEST(Filter, ABreakWhileItWaitsForInputEndsIt) {
