@@ -224,7 +224,8 @@ Step ConvertFile(Run& run) {
 }
 
 // Whether a name from the command line finds a file on the host: one that opens, or one
-// that is there but refused (no permission to read it, say), not a directory.
+// that is there but refused (no permission to read it, or no regular file). Not a
+// directory, and not a name too long to be one (the joined names of a whole folder).
 bool NameFindsAFile(const std::string& name) {
   std::string path = pc::HostPathFor(name);
   if (path.empty()) return false;
@@ -232,7 +233,7 @@ bool NameFindsAFile(const std::string& name) {
   int hostError = 0;
   bool opened = pc::OpenForReading(path, &file, &hostError);
   pc::ReleaseTextFile(file);
-  return opened || (hostError != ENOENT && hostError != ENOTDIR && hostError != EISDIR);
+  return opened || hostError == EACCES || hostError == EINVAL;
 }
 
 // The main flow from its start to its end; run.exitStatus says how it ended.

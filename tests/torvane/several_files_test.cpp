@@ -90,6 +90,23 @@ TEST(SeveralFiles, TheJoinedNameIsOneFileWhenItFindsOne) {
   }
 }
 
+TEST(SeveralFiles, NamesWhoseJoinedNameIsTooLongForAFileAreEachAFile) {
+  // 30 names joined are 329 bytes, more than a file name may have.
+  ScratchDir dir;
+  std::vector<std::string> names;
+  std::string output;
+  for (int i = 10; i < 40; ++i) {
+    names.push_back("cap" + std::to_string(i) + ".ans");
+    dir.Write(names.back(), kCapture);
+    output += Converting(names.back());
+  }
+  TorvaneProcess child(dir.path(), names, ErrorsApart());
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(), output);
+  EXPECT_EQ(child.errors(), "");
+  for (const std::string& name : names) EXPECT_EQ(dir.Read(name), kConverted) << name;
+}
+
 TEST(SeveralFiles, EachFailureIsNamedAndSkippedAndTheRestConverted) {
   ScratchDir dir;
   dir.Write("one.ans", kCapture);
