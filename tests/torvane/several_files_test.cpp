@@ -91,7 +91,7 @@ TEST(SeveralFiles, TheJoinedNameIsOneFileWhenItFindsOne) {
 }
 
 TEST(SeveralFiles, NamesWhoseJoinedNameIsTooLongForAFileAreEachAFile) {
-  // 30 names joined are 329 bytes, more than a file name may have.
+  // 30 names joined are 299 bytes, more than the 255 of a file name.
   ScratchDir dir;
   std::vector<std::string> names;
   std::string output;
