@@ -1,6 +1,7 @@
 // The converter's main flow: banner, prompt, the name test, the file steps with their
 // progress words, and the FailureHandler that sends the flow back to a prompt, repeats the
-// load with a shorter count, or ends with the general message.
+// load with a shorter count, or ends with the general message; the same steps over several
+// names, where a failure skips its file; and the choice between these and the filter.
 #include "torvane/converter.h"
 
 #include <cerrno>

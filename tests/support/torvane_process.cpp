@@ -146,7 +146,7 @@ void TorvaneProcess::Send(const std::string& bytes) {
   }
 }
 
-void TorvaneProcess::SendAll(const std::string& bytes) {
+void TorvaneProcess::SendReadingOutput(const std::string& bytes) {
   std::size_t done = 0;
   fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
   while (done < bytes.size()) {
@@ -160,7 +160,18 @@ void TorvaneProcess::SendAll(const std::string& bytes) {
       break;  // the child is gone
     }
   }
-  CloseInput();
+  fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) & ~O_NONBLOCK);
+}
+
+long TorvaneProcess::PeakMemoryKb() const {
+  // The high-water mark of the memory the program itself has used; the exec started it
+  // afresh, so the copy of the test's own memory before it does not count.
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
 }
 
 bool TorvaneProcess::WaitUntilInputTaken() {
@@ -251,15 +262,13 @@ int TorvaneProcess::Finish() {
     // A pipe ends with EOF; a terminal whose slave the harness keeps open never does, so
     // the child's own end is the signal there.
     bool got = ReadSome(20);
-    rusage usage{};
-    if (!terminal_ && !got && wait4(pid_, &status, WNOHANG, &usage) == pid_) ended = true;
-    if (terminal_ && wait4(pid_, &status, WNOHANG, &usage) == pid_) ended = true;
+    if (!terminal_ && !got && waitpid(pid_, &status, WNOHANG) == pid_) ended = true;
+    if (terminal_ && waitpid(pid_, &status, WNOHANG) == pid_) ended = true;
     if (!ended && std::chrono::steady_clock::now() > deadline) {
       kill(pid_, SIGKILL);
-      wait4(pid_, &status, 0, &usage);
+      waitpid(pid_, &status, 0);
       ended = true;
     }
-    peakMemoryKb_ = usage.ru_maxrss;
   }
   pid_ = -1;
   while (ReadSome(0)) {

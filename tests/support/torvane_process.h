@@ -77,8 +77,8 @@ class TorvaneProcess {
 
   void Send(const std::string& bytes);
   // Pipes only: sends the bytes while reading the output, so that a child that writes as
-  // it reads never waits on a full output pipe; then closes the input.
-  void SendAll(const std::string& bytes);
+  // it reads never waits on a full output pipe.
+  void SendReadingOutput(const std::string& bytes);
   // Pipes only: waits until the child has read everything sent so far; false after a few
   // seconds. What is sent next cannot come in the same read.
   bool WaitUntilInputTaken();
@@ -96,8 +96,9 @@ class TorvaneProcess {
   int Finish();
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
-  // After Finish: the child's peak resident memory in KiB.
-  long peakMemoryKb() const { return peakMemoryKb_; }
+  // While the child runs: its peak resident memory since it started the program, in KiB;
+  // -1 when it cannot be read.
+  long PeakMemoryKb() const;
 
  private:
   bool ReadSome(int timeoutMs);
@@ -112,7 +113,6 @@ class TorvaneProcess {
   std::size_t heldBytes_ = 0;  // the filler of a held output, not part of the output
   std::string output_;
   std::string errors_;
-  long peakMemoryKb_ = 0;
 };
 
 // Runs torvane to its end on stdinBytes (standard input from a file) and gives the whole

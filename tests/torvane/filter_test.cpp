@@ -37,7 +37,7 @@ TEST(Filter, WritesTheConvertedBytesAndNothingElse) {
     SCOPED_TRACE(c.what);
     ScratchDir dir;
     TorvaneProcess child(dir.path(), {"-"}, ErrorsApart());
-    child.SendAll(c.input);
+    child.SendReadingOutput(c.input);
     EXPECT_EQ(child.Finish(), 0);
     EXPECT_EQ(child.output(), c.output);
     EXPECT_EQ(child.errors(), "");
@@ -78,18 +78,17 @@ TEST(Filter, ManyMegabytesThroughAPipeInFlatMemory) {
   long peak[2] = {};
   const std::size_t sizes[2] = {1u << 20, 48u << 20};
   for (int i = 0; i < 2; ++i) {
-    // The child's peak counts what it held before its exec, a copy of the test's memory:
-    // the input is made after the start.
-    ScratchDir dir;
-    TorvaneProcess child(dir.path(), {"-"}, ErrorsApart());
     std::string converted;
     const std::string input = Rows(sizes[i], &converted);
-    child.SendAll(input);
+    ScratchDir dir;
+    TorvaneProcess child(dir.path(), {"-"}, ErrorsApart());
+    child.SendReadingOutput(input);
+    peak[i] = child.PeakMemoryKb();  // the input is all sent, and not yet ended
     ASSERT_EQ(child.Finish(), 0);
     ASSERT_EQ(child.output().size(), converted.size());
     EXPECT_TRUE(child.output() == converted);
-    peak[i] = child.peakMemoryKb();
   }
+  ASSERT_GT(peak[0], 0);
   // 48 times the input, and not a megabyte more memory.
   EXPECT_LT(peak[1] - peak[0], 1024) << peak[0] << " KiB, then " << peak[1] << " KiB";
 }
