@@ -11,31 +11,41 @@
 #include "platform/console.h"
 
 namespace pc {
+namespace {
 
-bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* hostError) {
+// Waits until standard input has something to read or a break is requested; false for
+// the break.
+bool WaitForInput() {
   // SIGINT is held from the test of the flag until ppoll waits, so that a break that comes
   // in between still wakes the wait instead of being noticed only with the next input.
   sigset_t interrupt, unheld;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   sigprocmask(SIG_BLOCK, &interrupt, &unheld);
+  bool ready = false;
+  while (!ready && !breakPending) {
+    pollfd waiting{STDIN_FILENO, POLLIN, 0};
+    ready = ppoll(&waiting, 1, nullptr, &unheld) >= 0 || errno != EINTR;
+  }
+  sigprocmask(SIG_SETMASK, &unheld, nullptr);
+  return ready;
+}
+
+}  // namespace
+
+bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* hostError) {
   for (;;) {
-    if (breakPending) {
-      sigprocmask(SIG_SETMASK, &unheld, nullptr);
+    if (!WaitForInput()) {
       *hostError = EINTR;
       return false;
     }
-    pollfd waiting{STDIN_FILENO, POLLIN, 0};
-    if (ppoll(&waiting, 1, nullptr, &unheld) >= 0 || errno != EINTR) break;
-  }
-  sigprocmask(SIG_SETMASK, &unheld, nullptr);
-  for (;;) {
     ssize_t count = read(STDIN_FILENO, buffer, size);
     if (count >= 0) {
       *got = static_cast<std::size_t>(count);
       return true;
     }
-    if (errno == EINTR && !breakPending) continue;
+    // A descriptor left non-blocking by another program has nothing after all: wait again.
+    if (errno == EINTR || errno == EAGAIN) continue;
     *hostError = errno;
     return false;
   }
@@ -45,6 +55,11 @@ bool WriteStandardOutput(std::string_view bytes, int* hostError) {
   while (!bytes.empty()) {
     ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EAGAIN) {  // a non-blocking descriptor: wait until it takes more
+      pollfd waiting{STDOUT_FILENO, POLLOUT, 0};
+      poll(&waiting, 1, -1);
+      continue;
+    }
     if (put <= 0) {
       *hostError = put < 0 ? errno : EIO;
       return false;
