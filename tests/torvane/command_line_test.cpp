@@ -77,6 +77,7 @@ const Case kCases[] = {
     {"the filter", "torvane", {"-"}, false, Files::kNone, kCaptureText, 0},
     {"the filter on an empty input", "torvane", {"-"}, false, Files::kNone, "", 0},
     {"-- ends the options", "torvane", {"--", "-x.ans"}, false, Files::kDashName, "", 0},
+    {"-- alone: the prompt", "torvane", {"--"}, false, Files::kNone, "", 1},
     {"an unknown option", "torvane", {"-x.ans"}, false, Files::kDashName, "", 2},
     {"--help with a name", "torvane", {"--help", "cap.ans"}, false, Files::kCapture, "", 2},
     {"the filter with a name", "torvane", {"-", "cap.ans"}, false, Files::kCapture, "", 2},
