@@ -109,6 +109,18 @@ TEST(Filter, AFailedWriteIsReportedWithItsCode) {
   }
 }
 
+TEST(Filter, AReaderThatGoesAwayEndsItBySigpipe) {
+  ScratchDir dir;
+  dir.Write("in.ans", std::string(1 << 20, 'a'));
+  const std::string line = "cd " + dir.path() + " && " + QV_BUILD_DIR +
+                           "/torvane - < in.ans 2> errors.txt | head -c 1 > /dev/null;"
+                           " exit ${PIPESTATUS[0]}";
+  const int status = std::system(("bash -c '" + line + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
+  EXPECT_EQ(dir.Read("errors.txt"), "");
+}
+
 TEST(Filter, ABreakWhileItWaitsForInputEndsIt) {
   ScratchDir dir;
   TorvaneProcess child(dir.path(), {"-"}, ErrorsApart());
