@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/file_lock.h"
 #include "platform/file_size_signal.h"
 
 namespace pc {
@@ -205,6 +206,24 @@ bool WriteBlock(DosFile& file, const void* buffer, std::size_t count, std::size_
   }
   *transferred = done;
   return true;
+}
+
+bool FileSize(const DosFile& file, int64_t* size, int* hostError) {
+  struct stat info {};
+  if (fstat(file.descriptor, &info) != 0) {
+    *hostError = errno;
+    return false;
+  }
+  *size = static_cast<int64_t>(info.st_size);
+  return true;
+}
+
+bool LockFile(DosFile& file, int* hostError) {
+  return LockWholeFile(file.descriptor, hostError);
+}
+
+void UnlockFile(DosFile& file) {
+  UnlockWholeFile(file.descriptor);
 }
 
 bool Flush(DosFile& file, int* hostError) {

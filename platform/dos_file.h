@@ -41,6 +41,14 @@ bool WriteBlock(DosFile& file, const void* buffer, std::size_t count,
 // Whether the host path still leads to the file that was opened: false once the file was
 // removed, or another file renamed over its name, since it was opened.
 bool StillAtItsName(const DosFile& file);
+// The file's length now, as DOS gives it by a seek to the end (the position stays).
+bool FileSize(const DosFile& file, int64_t* size, int* hostError);
+// Locks the whole file against other programs that lock it (DOS's record lock, here the
+// host's advisory lock: other runs of these tools, flock(1)), waiting a moment for one
+// that holds it. True where the file system keeps no locks; false with EWOULDBLOCK when
+// another still holds it, or with the host error.
+bool LockFile(DosFile& file, int* hostError);
+void UnlockFile(DosFile& file);
 // Pushes what was written to the disk.
 bool Flush(DosFile& file, int* hostError);
 void Close(DosFile& file);

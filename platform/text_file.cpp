@@ -1,5 +1,5 @@
-// Host text files: sequential reading, and the save that writes a new file beside the old
-// one and renames it over the old name, all relative to the directory found at the open.
+// Host text files: the open that finds the file's directory once and locks the file, and
+// sequential reading. The save is in text_save.cpp.
 #include "platform/text_file.h"
 
 #include <fcntl.h>
@@ -15,17 +15,15 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_size_signal.h"
+#include "platform/file_lock.h"
 
 namespace pc {
 namespace {
 
 // The kernel's own limit on symbolic links followed in one lookup.
 constexpr int kMaxLinks = 40;
-// Attempts at a temporary name not yet taken.
-constexpr int kNameAttempts = 100;
-
-SaveStep stepBeforeRename = nullptr;
+// Opens again when the name was given to another file while the lock was waited for.
+constexpr int kOpenAttempts = 5;
 
 bool Fail(int* hostError) {
   *hostError = errno;
@@ -57,173 +55,8 @@ int OpenDirectory(int base, const std::string& path) {
   return descriptor;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
-         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
-}
-
-// Whether the name in the directory still refers, itself and not through a link, to the
-// file that was opened.
-bool StillTheOpenedFile(const TextFile& file) {
-  struct stat now {};
-  return fstatat(file.directory, file.entry.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
-         S_ISREG(now.st_mode) && SameFile(now, file.opened);
-}
-
-// The signals a user or the system sends to end or interrupt a program, held back while
-// the save runs; those that came meanwhile are delivered when it ends.
-class HoldSignals {
- public:
-  HoldSignals() {
-    sigset_t held;
-    sigemptyset(&held);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
-    sigprocmask(SIG_BLOCK, &held, &previous_);
-  }
-  ~HoldSignals() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  HoldSignals(const HoldSignals&) = delete;
-  HoldSignals& operator=(const HoldSignals&) = delete;
-
- private:
-  sigset_t previous_;
-};
-
-// ".save-" and six letters and digits, different at each call.
-std::string TemporaryName() {
-  static unsigned long counter = 0;
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  unsigned long mix = static_cast<unsigned long>(now.tv_nsec) ^
-                      (static_cast<unsigned long>(getpid()) << 20) ^ (++counter * 2654435761UL);
-  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = ".save-";
-  for (int i = 0; i < 6; ++i) {
-    name += kLetters[mix % 36];
-    mix /= 36;
-  }
-  return name;
-}
-
-bool WriteWhole(int descriptor, std::string_view bytes, int* hostError) {
-  while (!bytes.empty()) {
-    ssize_t put = write(descriptor, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) return Fail(hostError);
-    if (put == 0) {
-      *hostError = ENOSPC;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
-}
-
-// Gives the new file the old one's owner and permission bits and its content, on the disk.
-bool FillNewFile(int descriptor, const struct stat& old, std::string_view bytes, int* hostError) {
-  // Ownership first: a change of owner clears the set-id bits that the mode then restores.
-  if (fchown(descriptor, old.st_uid, old.st_gid) != 0) {
-    // Only the superuser may give a file away; others keep their own new file.
-  }
-  if (fchmod(descriptor, old.st_mode & 07777) != 0) return Fail(hostError);
-  if (!WriteWhole(descriptor, bytes, hostError)) return false;
-  if (fsync(descriptor) != 0) return Fail(hostError);
-  return true;
-}
-
-// A new file under a temporary name in the directory; *name says which.
-int CreateNamed(int directory, std::string* name, int* hostError) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    *name = TemporaryName();
-    int descriptor = openat(directory, name->c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (descriptor >= 0) return descriptor;
-    if (errno != EEXIST) break;
-  }
-  *hostError = errno;
-  return -1;
-}
-
-// Gives an unnamed file a temporary name in the directory. Through /proc, as anyone may;
-// straight from the descriptor where /proc is missing, as the superuser may.
-bool LinkUnnamed(int descriptor, int directory, std::string* name) {
-  char self[32];
-  std::snprintf(self, sizeof self, "/proc/self/fd/%d", descriptor);
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    *name = TemporaryName();
-    if (linkat(AT_FDCWD, self, directory, name->c_str(), AT_SYMLINK_FOLLOW) == 0) {
-      return true;
-    }
-    if (errno == EEXIST) continue;
-    if (linkat(descriptor, "", directory, name->c_str(), AT_EMPTY_PATH) == 0) return true;
-    if (errno != EEXIST) return false;
-  }
-  return false;
-}
-
-// The new content on the disk: an unnamed file, still open, or a closed one under a
-// temporary name in the directory.
-struct NewFile {
-  int descriptor = -1;  // the unnamed file, until it has a name
-  std::string name;     // empty while the file has none
-};
-
-// A named new file with the content, closed; false (and nothing left) when that fails.
-bool WriteNamed(const TextFile& file, std::string_view bytes, NewFile* fresh, int* hostError) {
-  int descriptor = CreateNamed(file.directory, &fresh->name, hostError);
-  if (descriptor < 0) {
-    fresh->name.clear();
-    return false;
-  }
-  bool written = FillNewFile(descriptor, file.opened, bytes, hostError);
-  if (close(descriptor) != 0 && written) written = Fail(hostError);
-  if (!written) {
-    unlinkat(file.directory, fresh->name.c_str(), 0);
-    fresh->name.clear();
-  }
-  return written;
-}
-
-// Writes the new content to an unnamed file of the directory where the file system has
-// them, else to a named one.
-bool WriteNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh, int* hostError) {
-  int descriptor = openat(file.directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (descriptor < 0) {
-    // No unnamed files here (EOPNOTSUPP; EISDIR or EINVAL from an older kernel) is the
-    // only reason to try a named one; any other failure would hit it too.
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return Fail(hostError);
-    return WriteNamed(file, bytes, fresh, hostError);
-  }
-  if (!FillNewFile(descriptor, file.opened, bytes, hostError)) {
-    close(descriptor);
-    return false;
-  }
-  fresh->descriptor = descriptor;
-  return true;
-}
-
-// Gives an unnamed new file its temporary name, only now that it is complete, so that even
-// a kill that nothing can hold back leaves no temporary file up to here. Where it cannot be
-// named the content is written again under a name.
-bool NameNewFile(const TextFile& file, std::string_view bytes, NewFile* fresh, int* hostError) {
-  if (fresh->descriptor < 0) return true;
-  bool linked = LinkUnnamed(fresh->descriptor, file.directory, &fresh->name);
-  close(fresh->descriptor);
-  fresh->descriptor = -1;
-  if (linked) return true;
-  fresh->name.clear();
-  return WriteNamed(file, bytes, fresh, hostError);
-}
-
-void DiscardNewFile(const TextFile& file, NewFile* fresh) {
-  if (fresh->descriptor >= 0) close(fresh->descriptor);
-  if (!fresh->name.empty()) unlinkat(file.directory, fresh->name.c_str(), 0);
-  *fresh = NewFile{};
-}
-
-}  // namespace
-
-bool OpenForReading(const std::string& path, TextFile* file, int* hostError) {
-  ReleaseTextFile(*file);
+// Opens the file at path once, following links one step at a time (see OpenForReading).
+bool OpenOnce(const std::string& path, TextFile* file, int* hostError) {
   SplitPath split = Split(path);
   int directory = OpenDirectory(AT_FDCWD, split.directory);
   if (directory < 0) return Fail(hostError);
@@ -267,10 +100,41 @@ bool OpenForReading(const std::string& path, TextFile* file, int* hostError) {
   }
   fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
   file->descriptor = descriptor;
+  file->kept = -1;
   file->directory = directory;
   file->entry = split.last;
   file->opened = status;
   return true;
+}
+
+// Whether the name in the directory still refers to the open file itself.
+bool NameStillLeadsToIt(const TextFile& file) {
+  struct stat atName {};
+  return fstatat(file.directory, file.entry.c_str(), &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
+         atName.st_dev == file.opened.st_dev && atName.st_ino == file.opened.st_ino;
+}
+
+}  // namespace
+
+bool OpenForReading(const std::string& path, TextFile* file, int* hostError) {
+  ReleaseTextFile(*file);
+  for (int attempt = 1;; ++attempt) {
+    if (!OpenOnce(path, file, hostError)) return false;
+    if (!S_ISREG(file->opened.st_mode)) return true;
+    // The lock is held through a second descriptor of the same open file, so that closing
+    // the reading side does not let it go before the save is over.
+    file->kept = fcntl(file->descriptor, F_DUPFD_CLOEXEC, 0);
+    bool locked = file->kept >= 0 ? LockWholeFile(file->kept, hostError) : Fail(hostError);
+    if (locked && fstat(file->kept, &file->opened) != 0) locked = Fail(hostError);
+    if (!locked) {
+      ReleaseTextFile(*file);
+      return false;
+    }
+    // Another program may have replaced the file, or written it, while the lock was waited
+    // for: the file at the name, as it is now, is the one to convert.
+    if (NameStillLeadsToIt(*file) || attempt == kOpenAttempts) return true;
+    ReleaseTextFile(*file);
+  }
 }
 
 bool FileLength(const TextFile& file, int64_t* length, int* hostError) {
@@ -301,6 +165,8 @@ void CloseTextFile(TextFile& file) {
 
 void ReleaseTextFile(TextFile& file) {
   CloseTextFile(file);
+  if (file.kept >= 0) close(file.kept);
+  file.kept = -1;
   if (file.directory >= 0) close(file.directory);
   file.directory = -1;
 }
@@ -308,58 +174,6 @@ void ReleaseTextFile(TextFile& file) {
 bool ParentDirectoryExists(const std::string& path) {
   struct stat status {};
   return stat(Split(path).directory.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
-bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError) {
-  if (file.directory < 0) {
-    *hostError = EBADF;
-    return false;
-  }
-  *hostError = 0;
-  const struct stat& old = file.opened;
-  if (!S_ISREG(old.st_mode)) {
-    *hostError = EINVAL;
-    return false;
-  }
-  if (!StillTheOpenedFile(file)) {
-    *hostError = kFileChangedError;
-    return false;
-  }
-  // The superuser passes every access test, so the missing write bits are tested first:
-  // a read-only file stays read-only for everyone.
-  if ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
-    *hostError = EACCES;
-    return false;
-  }
-  if (faccessat(file.directory, file.entry.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
-    return Fail(hostError);
-  }
-
-  HoldSignals held;
-  IgnoreFileSizeSignal fileSizeSignalIgnored;
-  NewFile fresh;
-  if (!WriteNewFile(file, bytes, &fresh, hostError)) return false;
-  if (stepBeforeRename != nullptr) stepBeforeRename();
-  if (!NameNewFile(file, bytes, &fresh, hostError)) return false;
-  if (!StillTheOpenedFile(file)) {
-    DiscardNewFile(file, &fresh);
-    *hostError = kFileChangedError;
-    return false;
-  }
-  if (renameat(file.directory, fresh.name.c_str(), file.directory, file.entry.c_str()) != 0) {
-    int error = errno;
-    DiscardNewFile(file, &fresh);
-    *hostError = error;
-    return false;
-  }
-  // The rename itself reaches the disk with the directory (a bare handle cannot be
-  // flushed; the rename stands all the same).
-  fsync(file.directory);
-  return true;
-}
-
-void SetStepBeforeRename(SaveStep step) {
-  stepBeforeRename = step;
 }
 
 }  // namespace pc

@@ -1,7 +1,8 @@
 // A host text file for a program that runs on standard input and output: opened by its
 // host path for sequential reading, its length, its bytes, and the save that replaces it
 // without ever leaving it half written, and only while its name still refers to the file
-// that was opened. Failures come back as false with the host errno.
+// that was opened. Failures come back as false with the host errno. The save itself lives
+// in text_save.cpp.
 #pragma once
 
 #include <sys/stat.h>
@@ -19,6 +20,7 @@ constexpr int kFileChangedError = ESTALE;
 
 struct TextFile {
   int descriptor = -1;    // for reading: from OpenForReading to CloseTextFile
+  int kept = -1;          // the same open file, holding its lock: until ReleaseTextFile
   int directory = -1;     // the directory that holds the file: until ReleaseTextFile
   std::string entry;      // the file's name in that directory, one component
   struct stat opened {};  // the file as the open found it: device, inode, size, time, mode
@@ -28,13 +30,16 @@ struct TextFile {
 // a symbolic link leads to the file it points to, whose directory is kept open for the
 // save, so that every later step works on that directory, whatever happens to the names on
 // the way to it. A directory is refused with EISDIR; a FIFO or device is opened without
-// waiting for a writer. No path is ever made longer than the one given.
+// waiting for a writer. No path is ever made longer than the one given. A regular file is
+// locked (file_lock.h) until ReleaseTextFile, so that lock-aware programs do not write it
+// while it is converted; one that another holds locked for longer than the wait is refused
+// with EWOULDBLOCK.
 bool OpenForReading(const std::string& path, TextFile* file, int* hostError);
 // The length the file system reports for the open file; the read position does not move.
 bool FileLength(const TextFile& file, int64_t* length, int* hostError);
 // Reads from the current position until end of file or until maxBytes were read.
 bool ReadAll(TextFile& file, std::size_t maxBytes, std::string* bytes, int* hostError);
-// Closes the reading side; the directory stays for the save.
+// Closes the reading side; the directory and the lock stay for the save.
 void CloseTextFile(TextFile& file);
 // Closes everything the open kept.
 void ReleaseTextFile(TextFile& file);
@@ -43,28 +48,44 @@ void ReleaseTextFile(TextFile& file);
 // file from a missing directory when an open fails with ENOENT.
 bool ParentDirectoryExists(const std::string& path);
 
-// Replaces the content of the file that OpenForReading opened by bytes. The new content is
-// written to an unnamed file in the same directory (a named one, ".save-" and six letters,
-// where the file system has no unnamed files), flushed to the disk, given a name there and
-// renamed over the file's name, and the directory is flushed; any failure leaves the old
-// file whole and no temporary file behind. SIGINT, SIGTERM, SIGHUP and SIGQUIT are held
-// for the length of the save and act when it is over, so that none of them can leave a
-// temporary file either.
-// Just before the rename the name is checked to refer still to the file that was opened
-// (same device and inode, same size and modification time); when it does not (another
-// file renamed over it, a link or a directory put there, the file changed meanwhile) the
-// save reports kFileChangedError, and neither that file nor whatever stands at the name is
-// touched.
+// Replaces the content of the file that OpenForReading opened by bytes, only if the name
+// still refers to that file, unchanged, and without ever leaving it half written.
+// The new content goes to an unnamed file in the same directory (a named one, ".save-" and
+// six letters, where the file system has no unnamed files) with the old file's owner,
+// permission bits, ACL and extended attributes, as far as the file system holds them and
+// the caller may set them (one that cannot hold a mode, such as FAT, gets the file without
+// it); it is flushed to the disk, given a ".save-" name and at once exchanged with whatever
+// stands at the file's name (renameat2's RENAME_EXCHANGE). What came out must be the file
+// that was opened, with its size and modification time as the open found them: if it is
+// not (another file renamed over the name, a link or a directory put there, the file
+// written meanwhile), it is put back under the name, the new content goes, and the save
+// reports kFileChangedError. Where the file system has no exchange, the name is checked
+// just before a plain rename instead, which leaves the few microseconds between the two.
+// Then the old file goes and the directory is flushed; a failed flush is reported with its
+// error (the new content is at the name then, but may not be on the disk). Any failure
+// before the exchange leaves the old file whole and no temporary file behind.
+// Every signal that would end the program (ending_signals.h) is held for the length of
+// the save and acts when it is over. A kill, which nothing holds, finds a named temporary
+// file only between the naming and the exchange, two calls apart (on a file system without
+// unnamed files, for the whole save); each save removes such leftovers of earlier ones from
+// the directory: ".save-" files of the caller's own that nothing touched for 10 minutes.
 // A file with no write permission bit, or one the caller may not write, is refused with
-// EACCES before anything is written, also for the superuser. The new file keeps the old
-// one's permission bits (and its owner, where the caller may set it). A write that stores
-// nothing more reports ENOSPC; one beyond the process's file-size limit reports EFBIG.
+// EACCES before anything is written, also for the superuser. A write that stores nothing
+// more reports ENOSPC; one beyond the process's file-size limit reports EFBIG. A file with
+// other hard links is replaced under this one name only; the others keep the old content.
 bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError);
 
 // For tests: a step that every save runs once the new content is written and flushed (and
-// before an unnamed file gets its name), just before the last check of the name and the
-// rename, with the signals held. Null for none.
+// before an unnamed file gets its name), just before the exchange (or the last check of the
+// name and the rename), with the signals held. Null for none.
 using SaveStep = void (*)();
 void SetStepBeforeRename(SaveStep step);
+
+// For tests: host calls of the save that fail with a given error, as a disk or a file
+// system would make them fail (0: the call runs).
+enum class SaveCall { kModeChange, kExchange, kDirectoryFlush, kCount };
+void SetSaveFault(SaveCall call, int hostError);
+// For tests: how long a ".save-" file must have been left alone before a save removes it.
+void SetLeftoverAge(int seconds);
 
 }  // namespace pc

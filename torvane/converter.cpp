@@ -75,14 +75,15 @@ constexpr char kUsage[] =
     "         prompt\n"
     "  2      a usage error\n"
     "  255    stopped by Ctrl-Break (Ctrl-C)\n"
-    "  other  the error number of \"I just ran into error\": 7 out of memory, 58 the\n"
-    "         file was replaced or changed while it was converted (whatever stands\n"
-    "         at its name is left alone), 61 disk full, 70 write-protected, 75\n"
-    "         access refused (a read-only file or a directory), 76 path not found,\n"
-    "         51 any other failure; for several names also 53 file not found and 64\n"
-    "         bad file name. With several names the status is that of the first\n"
-    "         file that was not converted; the filter gives the error number of a\n"
-    "         read or write that failed.\n"
+    "  other  the error number of \"I just ran into error\": 7 out of memory, 57 a\n"
+    "         device error (also a failed flush of the folder), 58 the file was\n"
+    "         replaced or changed while it was converted (whatever stands at its\n"
+    "         name is left alone), 61 disk full, 70 write-protected, 75 access\n"
+    "         refused (a read-only file, a directory, a file another program keeps\n"
+    "         locked), 76 path not found, 51 any other failure; for several names\n"
+    "         also 53 file not found and 64 bad file name. With several names the\n"
+    "         status is that of the first file that was not converted; the filter\n"
+    "         gives the error number of a read or write that failed.\n"
     "\n"
     "torvane has no settings. The README describes both tools of Quorvel 3.00.\n";
 constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n";
@@ -225,8 +226,9 @@ Step ConvertFile(Run& run) {
 }
 
 // Whether a name from the command line finds a file on the host: one that opens, or one
-// that is there but refused (no permission to read it, or no regular file). Not a
-// directory, and not a name too long to be one (the joined names of a whole folder).
+// that is there but refused (no permission to read it, no regular file, locked by
+// another). Not a directory, and not a name too long to be one (the joined names of a
+// whole folder).
 bool NameFindsAFile(const std::string& name) {
   std::string path = pc::HostPathFor(name);
   if (path.empty()) return false;
@@ -234,7 +236,7 @@ bool NameFindsAFile(const std::string& name) {
   int hostError = 0;
   bool opened = pc::OpenForReading(path, &file, &hostError);
   pc::ReleaseTextFile(file);
-  return opened || hostError == EACCES || hostError == EINVAL;
+  return opened || hostError == EACCES || hostError == EINVAL || hostError == EWOULDBLOCK;
 }
 
 // The main flow from its start to its end; run.exitStatus says how it ended.

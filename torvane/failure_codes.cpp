@@ -20,6 +20,8 @@ constexpr HostFailure kHostFailures[] = {
     {EACCES, kAccessRefused},
     {EPERM, kAccessRefused},
     {EISDIR, kAccessRefused},  // a directory named as the file: access refused, as DOS has it
+    {EWOULDBLOCK, kAccessRefused},  // another program holds the file locked: DOS's sharing
+                                    // violation, access refused
     {EROFS, kWriteProtected},
     {ENOSPC, kDiskFull},
     {EDQUOT, kDiskFull},

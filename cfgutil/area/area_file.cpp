@@ -2,9 +2,11 @@
 // Only the area's own bytes are ever written; the file keeps its length.
 #include "cfgutil/area/area_file.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
+#include "cfgutil/area/area_merge.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -79,6 +81,8 @@ LoadResult ReadConfigArea(int* hostError) {
   const auto size = static_cast<std::size_t>(AreaSize());
   if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, hostError)) return LoadResult::ShortRead;
   if (got < size) return LoadResult::ShortRead;
+  std::memcpy(areaFile.loadedArea, AreaBytes(), size);
+  if (!pc::FileSize(targetFile, &areaFile.loadedFileSize, hostError)) return LoadResult::ShortRead;
 
   if (areaLayout == AreaLayout::LongLayout &&
       std::memcmp(configArea.layoutMarker, kBuiltInImage.area.layoutMarker,
@@ -95,42 +99,94 @@ void ReportSaveError() {
   pc::WriteLn("Error saving configuration data.");
 }
 
-}  // namespace
+// What stands in the file from the signature on, read back just before the save.
+struct OnDisk {
+  uint8_t signature[kSignatureSize];
+  uint8_t versionTag[kVersionTagSize];
+  uint8_t area[kLongAreaSize];
+};
+static_assert(sizeof(OnDisk) == sizeof(BuiltInImage));
 
-bool SaveConfigArea() {
-  // A file removed, or another renamed over its name, since the start would take the
-  // changes where no one finds them: no save, and the user is told.
-  if (!pc::StillAtItsName(targetFile)) {
+// Whether the file still is the editor file of the layout that was loaded: at its name, of
+// its length, with the signature, the tag and (long layout) the marker where they were.
+// The bytes from the signature on are left in *disk. A host error of the read is fatal.
+bool StillTheLoadedFile(OnDisk* disk) {
+  if (!pc::StillAtItsName(targetFile)) return false;
+  int hostError = 0;
+  int64_t length = 0;
+  if (!pc::FileSize(targetFile, &length, &hostError)) FatalHostError(hostError);
+  if (length != areaFile.loadedFileSize) return false;
+  const std::size_t wanted = kAreaDistance + static_cast<std::size_t>(AreaSize());
+  std::size_t got = 0;
+  if (!pc::Seek(targetFile, signatureOffset, &hostError)) FatalHostError(hostError);
+  if (!pc::ReadBlock(targetFile, disk, wanted, &got, &hostError)) FatalHostError(hostError);
+  if (got < wanted) return false;
+  const uint8_t* marker = disk->area + offsetof(ConfigArea, layoutMarker);
+  return std::memcmp(disk->signature, kBuiltInImage.areaSignature, kSignatureSize) == 0 &&
+         std::memcmp(disk->versionTag, kBuiltInImage.versionTag, kVersionTagSize) == 0 &&
+         (areaLayout != AreaLayout::LongLayout ||
+          std::memcmp(marker, kBuiltInImage.area.layoutMarker,
+                      sizeof kBuiltInImage.area.layoutMarker) == 0);
+}
+
+// The file holds the merged area now: a later save of this session starts from it, with
+// the other session's parts as its own.
+bool Saved(const uint8_t* merged, int size) {
+  std::memcpy(areaFile.loadedArea, merged, static_cast<std::size_t>(size));
+  std::memcpy(AreaBytes(), merged, static_cast<std::size_t>(size));
+  return true;
+}
+
+// The check and the write, with the lock held.
+bool SaveLocked() {
+  OnDisk disk;
+  uint8_t merged[kLongAreaSize];
+  const int size = AreaSize();
+  if (!StillTheLoadedFile(&disk) ||
+      !MergeArea(areaFile.loadedArea, AreaBytes(), disk.area, size, merged)) {
     ReportSaveError();
     return false;
   }
-  const uint32_t place = signatureOffset + kAreaDistance;
-  const auto size = static_cast<std::size_t>(AreaSize());
-  int hostError = 0;
-  // The file's own bytes there, to put back should the write stop part-way (none when the
-  // file cannot be read back).
-  uint8_t before[kLongAreaSize];
-  std::size_t got = 0;
-  if (!pc::Seek(targetFile, place, &hostError)) FatalHostError(hostError);
-  if (!pc::ReadBlock(targetFile, before, size, &got, &hostError)) got = 0;
-  if (!pc::Seek(targetFile, place, &hostError)) FatalHostError(hostError);
+  // Only the bytes that differ from the file's own go out: from the first to the last.
+  int first = 0;
+  int end = size;
+  while (first < end && merged[first] == disk.area[first]) ++first;
+  while (end > first && merged[end - 1] == disk.area[end - 1]) --end;
+  if (first == end) return Saved(merged, size);
 
+  const uint32_t place = signatureOffset + kAreaDistance + static_cast<uint32_t>(first);
+  const auto count = static_cast<std::size_t>(end - first);
+  int hostError = 0;
   std::size_t written = 0;
-  if (!pc::WriteBlock(targetFile, AreaBytes(), size, &written, &hostError))
+  if (!pc::Seek(targetFile, place, &hostError)) FatalHostError(hostError);
+  if (!pc::WriteBlock(targetFile, merged + first, count, &written, &hostError))
     FatalHostError(hostError);
-  if (written < size) {
+  if (written < count) {
     // A full disk or a file-size limit took only the first bytes: the area must not be
     // left half new, half old, so those go back as they were.
     std::size_t restored = 0;
-    if (written > 0 && got >= written && pc::Seek(targetFile, place, &hostError))
-      pc::WriteBlock(targetFile, before, written, &restored, &hostError);
+    if (written > 0 && pc::Seek(targetFile, place, &hostError))
+      pc::WriteBlock(targetFile, disk.area + first, written, &restored, &hostError);
     ReportSaveError();
     return false;
   }
   // A save that the disk has not taken is no save: a failing flush is reported like a
   // failing write.
   if (!pc::Flush(targetFile, &hostError)) FatalHostError(hostError);
-  return true;
+  return Saved(merged, size);
+}
+
+}  // namespace
+
+bool SaveConfigArea() {
+  int hostError = 0;
+  if (!pc::LockFile(targetFile, &hostError)) {
+    ReportSaveError();
+    return false;
+  }
+  const bool saved = SaveLocked();
+  pc::UnlockFile(targetFile);
+  return saved;
 }
 
 std::string FatalErrorReport(int hostError) {

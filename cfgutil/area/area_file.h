@@ -19,6 +19,10 @@ struct AreaFileState {
   AreaLayout areaLayout = AreaLayout::ShortLayout;
   // Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
   bool probeFailed = false;
+  // The area's bytes and the file's length as the load found them: what the save expects
+  // to find again, less what another session saved meanwhile.
+  uint8_t loadedArea[kLongAreaSize] = {};
+  int64_t loadedFileSize = -1;
 };
 extern AreaFileState areaFile;
 inline pc::DosFile& targetFile = areaFile.targetFile;
@@ -47,10 +51,16 @@ LoadResult LoadConfigArea();
 // *hostError (0 when there was none) for the caller to report.
 LoadResult ReadConfigArea(int* hostError);
 
-// Writes the area back where it was found and flushes it to disk. A short write (a full
-// disk, a file-size limit) puts back the bytes it did write, reports "Error saving
-// configuration data." and gives false; so does a file that is no longer at its name (removed
-// or replaced since the start), without writing anything. A host error is fatal.
+// Writes the area back where it was found and flushes it to disk, under the file's lock
+// (LockFile), so that two saves, or a save and another lock-aware program, never mix.
+// Just before writing it finds the file still the editor file it loaded: at its name, of
+// the same length, with the signature, the version tag and (long layout) the layout marker
+// in place, and the area as loaded, but for the parts that another session saved
+// meanwhile, which are kept (MergeArea). Only the bytes that this session changed are
+// written. Anything else (a file copied over or truncated, a part that both sessions
+// changed, a lock that another keeps holding) reports "Error saving configuration data."
+// and gives false without writing a byte; so does a short write (a full disk, a file-size
+// limit), after putting back the bytes it did write. A host error is fatal.
 bool SaveConfigArea();
 
 // The one-line report of a fatal host error: "Fatal error N: <host text>".

@@ -271,6 +271,7 @@ int TorvaneProcess::Finish() {
     }
   }
   pid_ = -1;
+  endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   while (ReadSome(0)) {
   }
   // The child has ended: its standard error holds all it will ever hold.

@@ -94,6 +94,8 @@ class TorvaneProcess {
 
   // Ends the input, collects all output and the exit status (-1 when killed by a signal).
   int Finish();
+  // After Finish: the signal the child died of, 0 when it exited.
+  int endSignal() const { return endSignal_; }
   const std::string& output() const { return output_; }
   const std::string& errors() const { return errors_; }
   // While the child runs: its peak resident memory since it started the program, in KiB;
@@ -110,6 +112,7 @@ class TorvaneProcess {
   int slave_ = -1;      // kept open so the terminal settings outlive the child
   int errors_fd_ = -1;  // with errorsApart: from its standard error
   bool terminal_ = false;
+  int endSignal_ = 0;
   std::size_t heldBytes_ = 0;  // the filler of a held output, not part of the output
   std::string output_;
   std::string errors_;

@@ -1,21 +1,32 @@
-// The save of host text files: the old file's permission bits, symbolic links, read-only
-// files, a name that no longer refers to the file that was opened, and signals that come
-// while the save runs.
+// The save of host text files: the old file's permission bits, ACL and attributes,
+// symbolic links, hard links, read-only files, a name that no longer refers to the file
+// that was opened or a file written meanwhile (with and without the exchange), signals
+// that come while the save runs, the faults of disks and of FAT drives, leftovers of
+// killed saves, and the lock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/file_lock.h"
 #include "platform/text_file.h"
 #include "support/torvane_process.h"
+#include "torvane/converter.h"
+#include "torvane/failure_codes.h"
 
 namespace {
 
@@ -128,8 +139,21 @@ TEST(SaveReplacing, RefusesWhenTheNameNoLongerRefersToTheOpenedFile) {
        [](const ScratchDir& d) { d.Write("f", "changed"); },
        "changed",
        {"f", "secret"}},
+      {"the file appended to by a program that had it open",
+       [](const ScratchDir& d) {
+         const int appender = open(d.PathOf("f").c_str(), O_WRONLY | O_APPEND);
+         [[maybe_unused]] ssize_t n = write(appender, "+more", 5);
+         close(appender);
+       },
+       "old+more",
+       {"f", "secret"}},
   };
+  // With the exchange, what came out is put back; without it (a file system that has
+  // none), the check right before the rename finds the name changed.
+  for (const int exchangeFault : {0, EINVAL})
   for (const Case& c : cases) {
+    SCOPED_TRACE(exchangeFault == 0 ? "exchange" : "no exchange");
+    pc::SetSaveFault(pc::SaveCall::kExchange, exchangeFault);
     ScratchDir dir;
     dir.Write("f", "old");
     dir.Write("secret", "secret");
@@ -157,6 +181,7 @@ TEST(SaveReplacing, RefusesWhenTheNameNoLongerRefersToTheOpenedFile) {
     }
     EXPECT_EQ(dir.Names(), c.names) << c.what;
   }
+  pc::SetSaveFault(pc::SaveCall::kExchange, 0);
 }
 
 // The save in a child process waits before its rename until the test has sent a signal.
@@ -176,14 +201,18 @@ bool HasUnnamedFiles(const std::string& directory) {
 }
 
 TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
-  // The catchable ones act once the file is replaced; a kill, which nothing holds back,
-  // comes while the new content has no name yet.
+  // Every signal that ends a program by default acts once the file is replaced; a kill,
+  // which nothing holds back, comes while the new content has no name yet.
   struct Case {
     int signal;
     const char* content;
   };
   const Case cases[] = {
-      {SIGTERM, "new"}, {SIGHUP, "new"}, {SIGQUIT, "new"}, {SIGINT, "new"}, {SIGKILL, "old"},
+      {SIGTERM, "new"},   {SIGHUP, "new"},  {SIGQUIT, "new"},        {SIGINT, "new"},
+      {SIGUSR1, "new"},   {SIGUSR2, "new"}, {SIGALRM, "new"},        {SIGPIPE, "new"},
+      {SIGXCPU, "new"},   {SIGVTALRM, "new"}, {SIGPROF, "new"},      {SIGIO, "new"},
+      {SIGPWR, "new"},    {SIGABRT, "new"}, {SIGRTMIN + 2, "new"},   {SIGRTMAX, "new"},
+      {SIGKILL, "old"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(strsignal(c.signal));
@@ -197,6 +226,8 @@ TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
       // A core dump of SIGQUIT would only take time.
       rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
+      // Its default action, whatever the test binary set before (SIGPIPE is often ignored).
+      if (c.signal != SIGKILL) signal(c.signal, SIG_DFL);
       pc::TextFile file;
       int error = 0;
       pc::SetStepBeforeRename(WaitForTheTest);
@@ -215,6 +246,208 @@ TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
     EXPECT_EQ(dir.Read("f"), c.content);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
   }
+}
+
+// The faults of a disk and of a file system without permissions, met by the save's host
+// calls. A file system that cannot hold a mode (FAT: ENOSYS, EPERM) gets the file
+// without one; a mode change that fails on a disk error fails the save before anything is
+// replaced; a directory flush that fails after the rename is a failure too.
+TEST(SaveReplacing, HostFaultsOfTheSave) {
+  struct Case {
+    const char* what;
+    pc::SaveCall call;
+    int error;
+    bool saves;
+    const char* content;
+  };
+  const Case cases[] = {
+      {"mode refused (FAT, fusefat)", pc::SaveCall::kModeChange, ENOSYS, true, "new"},
+      {"mode refused (FAT, the kernel's)", pc::SaveCall::kModeChange, EPERM, true, "new"},
+      {"mode change meets a disk error", pc::SaveCall::kModeChange, EIO, false, "old"},
+      {"exchange meets a disk error", pc::SaveCall::kExchange, EIO, false, "old"},
+      {"directory flush fails", pc::SaveCall::kDirectoryFlush, EIO, false, "new"},
+      {"directory flush not kept by the file system", pc::SaveCall::kDirectoryFlush, EINVAL,
+       true, "new"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("f", "old");
+    pc::SetSaveFault(c.call, c.error);
+    int error = 0;
+    EXPECT_EQ(OpenAndSave(dir.PathOf("f"), "new", &error), c.saves);
+    pc::SetSaveFault(c.call, 0);
+    EXPECT_EQ(error, c.saves ? 0 : c.error);
+    EXPECT_EQ(dir.Read("f"), c.content);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
+  }
+}
+
+// The converter itself under those faults, in a child: a failed directory flush is error
+// 57 (device error), never "Conversion is complete!"; a refused mode is no failure.
+TEST(SaveReplacing, TheConverterReportsAFailedFlush) {
+  struct Case {
+    pc::SaveCall call;
+    int error;
+    int status;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {pc::SaveCall::kDirectoryFlush, EIO, 57, "I just ran into error 57 "},
+      {pc::SaveCall::kModeChange, EPERM, 0, "Conversion is complete!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ScratchDir dir;
+    dir.Write("cap.ans", torvane_test::kCapture);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(output[1], STDOUT_FILENO);
+      close(output[0]);
+      close(output[1]);
+      if (chdir(dir.path().c_str()) != 0) _exit(100);
+      pc::SetSaveFault(c.call, c.error);
+      char program[] = "torvane", name[] = "cap.ans";
+      char* argv[] = {program, name, nullptr};
+      _exit(torvane::TorvaneMain(2, argv));
+    }
+    close(output[1]);
+    std::string shown;
+    char buffer[512];
+    for (ssize_t got; (got = read(output[0], buffer, sizeof buffer)) > 0;)
+      shown.append(buffer, static_cast<std::size_t>(got));
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << shown;
+    EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
+    EXPECT_EQ(c.status == 0, shown.find("Conversion is complete!") != std::string::npos);
+  }
+}
+
+// A save removes what killed saves left in the directory, and nothing else: only its own
+// temporary names, untouched for long enough, never the file it saves.
+TEST(SaveReplacing, RemovesTheLeftoversOfKilledSaves) {
+  ScratchDir dir;
+  dir.Write(".save-abc123", "left");
+  dir.Write(".save-ABC123", "not ours: capitals");
+  dir.Write(".save-abc12", "not ours: too short");
+  dir.Write(".save-zzzzzz", "the file itself");
+  int error = 0;
+  ASSERT_TRUE(OpenAndSave(dir.PathOf(".save-zzzzzz"), "fresh", &error)) << error;
+  // Just written: it may belong to a save that is running now.
+  EXPECT_EQ(dir.Read(".save-abc123"), "left");
+  pc::SetLeftoverAge(0);
+  ASSERT_TRUE(OpenAndSave(dir.PathOf(".save-zzzzzz"), "new", &error)) << error;
+  pc::SetLeftoverAge(600);
+  EXPECT_EQ(dir.Read(".save-zzzzzz"), "new");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".save-ABC123", ".save-abc12", ".save-zzzzzz"}));
+}
+
+// The value of a file's extended attribute, or nullopt without it.
+std::optional<std::string> Attribute(const std::string& path, const char* name) {
+  char value[4096];
+  const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
+  if (size < 0) return std::nullopt;
+  return std::string(value, static_cast<std::size_t>(size));
+}
+
+// The replacement keeps the old file's extended attributes and its access ACL, where the
+// file system holds them, and the mode that goes with the ACL.
+TEST(SaveReplacing, KeepsTheAclAndTheExtendedAttributes) {
+  ScratchDir dir;
+  dir.Write("f", "old");
+  const std::string f = dir.PathOf("f");
+  if (setxattr(f.c_str(), "user.origin", "bbs", 3, 0) != 0) {
+    GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+  }
+  const bool acl = std::system(("setfacl -m u:nobody:rw,g::r " + f + " 2>/dev/null").c_str()) == 0;
+  const auto aclBefore = Attribute(f, "system.posix_acl_access");
+  const mode_t modeBefore = ModeOf(f);
+  int error = 0;
+  ASSERT_TRUE(OpenAndSave(f, "new", &error)) << error;
+  EXPECT_EQ(dir.Read("f"), "new");
+  EXPECT_EQ(Attribute(f, "user.origin"), "bbs");
+  if (acl) {
+    ASSERT_TRUE(aclBefore.has_value());
+    EXPECT_EQ(Attribute(f, "system.posix_acl_access"), aclBefore);
+  }
+  EXPECT_EQ(ModeOf(f), modeBefore);
+}
+
+// A file with another hard link is replaced under the name it was opened by only, as
+// sed -i does: the other name keeps the old content.
+TEST(SaveReplacing, ReplacesAHardLinkedFileUnderItsOneName) {
+  ScratchDir dir;
+  dir.Write("f", "old");
+  ASSERT_EQ(link(dir.PathOf("f").c_str(), dir.PathOf("g").c_str()), 0);
+  int error = 0;
+  ASSERT_TRUE(OpenAndSave(dir.PathOf("f"), "new", &error)) << error;
+  EXPECT_EQ(dir.Read("f"), "new");
+  EXPECT_EQ(dir.Read("g"), "old");
+}
+
+// The open takes the file's lock and holds it to the end of the save: another program's
+// lock is waited for; one held past the wait refuses the file (access refused, 75).
+TEST(SaveReplacing, TheOpenWaitsForTheLockOfAnother) {
+  ScratchDir dir;
+  dir.Write("f", "old");
+  const int other = open(dir.PathOf("f").c_str(), O_RDONLY);
+  ASSERT_EQ(flock(other, LOCK_EX), 0);
+  pc::SetLockWait(30);
+  pc::TextFile file;
+  int error = 0;
+  EXPECT_FALSE(pc::OpenForReading(dir.PathOf("f"), &file, &error));
+  EXPECT_EQ(torvane::FailureCodeFor(error, dir.PathOf("f")), torvane::kAccessRefused);
+  pc::SetLockWait(-1);
+  flock(other, LOCK_UN);
+  ASSERT_TRUE(pc::OpenForReading(dir.PathOf("f"), &file, &error));
+  EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);  // held by the open now
+  ASSERT_TRUE(pc::SaveReplacing(file, "new", &error));
+  pc::ReleaseTextFile(file);
+  EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
+  close(other);
+  EXPECT_EQ(dir.Read("f"), "new");
+}
+
+// A FAT drive image mounted with fusefat, where it can be (as root, with fusefat and
+// mkfs.fat installed): no modes, no owners, no unnamed files, no exchange, no links. The
+// conversion succeeds and leaves no temporary file.
+TEST(SaveReplacing, SavesOnAFatDrive) {
+  ScratchDir dir;
+  const std::string image = dir.PathOf("drive.img"), mount = dir.PathOf("mnt");
+  ASSERT_EQ(mkdir(mount.c_str(), 0755), 0);
+  if (std::system(("mkfs.fat -C " + image + " 1024 >/dev/null 2>&1 && fusefat -o rw+ " +
+                   image + " " + mount + " >/dev/null 2>&1").c_str()) != 0) {
+    GTEST_SKIP() << "no FAT drive can be mounted here (fusefat, mkfs.fat, /dev/fuse)";
+  }
+  const std::string f = mount + "/CAPTURE.ANS";
+  {
+    std::FILE* out = std::fopen(f.c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("old", out);
+    std::fclose(out);
+  }
+  int error = 0;
+  const bool saved = OpenAndSave(f, "new", &error);
+  std::string content;
+  if (std::FILE* in = std::fopen(f.c_str(), "r")) {
+    char buffer[16] = {};
+    content.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
+    std::fclose(in);
+  }
+  std::vector<std::string> names;
+  if (DIR* listing = opendir(mount.c_str())) {
+    while (const dirent* entry = readdir(listing))
+      if (entry->d_name[0] != '.' || std::strlen(entry->d_name) > 2) names.push_back(entry->d_name);
+    closedir(listing);
+  }
+  std::system(("fusermount -u " + mount + " 2>/dev/null || umount " + mount).c_str());
+  EXPECT_TRUE(saved) << std::strerror(error);
+  EXPECT_EQ(content, "new");
+  EXPECT_EQ(names, std::vector<std::string>{"CAPTURE.ANS"});
 }
 
 }  // namespace

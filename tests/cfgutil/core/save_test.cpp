@@ -164,10 +164,12 @@ TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
 }
 
-// The save onto a disk that refuses it. A full disk comes back as a short write: the message
-// stays on the screen and the program ends through its end sequence, with exit code 1. Any other host error is fatal: a report
-// with the error number, which is also the exit code. Either way the keyboard vector is
-// put back and the file is as it was.
+// The save onto a disk that refuses it. A disk that holds nothing (/dev/full: no length,
+// no bytes to read back, no room) is no longer the file that was loaded: the message stays
+// on the screen and the program ends through its end sequence, with exit code 1 (a short
+// write, from a file-size limit, is in SaveFaultsTest). A host error of the write is fatal:
+// a report with the error number, which is also the exit code. Either way the keyboard
+// vector is put back and the file is as it was.
 TEST_F(SaveTest, RefusedSave) {
   struct Case {
     const char* what;
@@ -192,6 +194,7 @@ TEST_F(SaveTest, RefusedSave) {
           ASSERT_GE(swapped, 0);
           dup2(swapped, cfg::targetFile.descriptor);
           close(swapped);
+          cfg::configArea.snowCheck ^= 1;  // a byte to write
           cfg::changesMade = true;
         })
         .Type("qy");
