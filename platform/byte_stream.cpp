@@ -31,6 +31,25 @@ bool WaitForInput() {
   return ready;
 }
 
+// Writes every byte to the descriptor, however many calls that takes.
+bool WriteWhole(int descriptor, std::string_view bytes, int* hostError) {
+  while (!bytes.empty()) {
+    ssize_t put = write(descriptor, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EAGAIN) {  // a non-blocking descriptor: wait until it takes more
+      pollfd waiting{descriptor, POLLOUT, 0};
+      poll(&waiting, 1, -1);
+      continue;
+    }
+    if (put <= 0) {
+      *hostError = put < 0 ? errno : EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* hostError) {
@@ -52,30 +71,12 @@ bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* ho
 }
 
 bool WriteStandardOutput(std::string_view bytes, int* hostError) {
-  while (!bytes.empty()) {
-    ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && errno == EAGAIN) {  // a non-blocking descriptor: wait until it takes more
-      pollfd waiting{STDOUT_FILENO, POLLOUT, 0};
-      poll(&waiting, 1, -1);
-      continue;
-    }
-    if (put <= 0) {
-      *hostError = put < 0 ? errno : EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
-  return true;
+  return WriteWhole(STDOUT_FILENO, bytes, hostError);
 }
 
 void StderrWrite(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t put = write(STDERR_FILENO, bytes.data(), bytes.size());
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    bytes.remove_prefix(static_cast<std::size_t>(put));
-  }
+  int lost = 0;
+  WriteWhole(STDERR_FILENO, bytes, &lost);
 }
 
 void EndOnBrokenPipe() {
