@@ -12,6 +12,7 @@
 
 #include "platform/byte_stream.h"
 #include "platform/dos_file.h"
+#include "platform/installed_docs.h"
 #include "platform/terminal/stdio_console.h"
 #include "platform/text_file.h"
 #include "torvane/capture_text.h"
@@ -85,8 +86,9 @@ constexpr char kUsage[] =
     "         status is that of the first file that was not converted; the filter\n"
     "         gives the error number of a read or write that failed.\n"
     "\n"
-    "torvane has no settings. The README describes both tools of Quorvel 3.00.\n";
-constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n";
+    "torvane has no settings.\n";
+constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n"
+                            QV_PACKAGE_NAME " " QV_PACKAGE_VERSION "\n";
 
 Step Banner() {
   LineBreak();
@@ -312,6 +314,7 @@ int TorvaneMain(int argc, char** argv) {
   switch (line.form) {
     case CommandLine::kHelp:
       pc::StdoutWrite(kUsage);
+      pc::StdoutWrite(pc::DocumentationPointer("torvane"));
       return 0;
     case CommandLine::kVersion:
       pc::StdoutWrite(kVersion);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cfgutil/area/area_merge.h"
+#include "cfgutil/area/fatal_status.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -197,7 +198,7 @@ void FatalHostError(int hostError) {
   pc::WriteLn();
   pc::WriteLn();
   pc::WriteLn(FatalErrorReport(hostError));
-  pc::Halt(hostError);
+  pc::Halt(FatalExitStatus(hostError));
 }
 
 void CloseTargetFile() {

@@ -49,7 +49,9 @@ TEST(TerminalHost, FramesAndKeysFollowTermAndLocale) {
     ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
     ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
     EXPECT_EQ(seen.find("\x1b[K") != std::string::npos, c.erases);
-    if (!c.erases) EXPECT_NE(seen.find(std::string(70, ' ')), std::string::npos);
+    if (!c.erases) {
+      EXPECT_NE(seen.find(std::string(70, ' ')), std::string::npos);
+    }
     EXPECT_EQ(seen.find("\x1b(0qqq") != std::string::npos, c.lineSet) << seen;
     Send(child.master, c.typed);
     EXPECT_TRUE(ReadUntil(child.master, &seen, c.echoed)) << seen;

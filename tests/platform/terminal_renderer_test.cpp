@@ -208,7 +208,9 @@ TEST(TerminalRendererGlyphs, EachCharsetDrawsWhatItCanAndTheLineSetTheRest) {
 TEST(TerminalRendererGlyphs, TextGlyphsUseTheCharsetAlone) {
   std::string text;
   for (const HostCharset charset : {HostCharset::kLatin1, HostCharset::kAscii}) {
-    for (const uint8_t c : {0xC9, 0x82, 0xF8, 0x9C}) AppendGlyph(text, c, charset);
+    for (const uint8_t c : {uint8_t{0xC9}, uint8_t{0x82}, uint8_t{0xF8}, uint8_t{0x9C}}) {
+      AppendGlyph(text, c, charset);
+    }
   }
   EXPECT_EQ(text, "+\xe9\xb0\xa3+eoL");
 }
