@@ -1,5 +1,5 @@
-// The editor file: finding the configuration area at its two places, checking its version,
-// loading it into the in-memory area and writing it back, and the fatal host-error report.
+// The editor file: where its configuration area was found (startup_check.h finds and loads
+// it), writing the area back, and the fatal host-error report.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,6 @@ struct AreaFileState {
   // Where the signature matched, and which layout that place holds.
   uint32_t signatureOffset = kShortSignatureOffset;
   AreaLayout areaLayout = AreaLayout::ShortLayout;
-  // Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
-  bool probeFailed = false;
   // The area's bytes and the file's length as the load found them: what the save expects
   // to find again, less what another session saved meanwhile.
   uint8_t loadedArea[kLongAreaSize] = {};
@@ -28,28 +26,9 @@ extern AreaFileState areaFile;
 inline pc::DosFile& targetFile = areaFile.targetFile;
 inline uint32_t& signatureOffset = areaFile.signatureOffset;
 inline AreaLayout& areaLayout = areaFile.areaLayout;
-inline bool& probeFailed = areaFile.probeFailed;
 
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();
-
-// One byte at the file's position; sets probeFailed when nothing can be read. Returns an
-// arbitrary value once probeFailed is set.
-uint8_t ReadAreaByte();
-
-// Probes the first place, then the second, and checks the version tag behind the signature.
-// Writes "Locating configuration area..." first. False: not this editor's version.
-bool LocateConfigArea();
-// The same without a word on the screen (cfgutil --print).
-bool ProbeConfigArea();
-
-enum class LoadResult { Loaded, ShortRead, WrongMarker };
-// Reads the area from the file's position (behind the version tag) into configArea.
-// Writes "Loading configuration data..." first. A host error during the read is fatal.
-LoadResult LoadConfigArea();
-// The same without a word on the screen; a host error during the read is left in
-// *hostError (0 when there was none) for the caller to report.
-LoadResult ReadConfigArea(int* hostError);
 
 // Writes the area back where it was found and flushes it to disk, under the file's lock
 // (LockFile), so that two saves, or a save and another lock-aware program, never mix.

@@ -7,6 +7,7 @@
 
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/numeric_fields.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/screen.h"
@@ -154,6 +155,10 @@ void TestCodes() {
 }
 
 }  // namespace
+
+bool CanLearnScanCode(uint8_t code) {
+  return code >= kLowestMakeCode && code <= kHighestMakeCode && !IsModifierMake(code);
+}
 
 void KeyboardScreen() {
   OpenWindow(2, 2, 79, 24, kPlainAttr);

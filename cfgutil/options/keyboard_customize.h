@@ -2,9 +2,15 @@
 // CTRL-DOWN, learnt from the keys the user presses, then tried out.
 #pragma once
 
+#include <cstdint>
+
 namespace cfg {
 
 // Main menu line 4, "Keyboard customize".
 void KeyboardScreen();
+
+// Whether the capture can learn this code for CTRL-UP or CTRL-DOWN: a make code (01h..7Fh)
+// that is no shift key's. The two codes must differ besides.
+bool CanLearnScanCode(uint8_t code);
 
 }  // namespace cfg
