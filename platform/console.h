@@ -8,12 +8,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/video.h"
+
 namespace pc {
 
 // The console's switches that a program sets and reads, as a program starts with them.
 struct ConsoleSwitches {
   // The attribute of every character the console writes, and of the cells it clears.
-  uint8_t textAttr = 0x07;
+  uint8_t textAttr = kLightGreyOnBlack;
   // When true, the console writes straight into screen memory (waiting for the retrace
   // when checkSnow is also set); when false, through the video BIOS. Both land in screen
   // memory here and cost no time; the switch is kept so a program can set and read it.

@@ -15,7 +15,6 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kKeyBufferSize = 16;
-constexpr uint8_t kScanScrollLock = 0x46;  // Ctrl with it is Break
 constexpr uint8_t kAcknowledgeBit = 0x80;  // port 61h bit 7, pulsed to clear the latch
 
 // One hardware event: a byte from the keyboard controller, or a keystroke that goes
@@ -116,7 +115,7 @@ void BiosKeyboardHandler() {
   if (release) return;
 
   bool ctrl = (keyboard.shiftFlags & kCtrlHeld) != 0;
-  if (ctrl && make == kScanScrollLock) {  // Ctrl-Break: the flag only, no keystroke
+  if (ctrl && make == kScanScrollLock) {  // Ctrl-Break (Ctrl with Scroll Lock): the flag only
     RequestBreak();
     return;
   }

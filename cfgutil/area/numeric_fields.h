@@ -50,9 +50,4 @@ constexpr uint16_t RoundUpToStep(const NumericField& field, uint16_t value) {
   return static_cast<uint16_t>(rounded);
 }
 
-// The scan codes the editor takes as CTRL-UP and CTRL-DOWN are make codes: 01h..7Fh (bit 7
-// of a keyboard code marks a release).
-constexpr uint8_t kLowestMakeCode = 0x01;
-constexpr uint8_t kHighestMakeCode = 0x7F;
-
 }  // namespace cfg

@@ -68,7 +68,6 @@ constexpr auto kColorSetMenu = MakeMenuTable<kSetStride>(
 constexpr int kFirstSetEntry = 3;
 constexpr int kSetCount = 3;
 
-constexpr uint8_t kMenuAttr = 0x07;
 constexpr int16_t kSetMenuColumn = 10, kSetMenuRow = 7;
 constexpr int16_t kGroupMenuColumn = 12, kGroupMenuRow = 8;
 constexpr int16_t kItemMenuColumn = 3, kItemMenuRow = 3;
@@ -92,7 +91,7 @@ void WriteExplanation() {
 void ItemLoop(const ItemGroup& group) {
   int16_t choice;
   do {
-    choice = PopupMenu(kItemMenuColumn, kItemMenuRow, kMenuAttr, group.menu, group.stride);
+    choice = PopupMenu(kItemMenuColumn, kItemMenuRow, kPlainAttr, group.menu, group.stride);
     const int index = choice - kFirstItemEntry;
     if (index >= 0 && index < group.itemCount) {
       const ColorItem& item = group.items[index];
@@ -106,7 +105,7 @@ void GroupLoop() {
   int16_t choice;
   do {
     choice =
-        PopupMenu(kGroupMenuColumn, kGroupMenuRow, kMenuAttr, kEditColorsMenu.data(), kGroupStride);
+        PopupMenu(kGroupMenuColumn, kGroupMenuRow, kPlainAttr, kEditColorsMenu.data(), kGroupStride);
     const int index = choice - kFirstGroupEntry;
     if (index >= 0 && index < static_cast<int>(std::size(kGroups))) {
       ItemLoop(kGroups[index]);
@@ -122,7 +121,7 @@ void ColorsScreen() {
   WriteExplanation();
   int16_t choice;
   do {
-    choice = PopupMenu(kSetMenuColumn, kSetMenuRow, kMenuAttr, kColorSetMenu.data(), kSetStride);
+    choice = PopupMenu(kSetMenuColumn, kSetMenuRow, kPlainAttr, kColorSetMenu.data(), kSetStride);
     // Cleared in plain text, so that the rows look as the main menu phase left them.
     pc::Window(1, kExplanationRow, pc::kScreenColumns, pc::kScreenRows);
     pc::TextAttr = kPlainAttr;

@@ -15,7 +15,6 @@
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
 #include "platform/program.h"
-#include "platform/video.h"
 
 namespace cfg {
 
@@ -29,17 +28,6 @@ constexpr int kNormalEnd = 0;
 constexpr int kFailedEnd = 1;
 
 constexpr std::size_t kMaxTargetName = 255;
-
-// The text modes the utility runs in as it finds them: 40- and 80-column (0-3) and
-// monochrome (7). Any graphics mode is switched to 80-column colour text.
-constexpr uint8_t kTextModes[] = {0, 1, 2, 3, pc::kMonoTextMode};
-
-void EnsureTextMode() {
-  const uint8_t mode = pc::VideoMode();
-  for (uint8_t textMode : kTextModes)
-    if (mode == textMode) return;
-  pc::SetVideoMode(pc::kColorTextMode);
-}
 
 void ResetEverything() {
   ResetScreenLibrary();
@@ -73,7 +61,6 @@ int CfgutilMainWith(const MainMenu& menu) {
   ResetEverything();
   pc::AddExitProc(CloseTargetFile);
 
-  EnsureTextMode();
   // Running text goes through the video BIOS; the screen library writes screen memory.
   pc::DirectVideo = false;
   const std::string version = ExpectedVersionText();

@@ -39,7 +39,6 @@ constexpr int kSaveQuestionColumn = 17;
 constexpr int kMarkedRowLine = 9;
 
 constexpr uint8_t kHighlightAttr = 0x70;
-constexpr uint8_t kRekeyAttr = 0x0F;
 constexpr uint8_t kRuleCharacter = 0xC4;  // "─"
 
 constexpr std::string_view kTitle = "Quorvel Editor Commands Installation";
@@ -154,7 +153,7 @@ void MarkAllDuplicates() {
 
 void Restore() {
   ClearPromptLine(kPromptRight);
-  pc::TextAttr = kRekeyAttr;
+  pc::TextAttr = kBrightAttr;
   pc::GotoXY(kRestoreQuestionColumn, kPromptLine);
   if (AskYesNo("Do you want to reset to factory defaults")) {
     for (int n = 1; n <= kCommandCount; ++n) {
@@ -179,7 +178,7 @@ void Rekey() {
     CommandRows[k - 1].duplicate = 0;
     if (k != current) other = k;
   }
-  DrawRowIn(current, kRekeyAttr);
+  DrawRowIn(current, kBrightAttr);
   StoreText(SlotOf(current), CaptureKey(current - screen.topRow + 1));
 
   bool duplicateFound = false;
@@ -287,7 +286,7 @@ void ShowFirstDuplicate(int row) {
   DrawList();
   DrawRowIn(screen.currentRow, kHighlightAttr);
   ClearPromptLine(kPromptRight);
-  pc::TextAttr = kRekeyAttr;
+  pc::TextAttr = kBrightAttr;
   WriteRightAligned(kDuplicateMessage, kDuplicateField);
   // The key that ends the message is the screen's next key.
   while (!pc::KeyPressed()) {
@@ -306,7 +305,7 @@ bool Leave() {
   }
   if (!changed) return true;
   ClearPromptLine(kPromptRight);
-  pc::TextAttr = kRekeyAttr;
+  pc::TextAttr = kBrightAttr;
   pc::GotoXY(kSaveQuestionColumn, kPromptLine);
   if (!AskYesNo("Do you want to save the changes made")) {
     for (int row = 1; row <= kCommandCount; ++row) PutBackSlot(row);

@@ -31,7 +31,6 @@ constexpr const char* kExplanation[] = {
     "Current Allocation is:",
 };
 
-constexpr uint8_t kEmphasisAttr = kPlainAttr | kIntensityBit;
 // The "(using ..." column of the allocation lines, in the text window (screen column 47).
 constexpr int kBytesColumn = 45;
 // A number is typed in at most this many characters: "-32768" fits.
@@ -61,12 +60,12 @@ void WriteAllocationLine(const MemorySetting& line) {
   const uint16_t value = line.read();
   pc::TextAttr = kPlainAttr;
   pc::Write(line.label);
-  pc::TextAttr = kEmphasisAttr;
+  pc::TextAttr = kBrightAttr;
   pc::WriteNumber(value);
   pc::GotoXY(kBytesColumn, pc::WhereY());
   pc::TextAttr = kPlainAttr;
   pc::Write("(using ");
-  pc::TextAttr = kEmphasisAttr;
+  pc::TextAttr = kBrightAttr;
   pc::WriteNumber(static_cast<long>(uint32_t{value} * line.field.unitBytes));
   pc::TextAttr = kPlainAttr;
   pc::Write(" bytes)");

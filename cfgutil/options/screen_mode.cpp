@@ -9,6 +9,7 @@
 
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/video_modes.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/menu.h"
 #include "cfgutil/screen/screen.h"
@@ -19,20 +20,6 @@
 
 namespace cfg {
 namespace {
-
-// The word the editor reads at +68: FFh (stored FFh 00h) lets it decide when it starts.
-constexpr uint16_t kDefaultMode = 0x00FF;
-
-struct ModeName {
-  uint16_t mode;
-  const char* name;  // as the current-setting entry shows it
-};
-constexpr ModeName kModeNames[] = {
-    {2, "Black & White"},
-    {3, "Color"},
-    {7, "Monochrome"},
-};
-constexpr const char kDefaultModeName[] = "Default Mode";
 
 constexpr int kMenuStride = 31;
 constexpr int kCurrentSettingEntry = 3;
@@ -56,7 +43,7 @@ struct ModeChoice {
   bool asksSnow;
 };
 constexpr ModeChoice kModeChoices[] = {
-    {5, kDefaultMode, true},
+    {5, kDefaultVideoMode, true},
     {6, 2, true},
     {7, 3, true},
     {8, 7, false},
@@ -76,16 +63,10 @@ constexpr int kExplanationRow = 19;
 // The snow question writes one cell a pass into the first 40 cells of row 1: a bright blank,
 // which shows nothing but keeps screen memory busy.
 constexpr int kSnowCells = 40;
-constexpr uint8_t kSnowAttr = 0x0F;
-
-const char* NameOf(uint16_t videoMode) {
-  for (const ModeName& m : kModeNames)
-    if (m.mode == videoMode) return m.name;
-  return kDefaultModeName;
-}
 
 void FillCurrentSetting(uint16_t videoMode) {
-  const std::string text = std::string("Current setting: ") + NameOf(videoMode);
+  const std::string text =
+      std::string("Current setting: ") + FindVideoMode(NormalisedVideoMode(videoMode))->settingName;
   uint8_t* entry = ScreenModeMenu.data() + (kCurrentSettingEntry - 1) * kMenuStride;
   entry[0] = static_cast<uint8_t>(text.size());  // at most 30: "... Black & White"
   for (std::size_t i = 0; i < text.size(); ++i) entry[1 + i] = static_cast<uint8_t>(text[i]);
@@ -104,7 +85,7 @@ bool AskSnow() {
     }
     uint8_t* cell = CellAddress(VideoBuffer, counter + 1, 1);
     cell[0] = ' ';
-    cell[1] = kSnowAttr;
+    cell[1] = kBrightAttr;
     counter = (counter + 1) % kSnowCells;
     // The key test is a poll point that waits a few milliseconds when nothing is typed,
     // so the loop leaves the host processor idle.
@@ -127,9 +108,7 @@ bool AskSnow() {
 }  // namespace
 
 uint16_t NormalisedVideoMode(uint16_t videoMode) {
-  for (const ModeName& m : kModeNames)
-    if (m.mode == videoMode) return videoMode;
-  return kDefaultMode;
+  return FindVideoMode(videoMode) != nullptr ? videoMode : kDefaultVideoMode;
 }
 
 void ScreenModeScreen() {

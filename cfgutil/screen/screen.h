@@ -7,12 +7,20 @@
 #include <span>
 #include <string_view>
 
+#include "platform/video.h"
+
 namespace cfg {
 
-// Attribute bits: foreground 0-2, intensity 3, background 4-6, blink 7. 07h is light grey
-// on black, the plain text of every screen; OR-ing in the intensity bit gives emphasis.
-constexpr uint8_t kPlainAttr = 0x07;
-constexpr uint8_t kIntensityBit = 0x08;
+// The attributes of the utility's screens by their role. Light grey on black is the plain
+// text of every screen, its windows and its menus; with the intensity bit it is the
+// emphasis: hot letters, titles, the numbers of the allocation, the key being set. The bits
+// of an attribute byte are the PC's (platform/video.h).
+using pc::kBackgroundBits;
+using pc::kBlinkBit;
+using pc::kForegroundBits;
+using pc::kIntensityBit;
+constexpr uint8_t kPlainAttr = pc::kLightGreyOnBlack;
+constexpr uint8_t kBrightAttr = kPlainAttr | kIntensityBit;  // 0Fh
 
 // Screen memory of the mode in force at start-up: B000h in mode 7, B800h in every other
 // mode. Null until the start-up chooses it; windows refuse to open while it is null.
