@@ -14,7 +14,10 @@
 
 namespace pc {
 
-ConsoleSwitches consoleSwitches;
+uint8_t TextAttr = kLightGreyOnBlack;
+bool DirectVideo = true;
+bool CheckSnow = false;
+bool ctrlCIsBreak = true;
 volatile sig_atomic_t breakPending = kNoBreak;
 
 void RequestBreak() {
@@ -161,7 +164,10 @@ void EraseBack() {
 }  // namespace
 
 void ResetConsole() {
-  consoleSwitches = ConsoleSwitches{};
+  TextAttr = kLightGreyOnBlack;
+  DirectVideo = true;
+  CheckSnow = false;
+  ctrlCIsBreak = true;
   breakPending = kNoBreak;
   console = ConsoleState{};
 }

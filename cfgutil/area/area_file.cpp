@@ -13,9 +13,17 @@
 
 namespace cfg {
 
-AreaFileState areaFile;
+pc::DosFile targetFile;
+uint32_t signatureOffset = kShortSignatureOffset;
+AreaLayout areaLayout = AreaLayout::ShortLayout;
+bool probeFailed = false;
 
 namespace {
+
+// The area's bytes and the file's length as the load found them: what the save expects to
+// find again, less what another session saved meanwhile.
+uint8_t loadedArea[kLongAreaSize] = {};
+int64_t loadedFileSize = -1;
 
 // Compares the bytes at the file's position with the signature; a failed seek counts as a
 // mismatch, and the sticky flag ends the probe at the first differing byte.
@@ -81,8 +89,8 @@ LoadResult ReadConfigArea(int* hostError) {
   const auto size = static_cast<std::size_t>(AreaSize());
   if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, hostError)) return LoadResult::ShortRead;
   if (got < size) return LoadResult::ShortRead;
-  std::memcpy(areaFile.loadedArea, AreaBytes(), size);
-  if (!pc::FileSize(targetFile, &areaFile.loadedFileSize, hostError)) return LoadResult::ShortRead;
+  std::memcpy(loadedArea, AreaBytes(), size);
+  if (!pc::FileSize(targetFile, &loadedFileSize, hostError)) return LoadResult::ShortRead;
 
   if (areaLayout == AreaLayout::LongLayout &&
       std::memcmp(configArea.layoutMarker, kBuiltInImage.area.layoutMarker,
@@ -115,7 +123,7 @@ bool StillTheLoadedFile(OnDisk* disk) {
   int hostError = 0;
   int64_t length = 0;
   if (!pc::FileSize(targetFile, &length, &hostError)) FatalHostError(hostError);
-  if (length != areaFile.loadedFileSize) return false;
+  if (length != loadedFileSize) return false;
   const std::size_t wanted = kAreaDistance + static_cast<std::size_t>(AreaSize());
   std::size_t got = 0;
   if (!pc::Seek(targetFile, signatureOffset, &hostError)) FatalHostError(hostError);
@@ -132,7 +140,7 @@ bool StillTheLoadedFile(OnDisk* disk) {
 // The file holds the merged area now: a later save of this session starts from it, with
 // the other session's parts as its own.
 bool Saved(const uint8_t* merged, int size) {
-  std::memcpy(areaFile.loadedArea, merged, static_cast<std::size_t>(size));
+  std::memcpy(loadedArea, merged, static_cast<std::size_t>(size));
   std::memcpy(AreaBytes(), merged, static_cast<std::size_t>(size));
   return true;
 }
@@ -143,7 +151,7 @@ bool SaveLocked() {
   uint8_t merged[kLongAreaSize];
   const int size = AreaSize();
   if (!StillTheLoadedFile(&disk) ||
-      !MergeArea(areaFile.loadedArea, AreaBytes(), disk.area, size, merged)) {
+      !MergeArea(loadedArea, AreaBytes(), disk.area, size, merged)) {
     ReportSaveError();
     return false;
   }
@@ -207,7 +215,11 @@ void CloseTargetFile() {
 
 void ResetTargetFile() {
   CloseTargetFile();
-  areaFile = AreaFileState{};
+  signatureOffset = kShortSignatureOffset;
+  areaLayout = AreaLayout::ShortLayout;
+  probeFailed = false;
+  std::memset(loadedArea, 0, sizeof loadedArea);
+  loadedFileSize = -1;
 }
 
 }  // namespace cfg

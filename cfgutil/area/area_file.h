@@ -10,25 +10,15 @@
 
 namespace cfg {
 
-// The editor file and what the start-up found in it, as a run starts with them.
-struct AreaFileState {
-  // Open for reading and writing from the start-up to the end sequence.
-  pc::DosFile targetFile;
-  // Where the signature matched, and which layout that place holds.
-  uint32_t signatureOffset = kShortSignatureOffset;
-  AreaLayout areaLayout = AreaLayout::ShortLayout;
-  // Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
-  bool probeFailed = false;
-  // The area's bytes and the file's length as the load found them: what the save expects
-  // to find again, less what another session saved meanwhile.
-  uint8_t loadedArea[kLongAreaSize] = {};
-  int64_t loadedFileSize = -1;
-};
-extern AreaFileState areaFile;
-inline pc::DosFile& targetFile = areaFile.targetFile;
-inline uint32_t& signatureOffset = areaFile.signatureOffset;
-inline AreaLayout& areaLayout = areaFile.areaLayout;
-inline bool& probeFailed = areaFile.probeFailed;
+// The editor file and what the start-up found in it; ResetTargetFile puts a run's start
+// values back (no file, the short layout's place, probeFailed false).
+// Open for reading and writing from the start-up to the end sequence.
+extern pc::DosFile targetFile;
+// Where the signature matched, and which layout that place holds.
+extern uint32_t signatureOffset;
+extern AreaLayout areaLayout;
+// Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
+extern bool probeFailed;
 
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();

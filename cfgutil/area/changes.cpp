@@ -3,6 +3,6 @@
 
 namespace cfg {
 
-ChangeState changeState;
+bool changesMade = false;
 
 }  // namespace cfg

@@ -95,10 +95,10 @@ constexpr BuiltInImage MakeBuiltInImage() {
 }  // namespace
 
 constinit const BuiltInImage kBuiltInImage = MakeBuiltInImage();
-BuiltInImage builtInImage = kBuiltInImage;
+ConfigArea configArea = kBuiltInImage.area;
 
 void ResetConfigArea() {
-  std::memcpy(&builtInImage, &kBuiltInImage, sizeof builtInImage);
+  std::memcpy(&configArea, &kBuiltInImage.area, sizeof configArea);
 }
 
 uint8_t& ColorAt(int set, int position) {

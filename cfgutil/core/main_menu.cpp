@@ -64,7 +64,7 @@ void WholeScreenWindow() {
 
 void ResetMainMenu() {
   phase = MenuPhaseState{};
-  changeState = ChangeState{};
+  changesMade = false;
 }
 
 void QuitSave() {

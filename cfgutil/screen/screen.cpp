@@ -11,7 +11,8 @@
 
 namespace cfg {
 
-ScreenAddress screenAddress;
+uint8_t* VideoBuffer = nullptr;
+uint16_t videoSegment = 0;
 
 namespace {
 // Code page 437 single-line box characters.

@@ -24,13 +24,8 @@ constexpr uint8_t kBrightAttr = kPlainAttr | kIntensityBit;  // 0Fh
 
 // Screen memory of the mode in force at start-up: B000h in mode 7, B800h in every other
 // mode. Null until the start-up chooses it; windows refuse to open while it is null.
-struct ScreenAddress {
-  uint8_t* videoBuffer = nullptr;
-  uint16_t videoSegment = 0;
-};
-extern ScreenAddress screenAddress;
-inline uint8_t*& VideoBuffer = screenAddress.videoBuffer;
-inline uint16_t& videoSegment = screenAddress.videoSegment;
+extern uint8_t* VideoBuffer;
+extern uint16_t videoSegment;
 
 // Chooses VideoBuffer and videoSegment from the current video mode.
 void SelectVideoBuffer();
