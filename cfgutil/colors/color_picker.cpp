@@ -92,11 +92,9 @@ uint8_t Step(uint8_t value, uint8_t scan) {
 void ColorPicker(uint8_t* value, PreviewKind kind) {
   const uint8_t onEntry = *value;
 
-  const PopupWindow* below = topWindow;
-  OpenWindow(kPreviewLeft, kPreviewTop, kPreviewRight, kPreviewBottom, kPlainAttr);
   // Both windows lie on the screen, so they open unless there is no screen to draw on; then
   // there is no grid to mark either, and the byte stays as it is.
-  if (topWindow == below) return;
+  if (!OpenWindow(kPreviewLeft, kPreviewTop, kPreviewRight, kPreviewBottom, kPlainAttr)) return;
   DrawOpeningPreview(kind);
   OpenWindow(kGridLeft, kGridTop, kGridRight, kGridBottom, kPlainAttr);
   WriteTitle();

@@ -93,9 +93,9 @@ MenuEnd RunMenuPhase(const MainMenu& lines) {
   do {
     const int16_t picked =
         PopupMenu(kMenuColumn, kMenuRow, kPlainAttr, MainMenuTable.data(), kMainMenuStride);
-    // A menu whose window could not open answers -1 without reading a key; taking that
-    // for Esc would ask again for ever. The phase ends as a menu without a window does.
-    if (topWindow == nullptr || topWindow->menuTable != MainMenuTable.data()) EndWithoutWindow();
+    // A menu whose window could not open reads no key; asking again would ask for ever.
+    // The phase ends as a menu without a window does.
+    if (picked == kMenuNotOpened) EndWithoutWindow();
     WholeScreenWindow();
     if (picked >= 1 && picked <= kMainMenuEntries && lines[picked - 1].editor != nullptr)
       lines[picked - 1].editor();

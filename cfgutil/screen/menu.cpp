@@ -53,17 +53,14 @@ void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* tab
     if (shown > widest) widest = shown;
   }
 
-  PopupWindow* below = topWindow;
-  OpenWindow(column, row, static_cast<int16_t>(column + widest + 1),
-             static_cast<int16_t>(row + entries), attribute);
-  if (topWindow == below) return;  // no window opened: nothing to draw the menu into
+  if (!OpenWindow(column, row, static_cast<int16_t>(column + widest + 1),
+                  static_cast<int16_t>(row + entries), attribute))
+    return;  // nothing to draw the menu into
 
   // One column and one row beyond the interior, so that the line end after the last row
   // neither wraps nor scrolls the menu.
   pc::Window(column, row, column + widest + 2, row + entries + 1);
-  topWindow->menuTable = table;
-  topWindow->menuItem = 1;
-  topWindow->menuStride = stride;
+  TopWindow()->menu = MenuState{table, 1, stride};
 
   // The N entries, then the terminating one, which shows as an empty row.
   for (int n = 1; n <= entries + 1; ++n) {
@@ -88,55 +85,63 @@ void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* tab
 }
 
 int16_t RunMenu() {
-  if (topWindow == nullptr) EndWithoutWindow();
-  PopupWindow& w = *topWindow;
+  PopupWindow* top = TopWindow();
+  if (top == nullptr) EndWithoutWindow();
+  const PopupWindow& w = *top;
+  MenuState& menu = top->menu;
   const int entries = w.height - 1;
   // A window that holds no menu has no selectable entry, so it ends in "N_O" below
   // instead of reading a table that is not there.
-  auto selectable = [&w, entries](int n) {
-    return w.menuTable != nullptr && n >= 1 && n <= entries &&
-           IsSelectable(Entry(w.menuTable, w.menuStride, n));
+  auto selectable = [&menu, entries](int n) {
+    return menu.table != nullptr && n >= 1 && n <= entries &&
+           IsSelectable(Entry(menu.table, menu.stride, n));
   };
 
   for (;;) {
-    for (int attempts = 1; !selectable(w.menuItem);) {
-      if (++w.menuItem > entries) w.menuItem = 1;
+    for (int attempts = 1; !selectable(menu.item);) {
+      if (++menu.item > entries) menu.item = 1;
       if (++attempts > w.height) WriteAndEnd("N_O");
     }
 
-    uint8_t* bar = CellAddress(VideoBuffer, w.left, w.top + w.menuItem - 1);
+    uint8_t* bar = CellAddress(VideoBuffer, w.left, w.top + menu.item - 1);
     SwapColors(bar, w.width, 1);
     const char key = pc::UpCase(pc::ReadKey());
     SwapColors(bar, w.width, 1);
 
-    if (key == kEnterKey) return w.menuItem;
-    if (key == kEscKey) return -1;
+    if (key == kEnterKey) return menu.item;
+    if (key == kEscKey) return kMenuEscaped;
     if (key == 0) {
       // An arrow key's extended code is its make code.
       const auto scan = static_cast<uint8_t>(pc::ReadKey());
       if (scan == pc::kScanUp) {
         do {
-          if (--w.menuItem < 1) w.menuItem = static_cast<int16_t>(entries);
-        } while (!selectable(w.menuItem));
+          if (--menu.item < 1) menu.item = static_cast<int16_t>(entries);
+        } while (!selectable(menu.item));
       } else if (scan == pc::kScanDown) {
-        ++w.menuItem;
+        ++menu.item;
       }
       continue;
     }
     for (int n = 1; n <= entries; ++n)
-      if (selectable(n) && pc::UpCase(HotKey(Entry(w.menuTable, w.menuStride, n))) == key)
+      if (selectable(n) && pc::UpCase(HotKey(Entry(menu.table, menu.stride, n))) == key)
         return static_cast<int16_t>(n);
   }
 }
 
+namespace {
+bool TopWindowShows(const uint8_t* table) {
+  const PopupWindow* top = TopWindow();
+  return top != nullptr && top->menu.table == table;
+}
+}  // namespace
+
 int16_t PopupMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
                   int16_t stride) {
   HideCursor();
-  if (topWindow == nullptr || topWindow->menuTable != table)
-    DrawMenu(column, row, attribute, table, stride);
-  // A menu that could not be opened (no screen address, or too big for the screen) is
-  // answered like Esc instead of running another window's menu.
-  if (topWindow == nullptr || topWindow->menuTable != table) return -1;
+  if (!TopWindowShows(table)) DrawMenu(column, row, attribute, table, stride);
+  // A menu that could not be opened (no screen address, or too big for the screen) runs
+  // no other window's menu and reads no key.
+  if (!TopWindowShows(table)) return kMenuNotOpened;
   return RunMenu();
 }
 

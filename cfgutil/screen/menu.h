@@ -1,6 +1,6 @@
 // Pop-up menus over fixed-stride tables of length-prefixed entries: a framed window sized
 // to the entries, a highlight bar moved by Up and Down, hot letters, Enter and Esc. The
-// menu's state lives in its window's record.
+// menu's state (MenuState, windows.h) lives in its window's record.
 #pragma once
 
 #include <array>
@@ -34,14 +34,18 @@ constexpr std::array<uint8_t, Stride*(N + 1)> MakeMenuTable(const char* const (&
   return table;
 }
 
+// What PopupMenu answers besides an entry number (from 1).
+constexpr int16_t kMenuEscaped = -1;    // Esc
+constexpr int16_t kMenuNotOpened = -2;  // no window could open: no screen, or too big for it
+
 // Shows the menu with its interior's top-left at column, row (drawing it unless the top
-// window already shows this very table) and runs it: the entry number picked, or -1 for Esc.
-// The window stays open; the caller closes it.
+// window already shows this very table) and runs it: the entry number picked, kMenuEscaped,
+// or kMenuNotOpened without reading a key. The window stays open; the caller closes it.
 int16_t PopupMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
                   int16_t stride);
 // Opens the menu's window and draws its entries; the first entry becomes current.
 void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table, int16_t stride);
-// Runs the menu of topWindow until Enter, Esc or a hot key. With no window open it writes
+// Runs the menu of the top window until Enter, Esc or a hot key. With no window open it writes
 // "N_W" and ends the program; with no selectable entry, "N_O".
 int16_t RunMenu();
 // What RunMenu does without a window: writes "N_W" and ends the program.
