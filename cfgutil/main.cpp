@@ -5,6 +5,7 @@
 
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/core/print_report.h"
+#include "platform/installed_docs.h"
 #include "platform/terminal/terminal.h"
 
 namespace {
@@ -41,13 +42,16 @@ constexpr char kUsage[] =
     "         full disk), or there is no terminal\n"
     "  2      an option that cfgutil does not know, more than one name, or --print\n"
     "         without one file name\n"
+    "  100-106\n"
+    "         a fatal error reading or writing the file, after a report with the\n"
+    "         host's error number: 101 input/output error, 102 disk full, 103\n"
+    "         read-only file system, 104 the file or its disk went away, 105 bad\n"
+    "         file handle, 106 access refused, 100 any other error\n"
     "  255    stopped by Ctrl-Break (Ctrl-C)\n"
-    "  other  the host's error number after a fatal error reading or writing the\n"
-    "         file\n"
     "\n"
-    "The settings are the entries of the main menu; the README describes the\n"
-    "program.\n";
-constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n";
+    "The settings are the entries of the main menu.\n";
+constexpr char kVersion[] = "cfgutil (Quorvel Configuration Utility) for Quorvel version 3.00\n"
+                            QV_PACKAGE_NAME " " QV_PACKAGE_VERSION "\n";
 
 }  // namespace
 
@@ -61,6 +65,7 @@ int main(int argc, char** argv) {
     const std::string_view argument = argv[1];
     if (argument == "--help" || argument == "--version") {
       std::fputs(argument == "--help" ? kUsage : kVersion, stdout);
+      if (argument == "--help") std::fputs(pc::DocumentationPointer("cfgutil").c_str(), stdout);
       return 0;
     }
     if (!argument.starts_with("-")) cfg::commandLineTarget = argv[1];

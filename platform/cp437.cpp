@@ -20,7 +20,23 @@ constexpr char kAscii[257] =
     "++++-++++++++-+++++++++++++#####"  // C0h
     "aBGpSsutFTOd8oen=+><||/~o..vn2# "  // E0h
     ;
+
+// DEC special graphics, for B0h-DAh: j-n and t-x are the corners, crosses, tees and lines,
+// q the horizontal and x the vertical line, a the checkerboard.
+constexpr char kLineDrawingBoxes[0xDB - 0xB0 + 1] =
+    "aaaxuuukkuxkjjjkmvwtqntt"  // B0h-C7h
+    "mlvwtqnvvwwmmllnnjl";      // C8h-DAh
 // clang-format on
+
+// Symbols outside the boxes that the set draws.
+struct LineDrawingSymbol {
+  uint8_t code;
+  char drawing;
+};
+constexpr LineDrawingSymbol kLineDrawingSymbols[] = {
+    {0x04, '`'}, {0x9C, '}'}, {0xE3, '{'}, {0xF1, 'g'}, {0xF2, 'z'},
+    {0xF3, 'y'}, {0xF8, 'f'}, {0xF9, '~'}, {0xFA, '~'},
+};
 
 // The UTF-8 bytes of a code point, with the count used (1 to 4).
 struct Utf8Bytes {
@@ -65,6 +81,14 @@ const char* Cp437ToUtf8(uint8_t code) {
 
 char Cp437ToAscii(uint8_t code) {
   return kAscii[code];
+}
+
+char Cp437ToLineDrawing(uint8_t code) {
+  if (code >= 0xB0 && code <= 0xDA) return kLineDrawingBoxes[code - 0xB0];
+  for (const LineDrawingSymbol& s : kLineDrawingSymbols) {
+    if (s.code == code) return s.drawing;
+  }
+  return 0;
 }
 
 void AppendUtf8(std::string& out, char32_t codePoint) {

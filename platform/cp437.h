@@ -54,6 +54,11 @@ constexpr char32_t Cp437ToUnicode(uint8_t code) {
 const char* Cp437ToUtf8(uint8_t code);
 // A printable ASCII character that looks like the glyph (box lines + - |, blocks #).
 char Cp437ToAscii(uint8_t code);
+// The character of the terminal's line-drawing set (DEC special graphics, selected with
+// ESC ( 0) that draws the glyph: single lines for the single and the double ones, the
+// checkerboard for the shades, and the few symbols the set has (degree, plus-minus, pi...);
+// 0 when the set has nothing like it.
+char Cp437ToLineDrawing(uint8_t code);
 // The code whose glyph is codePoint; false when code page 437 has no such glyph. A typed
 // blank maps to 20h, never to 00h. Usable in constant expressions (the stored pictures are
 // turned into codes when the program is built).

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/dos_file.h"
+#include "platform/installed_docs.h"
 #include "platform/terminal/stdio_console.h"
 #include "platform/text_file.h"
 #include "torvane/capture_text.h"
@@ -57,8 +58,9 @@ constexpr char kUsage[] =
     "         access refused (a read-only file or a directory), 76 path not found,\n"
     "         51 any other failure\n"
     "\n"
-    "torvane has no settings. The README describes both tools of Quorvel 3.00.\n";
-constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n";
+    "torvane has no settings.\n";
+constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n"
+                            QV_PACKAGE_NAME " " QV_PACKAGE_VERSION "\n";
 
 Step Banner() {
   LineBreak();
@@ -174,6 +176,7 @@ bool AnswerOption(int argc, char** argv) {
   std::string_view option = argv[1];
   if (option != "--help" && option != "--version") return false;
   pc::StdoutWrite(option == "--help" ? kUsage : kVersion);
+  if (option == "--help") pc::StdoutWrite(pc::DocumentationPointer("torvane"));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cfgutil/area/area_merge.h"
+#include "cfgutil/area/fatal_status.h"
 #include "platform/console.h"
 #include "platform/program.h"
 #include "platform/timer.h"
@@ -205,7 +206,7 @@ void FatalHostError(int hostError) {
   pc::WriteLn();
   pc::WriteLn();
   pc::WriteLn(FatalErrorReport(hostError));
-  pc::Halt(hostError);
+  pc::Halt(FatalExitStatus(hostError));
 }
 
 void CloseTargetFile() {

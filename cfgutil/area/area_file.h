@@ -55,7 +55,8 @@ bool SaveConfigArea();
 
 // The one-line report of a fatal host error: "Fatal error N: <host text>".
 std::string FatalErrorReport(int hostError);
-// Writes the report below an empty line and ends the program with the error's number.
+// Writes the report below an empty line and ends the program with the error's exit status
+// (fatal_status.h).
 [[noreturn]] void FatalHostError(int hostError);
 
 // Closes the editor file if it is open.

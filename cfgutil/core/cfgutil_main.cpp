@@ -22,8 +22,8 @@ std::optional<std::string> commandLineTarget;
 
 namespace {
 
-// Exit codes of the utility's own ends; a fatal host error ends with its number and a
-// break with 255.
+// Exit codes of the utility's own ends; a fatal host error ends with 100 and its kind
+// (fatal_status.h) and a break with 255.
 constexpr int kNormalEnd = 0;
 constexpr int kFailedEnd = 1;
 

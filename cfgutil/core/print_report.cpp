@@ -11,6 +11,7 @@
 #include "cfgutil/area/area_text.h"
 #include "cfgutil/area/color_positions.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/fatal_status.h"
 #include "cfgutil/area/numeric_fields.h"
 #include "cfgutil/area/video_modes.h"
 #include "cfgutil/colors/color_items.h"
@@ -231,7 +232,7 @@ int PrintReport(std::string_view typedName) {
       if (hostError != 0) {
         CloseTargetFile();
         std::fprintf(stderr, "%s\n", FatalErrorReport(hostError).c_str());
-        return hostError;
+        return FatalExitStatus(hostError);
       }
       return Refuse(kShortAreaMessage);
     case LoadResult::WrongMarker:

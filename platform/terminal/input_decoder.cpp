@@ -298,7 +298,43 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
   }
 }
 
+// Alt with the key of an ASCII byte (Esc before it, or xterm's eighth bit).
+void EmitAltByte(uint8_t byte, std::vector<InputEvent>* out) {
+  for (const ByteKey& k : kByteKeys) {
+    if (k.byte == byte) {
+      EmitKey(Key{k.make, false}, static_cast<uint8_t>(k.mods | kModAlt), kPress, false, out);
+      return;
+    }
+  }
+  EmitCodePoint(byte, kModAlt, kPress, false, out);
+}
+
 }  // namespace
+
+std::size_t InputDecoder::DecodeEightBit(bool final, bool pasted, std::vector<InputEvent>* out) {
+  const std::string_view s = buffer_;
+  const uint8_t byte = static_cast<uint8_t>(s[0]);
+  if (charset_ == HostCharset::kLatin1) {
+    // Latin-1 is Unicode's first 256 code points; its C1 controls are no key.
+    if (byte >= 0xA0) EmitCodePoint(byte, 0, kPress, false, out);
+    return 1;
+  }
+  if (charset_ != HostCharset::kAscii) return 1;  // a letter of a charset we cannot read
+  // A terminal in UTF-8 under an ASCII locale (LANG unset, say) still sends its letters as
+  // UTF-8: a whole UTF-8 character is taken as that. What is no UTF-8 is the eighth bit.
+  if (const std::size_t length = Utf8Length(byte); length > 1) {
+    uint32_t code = 0;
+    const Utf8 character = DecodeUtf8(s, length, &code);
+    if (character == Utf8::kWait && !final) return 0;
+    if (character == Utf8::kWhole) {
+      EmitCodePoint(code, 0, kPress, false, out);
+      return length;
+    }
+  }
+  // Pasted, it is no key; typed, it is Alt with the key of the other seven bits.
+  if (!pasted) EmitAltByte(static_cast<uint8_t>(byte & 0x7F), out);
+  return 1;
+}
 
 void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>* out) {
   buffer_.append(bytes);
@@ -341,6 +377,7 @@ std::size_t InputDecoder::DecodePasted(std::vector<InputEvent>* out) {
   }
   // Other control bytes are not text: pasted, they would be Ctrl keys (Ctrl-C a break).
   if (first < 0x20 || first == 0x7F) return 1;
+  if (first >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(false, true, out);
   const std::size_t length = Utf8Length(first);
   if (length <= 1) {
     if (length == 1) EmitCodePoint(first, 0, kPress, false, out);
@@ -360,6 +397,7 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(s[i]); };
 
   if (s[0] != kEsc) {
+    if (byte(0) >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(final, false, out);
     const std::size_t length = Utf8Length(byte(0));
     if (length == 0) return 1;  // a stray continuation byte
     if (length > 1) {
@@ -408,13 +446,7 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
       EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
       return 1;
     }
-    for (const ByteKey& k : kByteKeys) {
-      if (k.byte == byte(1)) {
-        EmitKey(Key{k.make, false}, static_cast<uint8_t>(k.mods | kModAlt), kPress, false, out);
-        return 2;
-      }
-    }
-    EmitCodePoint(byte(1), kModAlt, kPress, false, out);
+    EmitAltByte(byte(1), out);
     return 2;
   }
 

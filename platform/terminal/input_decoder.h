@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/terminal/host_charset.h"
+
 namespace pc::term {
 
 struct InputEvent {
@@ -32,6 +34,11 @@ class InputDecoder {
   // becomes exactly the make or the break it describes and modifier keys report themselves.
   // Otherwise a key arrives whole: modifier makes, make, break, modifier breaks.
   void SetRealEvents(bool on) { realEvents_ = on; }
+  // The charset typed text comes in (UTF-8 unless told). Latin-1: a byte from A0h up is
+  // its letter. ASCII: a byte with the eighth bit set is Alt with the key of its other seven
+  // (xterm's eightBitInput), unless it starts a whole UTF-8 character (a UTF-8 terminal
+  // under an unset locale). Another charset: such bytes are dropped.
+  void SetCharset(HostCharset charset) { charset_ = charset; }
 
   // Decodes what it can; an incomplete sequence stays buffered for the next call.
   void Feed(std::string_view bytes, std::vector<InputEvent>* out);
@@ -57,9 +64,13 @@ class InputDecoder {
   std::size_t DecodeOne(bool final, std::vector<InputEvent>* out);
   // The same inside a paste: text as typed keys, no sequences but the end mark.
   std::size_t DecodePasted(std::vector<InputEvent>* out);
+  // A byte above 7Fh at the start of buffer_ outside UTF-8, typed or pasted; returns the
+  // bytes used, 0 when a UTF-8 character may still be on its way.
+  std::size_t DecodeEightBit(bool final, bool pasted, std::vector<InputEvent>* out);
 
   std::string buffer_;
   bool realEvents_ = false;
+  HostCharset charset_ = HostCharset::kUtf8;
   bool inPaste_ = false;
   bool pastedCr_ = false;  // the last pasted byte was CR: an LF after it ends the same line
 };

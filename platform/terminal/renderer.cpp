@@ -23,17 +23,52 @@ void AppendNumber(std::string& out, int value) {
   out += std::to_string(value);
 }
 
+// The Latin-1 byte of a glyph that code page 437 shares with it; 0 for none.
+uint8_t Latin1Of(uint8_t character) {
+  const char32_t code = Cp437ToUnicode(character);
+  return code >= 0xA0 && code <= 0xFF ? static_cast<uint8_t>(code) : 0;
+}
+
+// DEC special graphics into G0, and back to ASCII.
+constexpr const char kLineSetOn[] = "\x1b(0";
+constexpr const char kLineSetOff[] = "\x1b(B";
+
 }  // namespace
 
 bool ShowsBlank(uint8_t character) {
   return character == 0x00 || character == 0x20 || character == 0xFF;
 }
 
-void AppendGlyph(std::string& out, uint8_t character, bool utf8) {
-  if (utf8) {
+void AppendGlyph(std::string& out, uint8_t character, HostCharset charset) {
+  if (charset == HostCharset::kUtf8) {
     out += Cp437ToUtf8(character);
+  } else if (const uint8_t letter = Latin1Of(character);
+             charset == HostCharset::kLatin1 && letter != 0) {
+    out += static_cast<char>(letter);
   } else {
     out += Cp437ToAscii(character);
+  }
+}
+
+bool Renderer::NeedsLineSet(uint8_t character) const {
+  if (options_.charset == HostCharset::kUtf8) return false;
+  if (options_.charset == HostCharset::kLatin1 && Latin1Of(character) != 0) return false;
+  return Cp437ToLineDrawing(character) != 0;
+}
+
+void Renderer::PutGlyph(uint8_t character, std::string* out) {
+  // A space is a space in either set.
+  if (character == ' ') {
+    *out += ' ';
+    return;
+  }
+  const bool lineSet = NeedsLineSet(character);
+  if (lineSet != lineSet_) *out += lineSet ? kLineSetOn : kLineSetOff;
+  lineSet_ = lineSet;
+  if (lineSet) {
+    *out += Cp437ToLineDrawing(character);
+  } else {
+    AppendGlyph(*out, character, options_.charset);
   }
 }
 
@@ -79,7 +114,13 @@ bool Renderer::RewriteGap(int column, int row, std::string* out) {
                              ? cell.pen.bg == pen_.bg && cell.pen.underline == pen_.underline
                              : cell.pen == pen_;
     if (!samePen) return false;
-    AppendGlyph(gap, cell.character, options_.utf8);
+    // Sent again in the set that is selected now.
+    if (cell.character != ' ' && NeedsLineSet(cell.character) != lineSet_) return false;
+    if (lineSet_) {
+      gap += cell.character == ' ' ? ' ' : Cp437ToLineDrawing(cell.character);
+    } else {
+      AppendGlyph(gap, cell.character, options_.charset);
+    }
   }
   if (gap.size() >= (column - atColumn_ > 1 ? 4u : 3u)) return false;
   *out += gap;
@@ -105,7 +146,10 @@ Renderer::Shown Renderer::Want(const uint8_t* screen, int index, bool blinkHidde
 
 int Renderer::EraseRun(const uint8_t* screen, int column, int row, const Shown& want,
                        bool blinkHidden, std::string* out) {
-  // Erased cells take the background colour but neither underline nor reverse video.
+  // Erased cells take the background colour but neither underline nor reverse video; on a
+  // terminal without bce they take its own background, which only the plain blank of a
+  // terminal without colour is sure to be.
+  if (!options_.backgroundErase && options_.depth != ColourDepth::kNone) return 0;
   if (want.pen.fg != kAnyColour || want.pen.underline ||
       (options_.depth == ColourDepth::kNone && want.pen.bg != 0)) {
     return 0;
@@ -239,10 +283,14 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
       AppendSgr(*out, penKnown_ ? &pen_ : nullptr, pen, options_.depth);
       pen_ = pen;
       penKnown_ = true;
-      AppendGlyph(*out, want.character, options_.utf8);
+      PutGlyph(want.character, out);
       ++atColumn_;
     }
   }
+  // Between frames the terminal is in its ASCII set: the way out, a notice, a stop all find
+  // it so.
+  if (lineSet_) *out += kLineSetOff;
+  lineSet_ = false;
 
   if (cursor.style == CursorStyle::kHidden) {
     if (cursorVisible_) *out += "\x1b[?25l";

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/terminal/host_charset.h"
 #include "platform/terminal/sgr.h"
 #include "platform/video.h"
 
@@ -15,8 +16,14 @@ namespace pc::term {
 
 struct RenderOptions {
   ColourDepth depth = ColourDepth::kAnsi16;  // kNone: attributes without colour
-  bool utf8 = true;         // false: ASCII look-alikes for the glyphs outside ASCII
+  // Outside UTF-8 the glyphs the charset lacks are drawn with the terminal's line-drawing
+  // set where it has them, else as ASCII look-alikes.
+  HostCharset charset = HostCharset::kUtf8;
   bool monochrome = false;  // mode 7: attributes as the monochrome adapter shows them
+  // The terminal erases in the current background (bce): runs of blanks may go out as
+  // erase sequences. Without it they are written as spaces, but for the plain blank of a
+  // terminal without colour, which every terminal erases to.
+  bool backgroundErase = true;
 };
 
 enum class CursorStyle : uint8_t { kHidden, kUnderline, kBlock };
@@ -34,8 +41,9 @@ CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine);
 
 // 00h, 20h and FFh all show as blanks on the PC.
 bool ShowsBlank(uint8_t character);
-// Appends the glyph of a CP437 code: as UTF-8, or as its ASCII look-alike.
-void AppendGlyph(std::string& out, uint8_t character, bool utf8);
+// Appends the glyph of a CP437 code as text in the charset: UTF-8, the Latin-1 letter, or
+// its ASCII look-alike (never the line-drawing set).
+void AppendGlyph(std::string& out, uint8_t character, HostCharset charset);
 
 class Renderer {
  public:
@@ -76,6 +84,10 @@ class Renderer {
   // when that saves sending them again.
   void ScrollMovedRows(const uint8_t* screen, bool blinkHidden, std::string* out);
   void MoveTo(int column, int row, std::string* out);
+  // Whether the glyph goes out through the line-drawing set.
+  bool NeedsLineSet(uint8_t character) const;
+  // Appends the glyph, switching the terminal into or out of the line-drawing set first.
+  void PutGlyph(uint8_t character, std::string* out);
   // Reaches the cell by sending the unchanged cells before it again when that is shorter
   // than moving the cursor; false when it is not.
   bool RewriteGap(int column, int row, std::string* out);
@@ -90,6 +102,7 @@ class Renderer {
   int atColumn_ = -1, atRow_ = -1;
   Pen pen_;
   bool penKnown_ = false;
+  bool lineSet_ = false;  // the line-drawing set is selected (only ever inside a frame)
   bool cursorVisible_ = false;
   CursorStyle cursorStyle_ = CursorStyle::kHidden;
 };

@@ -56,8 +56,14 @@ void OnTerminate(int signal) {
   Wake();
 }
 
-void OnWatchdog(int) {
-  if (terminateSignal != 0 && terminateTaken == 0) RestoreAndDie(terminateSignal);
+// SIGALRM is the watchdog's own while a terminating signal waits; any other time it came
+// from outside, and ends the program as the other terminating signals do.
+void OnAlarm(int signal) {
+  if (terminateSignal == 0) {
+    OnTerminate(signal);
+  } else if (terminateTaken == 0) {
+    RestoreAndDie(terminateSignal);
+  }
 }
 
 void OnCrash(int signal) {
@@ -82,28 +88,69 @@ void OnInterrupt(int) {
   Wake();
 }
 
+// What each signal that the program meets does. `crash`: one-shot, and may come again
+// inside its own handler. `keepIgnored`: a signal that the parent set to be ignored (nohup,
+// a shell's trap, SIGPIPE for a program that writes to pipes) stays ignored.
 struct Handled {
   int signal;
   void (*handler)(int);
-  bool crash;  // one-shot, and may come again inside its own handler
+  bool crash;
+  bool keepIgnored;
 };
 constexpr Handled kHandled[] = {
-    {SIGTERM, OnTerminate, false}, {SIGHUP, OnTerminate, false}, {SIGQUIT, OnTerminate, false},
-    {SIGINT, OnInterrupt, false},  {SIGTSTP, OnStop, false},     {SIGCONT, OnContinue, false},
-    {SIGWINCH, OnResize, false},   {SIGALRM, OnWatchdog, false}, {SIGSEGV, OnCrash, true},
-    {SIGBUS, OnCrash, true},       {SIGFPE, OnCrash, true},      {SIGILL, OnCrash, true},
-    {SIGABRT, OnCrash, true},
+    {SIGTERM, OnTerminate, false, false},
+    {SIGHUP, OnTerminate, false, false},
+    {SIGQUIT, OnTerminate, false, false},
+    {SIGINT, OnInterrupt, false, false},
+    {SIGTSTP, OnStop, false, false},
+    {SIGCONT, OnContinue, false, false},
+    {SIGWINCH, OnResize, false, false},
+    {SIGALRM, OnAlarm, false, false},
+    {SIGSEGV, OnCrash, true, false},
+    {SIGBUS, OnCrash, true, false},
+    {SIGFPE, OnCrash, true, false},
+    {SIGILL, OnCrash, true, false},
+    {SIGABRT, OnCrash, true, false},
+    // A trap instruction and a refused system call are faults of the program itself: the
+    // terminal is put back at once, as for a crash.
+    {SIGTRAP, OnCrash, true, false},
+    {SIGSYS, OnCrash, true, false},
+    // The rest of the signals whose default action ends the process. They end the
+    // program in order, as SIGTERM does.
+    {SIGUSR1, OnTerminate, false, true},
+    {SIGUSR2, OnTerminate, false, true},
+    {SIGPIPE, OnTerminate, false, true},
+    {SIGXCPU, OnTerminate, false, true},
+    {SIGXFSZ, OnTerminate, false, true},
+    {SIGVTALRM, OnTerminate, false, true},
+    {SIGPROF, OnTerminate, false, true},
+    {SIGPOLL, OnTerminate, false, true},
+    {SIGPWR, OnTerminate, false, true},
+    {SIGSTKFLT, OnTerminate, false, true},
 };
 constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
+// The real-time signals end the process by default too; their numbers are known only
+// when the program runs.
+constexpr int kMaxRealTime = 64;
 struct sigaction previous[kHandledCount];
+struct sigaction previousRealTime[kMaxRealTime];
 bool installed = false;
 
 void Install(const Handled& h, struct sigaction* old) {
+  struct sigaction before {};
+  sigaction(h.signal, nullptr, &before);
+  if (old != nullptr) *old = before;
+  if (h.keepIgnored && before.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = h.handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | (h.crash ? static_cast<int>(SA_RESETHAND | SA_NODEFER) : 0);
-  sigaction(h.signal, &action, old);
+  sigaction(h.signal, &action, nullptr);
+}
+
+int RealTimeCount() {
+  const int count = SIGRTMAX - SIGRTMIN + 1;
+  return count < kMaxRealTime ? count : kMaxRealTime;
 }
 
 // A program that calls exit() itself leaves through here: the terminal is put back too.
@@ -123,6 +170,9 @@ bool InstallSignalHandlers(UndoStack* undo) {
   resumedFlag = 0;
   resizedFlag = 0;
   for (int i = 0; i < kHandledCount; ++i) Install(kHandled[i], &previous[i]);
+  for (int i = 0; i < RealTimeCount(); ++i) {
+    Install({SIGRTMIN + i, OnTerminate, false, true}, &previousRealTime[i]);
+  }
   installed = true;
   return true;
 }
@@ -131,6 +181,9 @@ void RemoveSignalHandlers() {
   if (!installed) return;
   alarm(0);  // a watchdog still running would end the process by the default action
   for (int i = 0; i < kHandledCount; ++i) sigaction(kHandled[i].signal, &previous[i], nullptr);
+  for (int i = 0; i < RealTimeCount(); ++i) {
+    sigaction(SIGRTMIN + i, &previousRealTime[i], nullptr);
+  }
   installed = false;
   crashUndo = nullptr;
 }
@@ -166,6 +219,13 @@ void StopProcess() {
   for (const Handled& h : kHandled) {
     if (h.signal == SIGTSTP) Install(h, nullptr);
   }
+}
+
+void AddTerminatingSignals(sigset_t* set) {
+  for (const Handled& h : kHandled) {
+    if (h.handler == OnTerminate || h.handler == OnAlarm) sigaddset(set, h.signal);
+  }
+  for (int i = 0; i < RealTimeCount(); ++i) sigaddset(set, SIGRTMIN + i);
 }
 
 void DieOfSignal(int signal) {

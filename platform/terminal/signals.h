@@ -6,6 +6,8 @@
 // tcsetattr alone, and then die of the signal.
 #pragma once
 
+#include <csignal>
+
 namespace pc::term {
 
 class UndoStack;
@@ -20,7 +22,10 @@ void RemoveSignalHandlers();
 int SignalPipe();
 
 struct PendingSignals {
-  int terminate = 0;     // SIGTERM, SIGHUP or SIGQUIT, reported once; 0 when none came
+  // A signal that ends the program in order (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE,
+  // SIGALRM from outside and the others whose default ends the process; see
+  // AddTerminatingSignals), reported once; 0 when none came.
+  int terminate = 0;
   bool stop = false;     // SIGTSTP
   bool resumed = false;  // SIGCONT
   bool resized = false;  // SIGWINCH
@@ -30,6 +35,11 @@ PendingSignals TakeSignals();
 
 // Stops the process as SIGTSTP would have, until SIGCONT; the handler is back afterwards.
 void StopProcess();
+
+// Adds to `set` every signal that ends the program in order through these handlers (all
+// those whose default action ends the process, but the crashes and SIGINT): what a step
+// that must not be cut short blocks while it runs.
+void AddTerminatingSignals(sigset_t* set);
 
 // Dies of `signal` with its default action (the exit status the parent expects).
 [[noreturn]] void DieOfSignal(int signal);

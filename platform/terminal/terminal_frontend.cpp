@@ -17,6 +17,7 @@
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/terminal/background_erase.h"
 #include "platform/terminal/signals.h"
 #include "platform/video.h"
 
@@ -45,14 +46,19 @@ constexpr int kResizeSettleMs = 30;
 // How long a key that the terminal reported whole stays down: about a typist's press, and
 // many of the programs' 5 ms polls of the shift flags.
 constexpr int kKeyHoldMs = 50;
+// The program's screen is the terminal's alternate screen (xterm's 1049: the shell's screen
+// is saved and comes back at the end).
+constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
+constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
+// Debian's xterm sends Alt+key as the key with the eighth bit set (eightBitInput), which in
+// a UTF-8 terminal is a letter of its own (Alt+A as "\u00e1"). While the program runs, Alt
+// and Meta send Esc before the key (metaSendsEscape 1036, altSendsEscape 1039); the user's
+// own setting is saved first and put back at the end (XTSAVE, XTRESTORE). Terminals that
+// know neither mode ignore them.
+constexpr std::string_view kAltSendsEscapeOn = "\x1b[?1036;1039s\x1b[?1036;1039h";
+constexpr std::string_view kAltSendsEscapeRestore = "\x1b[?1036;1039r";
 // The screen needs this much of the terminal.
 constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
-
-bool ContainsUtf8(const char* value) {
-  std::string upper(value);
-  for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
-  return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
-}
 
 bool RowBlank(const uint8_t* screen, int row) {
   for (int column = 0; column < kScreenColumns; ++column) {
@@ -129,14 +135,8 @@ RenderOptions OptionsFromEnvironment() {
              (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
     options.depth = ColourDepth::kTrueColour;
   }
-  options.utf8 = false;
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') {
-      options.utf8 = ContainsUtf8(value);
-      break;
-    }
-  }
+  options.charset = CharsetFromEnvironment();
+  options.backgroundErase = TerminalErasesInBackground(std::getenv("TERM"));
   return options;
 }
 
@@ -148,7 +148,9 @@ TerminalFrontend::TerminalFrontend(int inFd, int outFd)
       options_(OptionsFromEnvironment()),
       renderer_(options_),
       epoch_(std::chrono::steady_clock::now()),
-      xtermFamily_(InXtermFamily(std::getenv("TERM"))) {}
+      xtermFamily_(InXtermFamily(std::getenv("TERM"))) {
+  decoder_.SetCharset(options_.charset);
+}
 
 bool TerminalFrontend::DistinctCtrlArrows() {
   return protocol_.Active() || xtermFamily_ || ctrlArrowSeen_;
@@ -166,9 +168,14 @@ uint64_t TerminalFrontend::Millis() {
 
 void TerminalFrontend::EnterModes() {
   undo_.EnterRawMode();
+  // Pushed first, so that the alternate screen is left last, after the modes it holds.
+  undo_.PushOutput(kAlternateScreenOn, kAlternateScreenOff);
+  undo_.PushOutput(kAltSendsEscapeOn, kAltSendsEscapeRestore);
   // On the way out: default colours, the terminal's own cursor shape, the cursor shown.
   undo_.PushOutput("", "\x1b[0m\x1b[0 q\x1b[?25h");
   undo_.PushOutput(kPasteOn, kPasteOff);
+  // A frame cut off inside the line-drawing set must not leave the shell drawing lines.
+  if (options_.charset != HostCharset::kUtf8) undo_.PushOutput("", "\x1b(B");
   if (protocol_.Active()) undo_.PushOutput(kKeyboardPush, kKeyboardPop);
 }
 
@@ -460,35 +467,27 @@ void TerminalFrontend::HandleSignals() {
   }
 }
 
-void TerminalFrontend::FinishScreen() {
+std::string TerminalFrontend::LastScreenAsText(std::string_view lineEnd) const {
+  // A program that ended on its own with text on its screen (a start-up failure, a save
+  // that failed, a fatal error) leaves that text for the user to read once the shell's
+  // screen is back: the rows from the first to the last with text, as lines, without
+  // colours, glyphs as the locale shows them.
   const uint8_t* screen = DisplayedScreen();
-  int last = -1;
-  for (int row = kScreenRows - 1; row >= 0 && screen != nullptr; --row) {
-    if (!RowBlank(screen, row)) {
-      last = row;
-      break;
+  if (screen == nullptr || terminatingSignal_ != 0) return {};
+  int first = 0, last = kScreenRows - 1;
+  while (first <= last && RowBlank(screen, first)) ++first;
+  while (last >= first && RowBlank(screen, last)) --last;
+  std::string text;
+  for (int row = first; row <= last; ++row) {
+    int end = kScreenColumns;
+    while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
+    // A raw control byte would act on the terminal: every cell goes out as its glyph.
+    for (int column = 0; column < end; ++column) {
+      AppendGlyph(text, screen[(row * kScreenColumns + column) * 2], options_.charset);
     }
+    text += lineEnd;
   }
-  std::string out = "\x1b[0m";
-  if (last < 0) {
-    out += "\x1b[H\x1b[2J";  // a program that cleared its screen leaves a clear terminal
-  } else if (tooSmall_) {
-    // The frame never showed: print the rows as text so a last message is still read.
-    out += "\x1b[H\x1b[2J";
-    // The glyphs as the frames draw them: a raw control byte would act on the terminal.
-    for (int row = 0; row <= last; ++row) {
-      int end = kScreenColumns;
-      while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
-      for (int column = 0; column < end; ++column) {
-        AppendGlyph(out, screen[(row * kScreenColumns + column) * 2], options_.utf8);
-      }
-      out += "\r\n";
-    }
-  } else {
-    // The rows down to the last one with text stay; the shell's prompt comes below them.
-    out += "\x1b[" + std::to_string(last + 1) + ";1H\r\n\x1b[J";
-  }
-  out_.Send(out);
+  return text;
 }
 
 void TerminalFrontend::DrainInput() {
@@ -525,10 +524,22 @@ void TerminalFrontend::Stop(int) {
   if (!started_) return;
   out_.Drain(kEndWriteMs);  // the frame still going out, so that the last one follows it
   Render();
-  FinishScreen();
+  // A terminal without an alternate screen shows the frames on its own: it is left clear
+  // (and the text below comes out at its top).
+  out_.Send("\x1b[0m\x1b[H\x1b[2J");
   out_.Drain(kEndWriteMs);
   DrainInput();
   undo_.UndoAll();
+  // The text goes out once the terminal's own settings are back: its line ends as those
+  // want them.
+  termios settings{};
+  const bool newlineMapped = tcgetattr(out_.Fd(), &settings) == 0 && (settings.c_oflag & OPOST) &&
+                             (settings.c_oflag & ONLCR);
+  const std::string lastText = LastScreenAsText(newlineMapped ? "\n" : "\r\n");
+  if (!lastText.empty()) {
+    out_.Send(lastText);
+    out_.Drain(kEndWriteMs);
+  }
   // Whatever else the terminal sent (keys typed ahead, the rest of an answer) is not the
   // shell's input either.
   undo_.DropInput();

@@ -20,8 +20,8 @@
 namespace pc::term {
 
 // How the environment says the terminal draws: no colour when NO_COLOR is set and not
-// empty, else truecolour from COLORTERM; UTF-8 from the first of LC_ALL, LC_CTYPE and LANG
-// that is set.
+// empty, else truecolour from COLORTERM; the charset from the locale (the first of LC_ALL,
+// LC_CTYPE and LANG that is set); erasing in the background from TERM's terminfo entry.
 RenderOptions OptionsFromEnvironment();
 
 class TerminalFrontend : public Frontend {
@@ -63,7 +63,8 @@ class TerminalFrontend : public Frontend {
   bool CheckSize();
   void Render();
   bool BlinkHidden();
-  void FinishScreen();
+  // The text the program's last screen leaves for the shell's screen ("" for none).
+  std::string LastScreenAsText(std::string_view lineEnd) const;
   void DrainInput();
 
   int inFd_;

@@ -55,7 +55,7 @@ class UndoStack {
   int InputFd() const { return Reach(inFd_, outFd_, inDevice_, inKnown_); }
   int OutputFd() const { return Reach(outFd_, inFd_, outDevice_, outKnown_); }
 
-  static constexpr int kCapacity = 8;
+  static constexpr int kCapacity = 12;
   Entry entries_[kCapacity] = {};
   // Counted down before an entry is acted on, and up only after it is complete.
   volatile sig_atomic_t count_ = 0;

@@ -319,7 +319,7 @@ const Ending kEndings[] = {
     {"SIGTERM in the main menu", {}, {"?Modify file", "<Enter>", "?Quit/Save"}, SIGTERM,
      128 + SIGTERM},
     {"SIGHUP at the prompt", {}, {"?Modify file"}, SIGHUP, 128 + SIGHUP},
-    {"--help", {"--help"}, {"?the README describes the"}, 0, 0},
+    {"--help", {"--help"}, {"?User guide: "}, 0, 0},
     {"an unknown option", {"-x"}, {"?unknown option"}, 0, 2},
     {"--print of the demo file", {"--print", "QUORVEL.EXE"}, {"?command.65 = "}, 0, 0},
 };

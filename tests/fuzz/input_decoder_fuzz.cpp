@@ -1,7 +1,8 @@
 // libFuzzer target for the terminal input decoder. Two ways of feeding it, picked by bit 0
 // of the first byte:
-// - A raw byte stream in chunks of any size, with the Esc timeout expiring between chunks
-//   where the input says and the real-event mode switched on and off: nothing crashes, never
+// - A raw byte stream in chunks of any size, in the charset that bits 1-2 of the first byte
+//   pick, with the Esc timeout expiring between chunks where the input says and the
+//   real-event mode switched on and off: nothing crashes, never
 //   more events have come out than bytes went in (each event uses at least one byte), the
 //   timeout always empties the buffer, and after an end-of-paste mark, the timeout and a
 //   run of plain letters, each letter is its own key again: nothing is stuck.
@@ -38,8 +39,9 @@ struct Reader {
   }
 };
 
-void RawStream(Reader in) {
+void RawStream(Reader in, pc::term::HostCharset charset) {
   InputDecoder decoder;
+  decoder.SetCharset(charset);
   std::vector<InputEvent> events;
   std::size_t bytesIn = 0, eventsOut = 0;
   while (!in.Empty()) {
@@ -194,7 +196,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (data[0] & 1) {
     WholeSequences(in);
   } else {
-    RawStream(in);
+    constexpr pc::term::HostCharset kCharsets[] = {
+        pc::term::HostCharset::kUtf8, pc::term::HostCharset::kLatin1,
+        pc::term::HostCharset::kAscii, pc::term::HostCharset::kOther};
+    RawStream(in, kCharsets[(data[0] >> 1) & 3]);
   }
   return 0;
 }

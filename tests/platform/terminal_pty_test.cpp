@@ -273,7 +273,7 @@ int CloseStandardDescriptors() {
 }
 
 // A program that closed its standard input and output still leaves the terminal as it
-// found it, with the cursor shown.
+// found it, with the cursor shown and the shell's screen back.
 TEST(TerminalPty, ClosedStandardDescriptorsStillRestoreTheTerminal) {
   PtyChild child;
   ASSERT_TRUE(child.Start(CloseStandardDescriptors));
@@ -282,7 +282,7 @@ TEST(TerminalPty, ClosedStandardDescriptorsStillRestoreTheTerminal) {
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(child.SettingsAsBefore());
-  EXPECT_TRUE(seen.ends_with("\x1b[?25h")) << seen;
+  EXPECT_TRUE(seen.ends_with("\x1b[?25h\x1b[?1036;1039r\x1b[?1049lREADY\r\n")) << seen;
 }
 
 int FailAtStart() {
@@ -297,18 +297,26 @@ int ClearAndEnd() {
   pc::ClrScr();
   return 0;
 }
+int FailInTheMiddle() {
+  pc::GotoXY(1, 10);
+  pc::Write("Error saving configuration data.");
+  return 1;
+}
 
-// A start-up failure leaves its rows on the terminal with the shell's prompt below them;
-// a program that cleared its screen leaves a clear terminal.
-TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
+// The program runs on the alternate screen, with Alt sending Esc; at the end the shell's
+// screen comes back, and a message the program ended with is left on it, as text from its
+// first row with text to its last; a program that cleared its screen leaves nothing.
+TEST(TerminalPty, TheEndLeavesTheLastMessageOnTheShellsScreen) {
   struct EndCase {
     const char* name;
     pc::ProgramMain program;
-    std::string_view last;  // the bytes after the program's last frame
+    int exitCode;
+    std::string_view left;  // what comes after the shell's screen is back
   };
   const EndCase cases[] = {
-      {"message", FailAtStart, "\x1b[0m\x1b[3;1H\r\n\x1b[J"},
-      {"cleared", ClearAndEnd, "\x1b[0m\x1b[H\x1b[2J"},
+      {"start-up failure", FailAtStart, 0, "Banner\r\n\r\nFile not found.\r\n"},
+      {"cleared", ClearAndEnd, 0, ""},
+      {"failed save", FailInTheMiddle, 1, "Error saving configuration data.\r\n"},
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,17 +325,16 @@ TEST(TerminalPty, TheEndKeepsTheLastMessageOrAClearTerminal) {
     std::string seen;
     ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
     const int status = ReadUntilExit(child.master, child.pid, &seen);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << status;
     EXPECT_TRUE(child.SettingsAsBefore());
-    // What follows is only the undoing of the modes: bracketed paste, colours, cursor shape,
-    // cursor shown.
-    EXPECT_NE(seen.find(std::string(c.last) + "\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h"),
-              std::string::npos)
+    EXPECT_TRUE(seen.starts_with("\x1b[?1049h\x1b[?1036;1039s\x1b[?1036;1039h")) << seen;
+    // The alternate screen is cleared (a terminal without one shows the frames on its own
+    // screen), then the modes are undone: bracketed paste, colours, cursor shape, cursor
+    // shown, Alt's setting, the alternate screen.
+    EXPECT_TRUE(seen.ends_with(
+        "\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1036;1039r\x1b[?1049l" +
+        std::string(c.left)))
         << seen;
-    EXPECT_EQ(seen.find("\x1b[?1049h"), std::string::npos);  // never the alternate screen
-    if (c.program == FailAtStart) {
-      EXPECT_NE(seen.find("File not found."), std::string::npos);
-    }
   }
 }
 
@@ -346,7 +353,7 @@ TEST(TerminalPty, ATooSmallTerminalGetsTheLastMessageAsText) {
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_NE(seen.find("Please enlarge the terminal to 80 x 25."), std::string::npos) << seen;
-  EXPECT_NE(seen.find("\x1b[H\x1b[2JBad name: \u2190\u25b2\r\n"), std::string::npos) << seen;
+  EXPECT_TRUE(seen.ends_with("\x1b[?1049lBad name: \u2190\u25b2\r\n")) << seen;
 }
 
 TEST(TerminalPty, WithoutTerminalTheProgramDoesNotStart) {

@@ -34,7 +34,7 @@ class TerminalRenderer : public ::testing::Test {
 
   static constexpr CursorState hidden_{0, 0, CursorStyle::kHidden};
   std::array<uint8_t, kScreenBytes> screen_{};
-  Renderer renderer_{RenderOptions{ColourDepth::kAnsi16, true, false}};
+  Renderer renderer_{RenderOptions{ColourDepth::kAnsi16, HostCharset::kUtf8, false}};
 };
 
 TEST_F(TerminalRenderer, FirstFrameClearsAndErasesBlankRuns) {
@@ -59,6 +59,44 @@ TEST_F(TerminalRenderer, BlankRunsInsideARowAreErasedWhenThatIsShorter) {
   for (int column = 14; column < 17; ++column) Put(column, 1, ' ', 0x1F);
   Put(17, 1, 'c', 0x1F);
   EXPECT_EQ(Frame(), "\x1b[2;3H\x1b[97;44ma\x1b[10X\x1b[10Cb   c");
+}
+
+// A terminal that erases in its own background (GNU screen without bce) gets the same
+// blanks written as spaces; without colour the plain blank is erased there too.
+TEST(TerminalRendererErase, WithoutBackgroundEraseBlanksAreWritten) {
+  struct Case {
+    ColourDepth depth;
+    uint8_t before, after;  // the screen's attribute, and that of a run changed later
+    bool erases;
+  };
+  const Case kCases[] = {
+      {ColourDepth::kAnsi16, 0x4F, 0x1F, false},
+      {ColourDepth::kTrueColour, 0x07, 0x17, false},
+      {ColourDepth::kNone, 0x70, 0x07, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.depth));
+    std::array<uint8_t, kScreenBytes> screen{};
+    for (int i = 0; i < kScreenColumns * kScreenRows; ++i) {
+      screen[i * 2] = ' ';
+      screen[i * 2 + 1] = c.before;
+    }
+    screen[0] = 'x';
+    Renderer renderer(RenderOptions{c.depth, HostCharset::kUtf8, false, false});
+    std::string out;
+    renderer.Frame(screen.data(), CursorState{0, 0, CursorStyle::kHidden}, false, &out);
+    if (!c.erases) {
+      EXPECT_EQ(out.find("\x1b[K"), std::string::npos) << out;
+      EXPECT_NE(out.find("x" + std::string(kScreenColumns - 1, ' ')), std::string::npos) << out;
+    }
+    for (int column = 10; column < 30; ++column) {
+      screen[(2 * kScreenColumns + column) * 2 + 1] = c.after;
+    }
+    out.clear();
+    renderer.Frame(screen.data(), CursorState{0, 0, CursorStyle::kHidden}, false, &out);
+    EXPECT_EQ(out.find("20X") != std::string::npos, c.erases) << out;
+    EXPECT_EQ(out.find(std::string(20, ' ')) != std::string::npos, !c.erases) << out;
+  }
 }
 
 TEST_F(TerminalRenderer, OneChangedCellSendsMoveColourAndGlyph) {
@@ -133,26 +171,54 @@ TEST(TerminalCursor, BiosShapesAsCursorStyles) {
   }
 }
 
-TEST(TerminalRendererGlyphs, AsciiLookAlikesOutsideUtf8) {
+// The glyphs in each charset: UTF-8 as they are; outside it the boxes, shades and the
+// line-drawing set's symbols through DEC special graphics (selected only around them, and
+// the ASCII set back before the frame ends; a space needs neither), Latin-1's letters as its bytes,
+// the rest as ASCII look-alikes.
+TEST(TerminalRendererGlyphs, EachCharsetDrawsWhatItCanAndTheLineSetTheRest) {
   std::array<uint8_t, kScreenBytes> screen{};
-  const uint8_t row[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xB1, 0x82, 'a'};
+  const uint8_t row[] = {0xC9, 0xCD, 0xBB, 0xBA, 0xB1, 0x82, 'a', 0xF8, 0xDB, ' ', 0xB3};
   for (std::size_t i = 0; i < sizeof row; ++i) {
     screen[i * 2] = row[i];
     screen[i * 2 + 1] = 0x07;
   }
-  for (bool utf8 : {true, false}) {
-    Renderer renderer(RenderOptions{ColourDepth::kAnsi16, utf8, false});
+  struct Case {
+    HostCharset charset;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {HostCharset::kUtf8, "\u2554\u2550\u2557\u2551\u2592\u00e9a\u00b0\u2588 \u2502"},
+      {HostCharset::kLatin1,
+       "\x1b(0lqkxa\x1b(B\xe9"
+       "a\xb0# \x1b(0x"},
+      {HostCharset::kAscii, "\x1b(0lqkxa\x1b(Bea\x1b(0f\x1b(B# \x1b(0x"},
+      {HostCharset::kOther, "\x1b(0lqkxa\x1b(Bea\x1b(0f\x1b(B# \x1b(0x"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.charset));
+    Renderer renderer(RenderOptions{ColourDepth::kAnsi16, c.charset, false});
     std::string out;
     renderer.Frame(screen.data(), CursorState{0, 0, CursorStyle::kHidden}, false, &out);
-    const char* expected = utf8 ? "\u2554\u2550\u2557\u2551\u2592\u00e9a" : "+-+|#ea";
-    EXPECT_NE(out.find(expected), std::string::npos) << out;
+    EXPECT_NE(out.find(c.expected), std::string::npos) << out;
+    EXPECT_TRUE(c.charset == HostCharset::kUtf8 || out.rfind("\x1b(B") > out.rfind("\x1b(0"));
   }
+}
+
+// The text a program leaves behind never uses the line-drawing set.
+TEST(TerminalRendererGlyphs, TextGlyphsUseTheCharsetAlone) {
+  std::string text;
+  for (const HostCharset charset : {HostCharset::kLatin1, HostCharset::kAscii}) {
+    for (const uint8_t c : {uint8_t{0xC9}, uint8_t{0x82}, uint8_t{0xF8}, uint8_t{0x9C}}) {
+      AppendGlyph(text, c, charset);
+    }
+  }
+  EXPECT_EQ(text, "+\xe9\xb0\xa3+eoL");
 }
 
 // Without colour (NO_COLOR) the attributes are shown as the monochrome adapter shows them,
 // and no colour sequence is sent.
 TEST_F(TerminalRenderer, WithoutColourHighlightsStayVisible) {
-  Renderer plain{RenderOptions{ColourDepth::kNone, true, false}};
+  Renderer plain{RenderOptions{ColourDepth::kNone, HostCharset::kUtf8, false}};
   for (int column = 0; column < kScreenColumns; ++column) Put(column, 0, ' ', 0x17);
   Put(1, 0, 'N', 0x17);  // a menu item
   Put(3, 0, 'H', 0x70);  // the highlight bar, black on light grey
@@ -177,7 +243,10 @@ TEST_F(TerminalRenderer, RowsMovedByALineAreScrolledOnTheTerminal) {
   Frame();
   for (int row = 3; row <= 21; ++row) line(row, row + 1);
   const std::string up = Frame();
-  EXPECT_TRUE(up.starts_with("\x1b[4;22r\x1b[22;1H\x1b" "D\x1b[r")) << up;
+  EXPECT_TRUE(
+      up.starts_with("\x1b[4;22r\x1b[22;1H\x1b"
+                     "D\x1b[r"))
+      << up;
   EXPECT_LT(up.size(), 130u);  // the sequences and one row of 80 letters
   for (int row = 3; row <= 21; ++row) line(row, row);
   const std::string down = Frame();

@@ -203,6 +203,7 @@ int TorvaneProcess::Finish() {
     }
   }
   pid_ = -1;
+  endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   while (ReadSome(0)) {
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

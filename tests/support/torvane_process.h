@@ -70,6 +70,8 @@ class TorvaneProcess {
 
   // Ends the input, collects all output and the exit status (-1 when killed by a signal).
   int Finish();
+  // After Finish: the signal the child died of, 0 when it exited.
+  int endSignal() const { return endSignal_; }
   const std::string& output() const { return output_; }
 
  private:
@@ -80,6 +82,7 @@ class TorvaneProcess {
   int output_fd_ = -1;  // from its standard output
   int slave_ = -1;      // kept open so the terminal settings outlive the child
   bool terminal_ = false;
+  int endSignal_ = 0;
   std::size_t heldBytes_ = 0;  // the filler of a held output, not part of the output
   std::string output_;
 };

@@ -108,6 +108,13 @@ TEST(CommandLine, HelpAndVersionNeedNoTerminalAndTellTheExitStatuses) {
     TorvaneProcess version(dir.path(), {"--version"}, options);
     EXPECT_EQ(version.Finish(), 0);
     EXPECT_NE(version.output().find("version"), std::string::npos) << version.output();
+    // The package's version from the build, on a line of its own after what the program
+    // has always shown; --help ends with where the documentation is (the sources, when
+    // the program runs from the build tree; the package test checks the installed path).
+    EXPECT_TRUE(version.output().ends_with("\nquorvel-tools " QV_PACKAGE_VERSION "\n"))
+        << version.output();
+    EXPECT_TRUE(help.output().ends_with("\nUser guide: README.md in the sources (not installed)\n"))
+        << help.output();
     EXPECT_EQ(dir.Names(), std::vector<std::string>{});  // nothing opened, nothing made
   }
 }

@@ -6,6 +6,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -180,13 +181,23 @@ TEST(RawPrompt, StopAndContinueMakeThePromptRawAgain) {
   EXPECT_TRUE(IsCooked(child.TerminalSettings()));
 }
 
+// Every signal that ends the program puts the terminal back first, and the program then
+// dies of that same signal. (SIGPIPE is not among them: the program ignores it, so that a
+// vanished reader of its output cannot end it.)
 TEST(RawPrompt, TerminalIsRestoredWhenKilledAtThePrompt) {
-  ScratchDir dir;
-  TorvaneProcess child(dir.path(), {}, OnTerminal());
-  ASSERT_TRUE(WaitForRawPrompt(child));
-  kill(child.pid(), SIGTERM);
-  EXPECT_EQ(child.Finish(), -1);
-  EXPECT_TRUE(IsCooked(child.TerminalSettings()));
+  const int kSignals[] = {SIGTERM, SIGHUP,  SIGQUIT,   SIGUSR1,  SIGUSR2, SIGALRM,
+                          SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF,  SIGPOLL, SIGPWR,
+                          SIGTRAP, SIGSYS,  SIGSEGV,   SIGRTMIN, SIGRTMAX};
+  for (const int signal : kSignals) {
+    SCOPED_TRACE(strsignal(signal));
+    ScratchDir dir;
+    TorvaneProcess child(dir.path(), {}, OnTerminal());
+    ASSERT_TRUE(WaitForRawPrompt(child));
+    kill(child.pid(), signal);
+    EXPECT_EQ(child.Finish(), -1);
+    EXPECT_EQ(child.endSignal(), signal);
+    EXPECT_TRUE(IsCooked(child.TerminalSettings()));
+  }
 }
 
 }  // namespace

@@ -214,7 +214,9 @@ TEST_F(SaveFaultsTest, FileNoLongerTheOneLoaded) {
     EXPECT_EQ(Run(session), 1);
     EXPECT_NE(session.Screen().find(kSaveError), std::string::npos) << session.Screen();
     EXPECT_EQ(std::filesystem::exists("QUORVEL.EXE"), c.after.has_value());
-    if (c.after) EXPECT_EQ(ReadFile("QUORVEL.EXE"), *c.after);
+    if (c.after) {
+      EXPECT_EQ(ReadFile("QUORVEL.EXE"), *c.after);
+    }
   }
 }
 

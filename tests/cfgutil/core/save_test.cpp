@@ -10,6 +10,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/fatal_status.h"
 #include "cfgutil/screen/key_input.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
@@ -168,8 +169,8 @@ TEST_F(SaveTest, ExtendedKeyAtThePromptBeepsOnce) {
 // no bytes to read back, no room) is no longer the file that was loaded: the message stays
 // on the screen and the program ends through its end sequence, with exit code 1 (a short
 // write, from a file-size limit, is in SaveFaultsTest). A host error of the write is fatal:
-// a report with the error number, which is also the exit code. Either way the keyboard
-// vector is put back and the file is as it was.
+// a report with the error number, and an exit status of 100 and the error's kind. Either
+// way the keyboard vector is put back and the file is as it was.
 TEST_F(SaveTest, RefusedSave) {
   struct Case {
     const char* what;
@@ -180,7 +181,7 @@ TEST_F(SaveTest, RefusedSave) {
   };
   const Case cases[] = {
       {"disk full", "/dev/full", O_WRONLY, 1, "Error saving configuration data."},
-      {"host error", "QUORVEL.EXE", O_RDONLY, EBADF,
+      {"host error", "QUORVEL.EXE", O_RDONLY, cfg::kFatalStatusBase + 5,  // a bad handle
        "Fatal error " + std::to_string(EBADF) + ": " + pc::HostErrorText(EBADF)},
   };
   for (const Case& c : cases) {
