@@ -10,8 +10,8 @@
 
 namespace cfg {
 
-// A 16-bit setting of the area: its place and its range. The area is packed, so a field
-// may stand at an odd offset; it is read and written by its bytes, never by a reference.
+// A 16-bit setting of the area: its place and its range. The area is a packed record, so a
+// field is read and written by its bytes (ValueOf, StoreValue), never through a reference.
 struct NumericField {
   const char* name;
   std::size_t offset;  // from the area's +0, little-endian

@@ -55,9 +55,13 @@ constexpr ItemGroup kGroups[] = {
 };
 
 constexpr int16_t kGroupStride = 19;
-constexpr auto kEditColorsMenu =
-    MakeMenuTable<kGroupStride>({"   Edit Colors", " ", "?Edit Screen", "?Pop Up Help",
-                                 "?Main Help Display", "?Directory Screen"});
+// The group menu: its title, a blank line, then the groups by the names they have.
+constexpr auto kEditColorsMenu = [] {
+  MenuLine lines[2 + std::size(kColorItemGroups)] = {{"   Edit Colors"}, {" "}};
+  for (std::size_t i = 0; i < std::size(kColorItemGroups); ++i)
+    lines[2 + i] = {kColorItemGroups[i].name, true};
+  return MakeMenuTable<kGroupStride>(lines);
+}();
 constexpr int kFirstGroupEntry = 3;
 static_assert(std::size(kGroups) == 4);
 

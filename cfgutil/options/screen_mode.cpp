@@ -4,9 +4,11 @@
 #include "cfgutil/options/screen_mode.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "cfgutil/area/area_text.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/video_modes.h"
@@ -21,33 +23,39 @@
 namespace cfg {
 namespace {
 
-constexpr int kMenuStride = 31;
-constexpr int kCurrentSettingEntry = 3;
-constexpr auto kScreenModeMenu = MakeMenuTable<kMenuStride>({
-    "Set Initial Screen Mode",
-    " ",
-    "",  // the current setting, filled in before the menu is shown
-    " ",
-    "?  Default",
-    "?  Black and white",
-    "?  Color",
-    "?  Monochrome",
-});
-std::array<uint8_t, kScreenModeMenu.size()> ScreenModeMenu = kScreenModeMenu;
-
-// What each selectable entry stores, and whether that mode can run on a colour adapter,
-// which is where snow shows.
+// The menu's selectable entries: what each shows and stores, and whether that mode can run
+// on a colour adapter, which is where snow shows.
 struct ModeChoice {
-  int16_t entry;
+  const char* entry;
   uint16_t mode;
   bool asksSnow;
 };
 constexpr ModeChoice kModeChoices[] = {
-    {5, kDefaultVideoMode, true},
-    {6, 2, true},
-    {7, 3, true},
-    {8, 7, false},
+    {"?  Default", kDefaultVideoMode, true},
+    {"?  Black and white", 2, true},
+    {"?  Color", 3, true},
+    {"?  Monochrome", 7, false},
 };
+
+// The title, the current setting between two blank lines, then the choices.
+constexpr const char* kMenuHead[] = {
+    "Set Initial Screen Mode",
+    " ",
+    "",  // the current setting, filled in before the menu is shown
+    " ",
+};
+constexpr int kCurrentSettingEntry = 3;
+constexpr int kFirstChoiceEntry = std::size(kMenuHead) + 1;
+
+constexpr int kMenuStride = 31;
+constexpr auto kScreenModeMenu = [] {
+  const char* entries[std::size(kMenuHead) + std::size(kModeChoices)] = {};
+  for (std::size_t i = 0; i < std::size(kMenuHead); ++i) entries[i] = kMenuHead[i];
+  for (std::size_t i = 0; i < std::size(kModeChoices); ++i)
+    entries[std::size(kMenuHead) + i] = kModeChoices[i].entry;
+  return MakeMenuTable<kMenuStride>(entries);
+}();
+std::array<uint8_t, kScreenModeMenu.size()> ScreenModeMenu = kScreenModeMenu;
 
 constexpr const char* kExplanation[] = {
     "Quorvel allows monochrome and CGA users with black & white monitors to see",
@@ -67,9 +75,8 @@ constexpr int kSnowCells = 40;
 void FillCurrentSetting(uint16_t videoMode) {
   const std::string text =
       std::string("Current setting: ") + FindVideoMode(NormalisedVideoMode(videoMode))->settingName;
-  uint8_t* entry = ScreenModeMenu.data() + (kCurrentSettingEntry - 1) * kMenuStride;
-  entry[0] = static_cast<uint8_t>(text.size());  // at most 30: "... Black & White"
-  for (std::size_t i = 0; i < text.size(); ++i) entry[1 + i] = static_cast<uint8_t>(text[i]);
+  // At most 30 characters: "Current setting: Black & White".
+  StoreText(MenuEntry(ScreenModeMenu, kMenuStride, kCurrentSettingEntry), text);
 }
 
 // Asks about snow; false when the user left with Esc, else snowCheck holds the answer.
@@ -127,12 +134,12 @@ void ScreenModeScreen() {
   pc::ClrScr();
   CloseWindows(1);
 
-  for (const ModeChoice& choice : kModeChoices) {
-    if (choice.entry != picked) continue;
-    if (choice.asksSnow && !AskSnow()) return;
-    configArea.videoMode = choice.mode;
-    changesMade = true;
-  }
+  const int index = picked - kFirstChoiceEntry;
+  if (index < 0 || index >= static_cast<int>(std::size(kModeChoices))) return;
+  const ModeChoice& choice = kModeChoices[index];
+  if (choice.asksSnow && !AskSnow()) return;
+  configArea.videoMode = choice.mode;
+  changesMade = true;
 }
 
 }  // namespace cfg

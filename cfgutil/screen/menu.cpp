@@ -14,18 +14,18 @@ namespace cfg {
 namespace {
 constexpr char kSelectableMark = '?';
 
-const uint8_t* Entry(const uint8_t* table, int stride, int number) {
-  return table + (number - 1) * stride;
+std::string_view Entry(const uint8_t* table, int stride, int number) {
+  return TextOf(MenuEntry(table, static_cast<std::size_t>(stride), number));
 }
 
-bool IsSelectable(const uint8_t* entry) {
-  return entry[0] > 0 && entry[1] == kSelectableMark;
+bool IsSelectable(std::string_view entry) {
+  return !entry.empty() && entry[0] == kSelectableMark;
 }
 
 // The first character after the "?" that is not a blank; 0 when there is none.
-char HotKey(const uint8_t* entry) {
-  for (int i = 2; i <= entry[0]; ++i)
-    if (entry[i] != ' ') return static_cast<char>(entry[i]);
+char HotKey(std::string_view entry) {
+  for (std::size_t i = 1; i < entry.size(); ++i)
+    if (entry[i] != ' ') return entry[i];
   return 0;
 }
 
@@ -47,9 +47,10 @@ void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* tab
               int16_t stride) {
   int entries = 0;
   int widest = 0;
-  for (const uint8_t* e = table; e[0] != 0; e += stride) {
+  for (std::string_view e = Entry(table, stride, 1); !e.empty();
+       e = Entry(table, stride, entries + 1)) {
     ++entries;
-    const int shown = IsSelectable(e) ? e[0] - 1 : e[0];
+    const int shown = static_cast<int>(e.size()) - (IsSelectable(e) ? 1 : 0);
     if (shown > widest) widest = shown;
   }
 
@@ -64,22 +65,22 @@ void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* tab
 
   // The N entries, then the terminating one, which shows as an empty row.
   for (int n = 1; n <= entries + 1; ++n) {
-    const uint8_t* e = Entry(table, stride, n);
-    const int length = e[0];
-    int next = 1;
+    std::string_view e = Entry(table, stride, n);
     pc::TextAttr = attribute;
     pc::Write(' ');
     pc::TextAttr = static_cast<uint8_t>(attribute | kIntensityBit);
     if (IsSelectable(e)) {
       // The leading blanks and the hot letter are bright, the rest plain.
-      for (next = 2; next <= length;) {
-        const uint8_t c = e[next++];
+      e.remove_prefix(1);
+      while (!e.empty()) {
+        const auto c = static_cast<uint8_t>(e.front());
+        e.remove_prefix(1);
         pc::Write(static_cast<char>(c));
         if (IsCapital(c)) break;
       }
       pc::TextAttr = attribute;
     }
-    for (; next <= length; ++next) pc::Write(static_cast<char>(e[next]));
+    pc::Write(e);
     pc::WriteLn();
   }
 }
