@@ -1,6 +1,8 @@
 // cfgutil's entry point: the command line (--help, --version, --print FILE, or the editor
 // file's name), then the configuration utility on the terminal.
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "cfgutil/core/cfgutil_main.h"
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     std::fputs("cfgutil: --print takes one file name; usage: cfgutil --print FILE\n", stderr);
     return kUsageError;
   }
+  std::optional<std::string> targetName;
   if (argc == 2) {
     const std::string_view argument = argv[1];
     if (argument == "--help" || argument == "--version") {
@@ -68,12 +71,12 @@ int main(int argc, char** argv) {
       if (argument == "--help") std::fputs(pc::DocumentationPointer("cfgutil").c_str(), stdout);
       return 0;
     }
-    if (!argument.starts_with("-")) cfg::commandLineTarget = argv[1];
+    if (!argument.starts_with("-")) targetName = argv[1];
   }
-  if (argc > 2 || (argc == 2 && !cfg::commandLineTarget)) {
+  if (argc > 2 || (argc == 2 && !targetName)) {
     std::fprintf(stderr, "cfgutil: %s; usage: cfgutil [--help | --version | --print FILE | FILE]\n",
                  argc > 2 ? "one file name at most" : "unknown option");
     return kUsageError;
   }
-  return pc::RunInTerminal(cfg::CfgutilMain);
+  return pc::RunInTerminal([&targetName] { return cfg::CfgutilMain(targetName); });
 }

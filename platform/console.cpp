@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/dos_file.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/program.h"
@@ -115,6 +116,21 @@ void Bell() {
   NoSound();
 }
 
+// The character into the cell at the cursor, which moves on, to the next row at the
+// window's right edge.
+void PutGlyph(uint8_t byte) {
+  ClampCursor();
+  uint8_t* cell = Cell(Column(), Row());
+  cell[0] = byte;
+  cell[1] = TextAttr;
+  if (Column() < console.window.right) {
+    MoveTo(Column() + 1, Row());
+  } else {
+    MoveTo(console.window.left, Row());
+    LineFeed();
+  }
+}
+
 void Put(char c) {
   ClampCursor();
   auto byte = static_cast<uint8_t>(c);
@@ -132,16 +148,7 @@ void Put(char c) {
       MoveTo(console.window.left, Row());
       return;
     default:
-      break;
-  }
-  uint8_t* cell = Cell(Column(), Row());
-  cell[0] = byte;
-  cell[1] = TextAttr;
-  if (Column() < console.window.right) {
-    MoveTo(Column() + 1, Row());
-  } else {
-    MoveTo(console.window.left, Row());
-    LineFeed();
+      PutGlyph(byte);
   }
 }
 
@@ -207,6 +214,11 @@ void Write(char c) {
 void Write(std::string_view text) {
   TestBreak();
   for (char c : text) Put(c);
+}
+
+void WriteGlyphs(std::string_view text) {
+  TestBreak();
+  for (char c : text) PutGlyph(static_cast<uint8_t>(c));
 }
 
 void WriteNumber(long value) {
@@ -275,16 +287,12 @@ char ReadKey() {
   return static_cast<char>(key.character);
 }
 
-namespace {
-
-// The line input's editing and echo over keys from nextKey.
-template <typename NextKey>
-std::string EditLine(NextKey nextKey, std::size_t maxLength) {
+std::string ReadLine(std::size_t maxLength) {
   std::string line;
   for (;;) {
-    uint8_t c = nextKey();
+    const auto c = static_cast<uint8_t>(ReadKey());
     if (c == 0) {  // an extended key has no place in a line
-      nextKey();
+      ReadKey();
       continue;
     }
     if (c == 0x0D) break;
@@ -305,17 +313,8 @@ std::string EditLine(NextKey nextKey, std::size_t maxLength) {
   return line;
 }
 
-}  // namespace
-
-std::string ReadLine(std::size_t maxLength) {
-  return EditLine([] { return static_cast<uint8_t>(ReadKey()); }, maxLength);
-}
-
-std::string TypeLine(std::string_view typed, std::size_t maxLength) {
-  std::size_t next = 0;
-  return EditLine(
-      [&] { return next < typed.size() ? static_cast<uint8_t>(typed[next++]) : uint8_t{0x0D}; },
-      maxLength);
+std::string ReadName(std::size_t maxLength) {
+  return PcTextToHost(ReadLine(maxLength));
 }
 
 void SetBreakHandler(BreakHandler handler) {

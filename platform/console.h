@@ -44,6 +44,12 @@ int WhereY();
 // beep and is not shown, Backspace (08h) moves back one cell. Each call tests Ctrl-Break.
 void Write(char c);
 void Write(std::string_view text);
+// Writes each byte as the character it stands for on the PC's screen (code page 437), as
+// the video BIOS writes a character into screen memory, with Write's wrap and scroll: no
+// byte is a control here, so CR, LF, BEL and Backspace show as their glyphs and neither
+// move the cursor nor sound. For text that is shown and never obeyed: what a file holds,
+// names the host gave.
+void WriteGlyphs(std::string_view text);
 void WriteNumber(long value);  // the decimal digits, a leading "-" when negative
 void WriteLn();                // CR LF
 void WriteLn(std::string_view text);
@@ -62,9 +68,9 @@ char ReadKey();
 // Backspace deletes the last one, Esc deletes the whole line, Enter ends the line and moves
 // the cursor to the start of the next one. The line comes back without its end.
 std::string ReadLine(std::size_t maxLength = 255);
-// The same for a line that arrives whole (a name from the command line): its bytes are
-// taken as the keys typed, then Enter, with the same editing and echo.
-std::string TypeLine(std::string_view typed, std::size_t maxLength = 255);
+// The same for the name of a host file: the line as typed, code page 437, comes back in the
+// host's encoding (PcTextToHost, dos_file.h), the one place where a typed name is turned.
+std::string ReadName(std::size_t maxLength = 255);
 
 // Upper-cases a..z only.
 inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

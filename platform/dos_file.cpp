@@ -1,6 +1,6 @@
-// Files opened by DOS names on the host: the name mapping (code page 437 to UTF-8, drive
-// prefix dropped, both slashes, case-insensitive components) and the block operations over POSIX
-// descriptors.
+// Files opened by DOS names on the host: typed names turned from code page 437 into UTF-8
+// and host names shown in code page 437, the name mapping (drive prefix dropped, both
+// slashes, case-insensitive components) and the block operations over POSIX descriptors.
 #include "platform/dos_file.h"
 
 #include <dirent.h>
@@ -47,18 +47,9 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   return found;
 }
 
-// A DOS name is code page 437, the host's names are UTF-8: a typed "É" (90h) must find
-// the host's É.EXE. ASCII stays as it is.
-std::string HostEncoding(const std::string& dosText) {
-  std::string text;
-  for (char c : dosText) {
-    const auto code = static_cast<uint8_t>(c);
-    if (code < 0x80)
-      text.push_back(c);
-    else
-      text += Cp437ToUtf8(code);
-  }
-  return text;
+bool StartsWithDrive(const std::string& name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -67,13 +58,59 @@ std::string Join(const std::string& dir, const std::string& name) {
   return dir + "/" + name;
 }
 
+// The character of UTF-8 text at i, moving i past it; false (and i past one byte) for a
+// byte that starts no whole, shortest-form character.
+bool NextUtf8(std::string_view text, std::size_t& i, char32_t* character) {
+  const auto lead = static_cast<uint8_t>(text[i++]);
+  int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : -1;
+  if (lead >= 0xF5 || more < 0 || i + static_cast<std::size_t>(more) > text.size()) return false;
+  char32_t c = lead & (0x3F >> more);
+  for (int k = 0; k < more; ++k) {
+    const auto next = static_cast<uint8_t>(text[i + static_cast<std::size_t>(k)]);
+    if ((next & 0xC0) != 0x80) return false;
+    c = (c << 6) | (next & 0x3F);
+  }
+  // Overlong forms, UTF-16 surrogates and code points past U+10FFFF are no characters.
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[more] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return false;
+  i += static_cast<std::size_t>(more);
+  *character = c;
+  return true;
+}
+
 }  // namespace
 
+std::string PcTextToHost(std::string_view pcText) {
+  std::string text;
+  for (char c : pcText) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x7F)
+      text.push_back(c);
+    else
+      text += Cp437ToUtf8(code);
+  }
+  return text;
+}
+
+std::string HostTextToPc(std::string_view hostText) {
+  constexpr char kNoGlyph = '?';
+  std::string text;
+  for (std::size_t i = 0; i < hostText.size();) {
+    if (static_cast<uint8_t>(hostText[i]) < 0x80) {
+      text.push_back(hostText[i++]);
+      continue;
+    }
+    char32_t character = 0;
+    uint8_t code = 0;
+    const bool shown = NextUtf8(hostText, i, &character) && UnicodeToCp437(character, &code);
+    text.push_back(shown ? static_cast<char>(code) : kNoGlyph);
+  }
+  return text;
+}
+
 std::string HostPathFor(const std::string& dosName) {
-  std::string name = HostEncoding(dosName);
-  bool drive = name.size() >= 2 && name[1] == ':' &&
-               ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-  if (drive) name.erase(0, 2);
+  std::string name = dosName;
+  if (StartsWithDrive(name)) name.erase(0, 2);
 
   std::vector<std::string> components;
   std::string current;

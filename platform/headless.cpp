@@ -73,7 +73,7 @@ void HeadlessSession::SetStartupVideoMode(uint8_t mode) {
   startupMode_ = mode;
 }
 
-int HeadlessSession::Run(ProgramMain programMain) {
+int HeadlessSession::Run(const ProgramMain& programMain) {
   return RunProgram(*this, programMain, startupMode_);
 }
 

@@ -53,7 +53,7 @@ class HeadlessSession : public Frontend {
   void SetDistinctCtrlArrows(bool distinct) { distinctCtrlArrows_ = distinct; }
 
   // Runs the program to its end; returns its exit code, or kScriptSpent.
-  int Run(ProgramMain programMain);
+  int Run(const ProgramMain& programMain);
 
   // What the session showed. Valid during Then checks and after Run.
   std::string Screen() const;      // 25 lines of 80 characters, CP437 as UTF-8, "\n" after each

@@ -58,11 +58,11 @@ void AddExitProc(ExitProc proc) {
   Halt(exitCode);
 }
 
-int RunProgram(Frontend& frontend, ProgramMain programMain) {
+int RunProgram(Frontend& frontend, const ProgramMain& programMain) {
   return RunProgram(frontend, programMain, EnvironmentVideoMode());
 }
 
-int RunProgram(Frontend& frontend, ProgramMain programMain, uint8_t startupMode) {
+int RunProgram(Frontend& frontend, const ProgramMain& programMain, uint8_t startupMode) {
   exitProcs.clear();
   ResetVideo(startupMode);
   ResetKeyboard();

@@ -132,7 +132,8 @@ int Shoot(const Scene& scene, const std::filesystem::path& outDir) {
     const uint8_t* screen = pc::DisplayedScreen();
     shot.assign(screen, screen + pc::kScreenBytes);
   });
-  session.Run(cfg::CfgutilMain);  // ends when the script is spent; the file is not saved
+  // Ends when the script is spent; the file is not saved.
+  session.Run([] { return cfg::CfgutilMain(std::nullopt); });
 
   std::filesystem::current_path(home);
   std::error_code ignored;

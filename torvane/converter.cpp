@@ -194,7 +194,9 @@ void RunFlow(Run& run) {
           step = Step::kEnd;  // standard input is closed: no name will ever come
           break;
         }
-        run.fileName = FirstField(*line);
+        // Typed on the PC's keyboard, the name is code page 437; the host names its files
+        // in UTF-8. A command-line name is the host's own bytes and is never turned.
+        run.fileName = FirstField(pc::PcTextToHost(*line));
         step = Step::kCheck;
         break;
       }

@@ -18,8 +18,11 @@ std::string CommandTailFrom(int argc, char** argv);
 std::string FirstField(std::string_view line);
 
 // The name as the converter writes it on the screen: each control byte 00h-1Fh as a caret
-// and the character 40h above it (ESC as "^["), 7Fh as "^?", so that a name cannot act on
-// the terminal. The file itself is opened by the real bytes.
+// and the character 40h above it (ESC as "^["), 7Fh as "^?", and each C1 control, a byte
+// 80h-9Fh that is no part of a UTF-8 character or the UTF-8 of U+0080-U+009F, as "M-" and
+// the caret form of the control 80h below it (9Bh, which terminals take as CSI, as "M-^["),
+// so that a name cannot act on the terminal; its letters, UTF-8 or not, go out as they are.
+// The file itself is opened by the real bytes.
 std::string ShownName(std::string_view name);
 
 // A name ending in ":", "\" or "/" names a drive or a directory, never a file.

@@ -14,11 +14,10 @@
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
 #include "platform/console.h"
+#include "platform/dos_file.h"
 #include "platform/program.h"
 
 namespace cfg {
-
-std::optional<std::string> commandLineTarget;
 
 namespace {
 
@@ -27,6 +26,7 @@ namespace {
 constexpr int kNormalEnd = 0;
 constexpr int kFailedEnd = 1;
 
+// The longest name the prompt takes typed; one given on the command line may be longer.
 constexpr std::size_t kMaxTargetName = 255;
 
 void ResetEverything() {
@@ -51,13 +51,22 @@ int FailureAfterProgress(std::string_view message) {
   return StartupFailure(message);
 }
 
-}  // namespace
-
-int CfgutilMain() {
-  return CfgutilMainWith(kMainMenu);
+// The editor file's name: the one given, shown on the prompt line as the screen shows its
+// letters, never typed as keys (a CR in it is no Enter); or the line typed there.
+std::string TargetNameLine(const std::optional<std::string>& targetName) {
+  if (!targetName) return pc::ReadName(kMaxTargetName);
+  pc::WriteGlyphs(pc::HostTextToPc(*targetName));
+  pc::WriteLn();
+  return *targetName;
 }
 
-int CfgutilMainWith(const MainMenu& menu) {
+}  // namespace
+
+int CfgutilMain(const std::optional<std::string>& targetName) {
+  return CfgutilMainWith(targetName, kMainMenu);
+}
+
+int CfgutilMainWith(const std::optional<std::string>& targetName, const MainMenu& menu) {
   ResetEverything();
   pc::AddExitProc(CloseTargetFile);
 
@@ -75,9 +84,7 @@ int CfgutilMainWith(const MainMenu& menu) {
   pc::WriteLn();
 
   WriteTilde("Modify file [~" + std::string(kDefaultTargetName) + "~]: ");
-  const TargetName target =
-      ApplyTargetNameRules(commandLineTarget ? pc::TypeLine(*commandLineTarget, kMaxTargetName)
-                                             : pc::ReadLine(kMaxTargetName));
+  const TargetName target = ApplyTargetNameRules(TargetNameLine(targetName));
   if (!target.isExe) return StartupFailure(kNotExeMessage);
 
   int hostError = 0;

@@ -9,18 +9,17 @@
 
 namespace cfg {
 
-// The editor file named on the command line: typed at "Modify file [QUORVEL]: " as if by
-// the user, who then pressed Enter. None when the name is to be asked for. The utility
-// never changes it.
-extern std::optional<std::string> commandLineTarget;
-
 // Runs the utility on the virtual PC; returns its exit code (or ends through pc::Halt):
 // 0 after Quit/Save, 1 after a start-up failure or a save the disk did not take.
+// targetName is the editor file named on the command line, none when the name is to be
+// asked for at "Modify file [QUORVEL]: ". A name given there is the host's, not keys: it
+// stands on the prompt line as its letters, and is opened by its own bytes, as long as it
+// is, under the same rules as a typed name (upper case, ".EXE" appended).
 // Every global of the utility is put back to its start value first, so that one process
 // can run it many times.
-int CfgutilMain();
+int CfgutilMain(const std::optional<std::string>& targetName);
 
 // The same with the main menu made of these lines (tests run it with editors of their own).
-int CfgutilMainWith(const MainMenu& menu);
+int CfgutilMainWith(const std::optional<std::string>& targetName, const MainMenu& menu);
 
 }  // namespace cfg

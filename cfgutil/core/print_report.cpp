@@ -19,6 +19,7 @@
 #include "cfgutil/core/target_name.h"
 #include "cfgutil/keys/command_rows.h"
 #include "cfgutil/keys/key_name.h"
+#include "platform/cp437.h"
 #include "platform/dos_file.h"
 
 namespace cfg {
@@ -165,10 +166,19 @@ std::string_view CommandName(int command) {
 }
 
 // A key string's name, as the commands screen shows it; a length byte above the field's
-// room is read clamped to it.
+// room is read clamped to it. A plain key from 7Fh up is named by its character, which goes
+// out as the glyph the screen shows (UTF-8), so that no byte of the file reaches the
+// reader's terminal raw, where 9Bh, for one, can start a control sequence.
 std::string KeyText(std::span<const uint8_t> field) {
-  const std::string name = KeyName(TextOf(field));
-  return name.empty() ? "none" : name;
+  std::string text;
+  for (const char c : KeyName(TextOf(field))) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x7F)
+      text += c;
+    else
+      text += pc::Cp437ToUtf8(code);
+  }
+  return text.empty() ? "none" : text;
 }
 
 void CommandSection(std::string& out) {

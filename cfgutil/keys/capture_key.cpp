@@ -33,7 +33,9 @@ std::size_t LastKeyStart(const std::string& keys) {
 void WriteKeyName(std::string_view keys, int column, int line) {
   pc::GotoXY(column, line);
   const std::string name = KeyName(keys);
-  pc::Write(std::string_view(name).substr(0, kLastKeyNameColumn - column + 1));
+  // A name holds no control byte, and is written as glyphs all the same: stored bytes are
+  // shown, never obeyed.
+  pc::WriteGlyphs(std::string_view(name).substr(0, kLastKeyNameColumn - column + 1));
 }
 
 std::string CaptureKey(int line) {

@@ -4,10 +4,12 @@
 #include "cfgutil/keys/commands_screen.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "cfgutil/area/area_file.h"
 #include "cfgutil/area/area_text.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
@@ -270,11 +272,26 @@ void PutBackSlot(int row) {
   std::copy(entry.begin(), entry.end(), std::begin(GroupOf(row).keySlot));
 }
 
-// Wherever a key is the one it was at opening, its slot gets its five bytes back, so that
-// a key typed back leaves no trace in the bytes behind its length.
+// The row's slot as the file holds it: as the start-up loaded it (or a save of this
+// session wrote it), kept for the whole run.
+std::span<const uint8_t> LoadedSlotOf(int row) {
+  const std::size_t group = offsetof(ConfigArea, commandKeys) +
+                            sizeof(CommandKeyGroup) * (CommandRows[row - 1].command - 1u);
+  return {areaFile.loadedArea + group + offsetof(CommandKeyGroup, keySlot),
+          sizeof(CommandKeyGroup::keySlot)};
+}
+
+// Wherever a key is the one the file holds, its slot gets the file's five bytes back, and
+// wherever it is the one it was at opening, the five bytes of then: a key typed back, in
+// this visit or a later one, leaves no trace in the bytes behind its length.
 void PutBackUnchangedSlots() {
-  for (int row = 1; row <= kCommandCount; ++row)
-    if (KeyOf(row) == KeyOnEntryOf(row)) PutBackSlot(row);
+  for (int row = 1; row <= kCommandCount; ++row) {
+    const std::span<const uint8_t> loaded = LoadedSlotOf(row);
+    if (KeyOf(row) == TextOf(loaded))
+      std::copy(loaded.begin(), loaded.end(), std::begin(GroupOf(row).keySlot));
+    else if (KeyOf(row) == KeyOnEntryOf(row))
+      PutBackSlot(row);
+  }
 }
 
 void ShowFirstDuplicate(int row) {

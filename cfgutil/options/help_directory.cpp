@@ -26,8 +26,10 @@ constexpr std::size_t kLongestLine = 2 * kWidth - 1;
 
 constexpr const char kCurrentPathLabel[] = "Current Path is: ";
 // Writing into a row's last cell moves the cursor to the next row, so the shown path stops
-// one cell short of the window's edge; a longer one is cut there.
+// one cell short of the window's edge; a longer one is cut there, and its last cell shows
+// the mark in plain text, so that the user sees the path goes on.
 constexpr std::size_t kShownPathLength = kWidth - (sizeof kCurrentPathLabel - 1) - 1;
+constexpr char kCutMark = '\xAF';  // "»"
 
 constexpr int kParagraphRow = 21;
 constexpr const char* kParagraph[] = {
@@ -54,13 +56,19 @@ void WriteWindowText() {
   pc::WriteLn("Change Directory for Help File:");
   pc::WriteLn();
   const std::string_view current = TextOf(HelpPathField());
-  // The label's tilde turns intensity on for the path; the path itself goes out as it
-  // stands, so a "~" in a name (PROGRA~1) is shown, not taken as a switch.
+  // The label's tilde turns intensity on for the path. The path itself is shown as the
+  // characters it holds and never obeyed: a "~" in a name (PROGRA~1) is no switch, and a
+  // hand-patched CR, LF or BEL shows its glyph rather than moving the cursor or ringing.
   WriteTilde(std::string(kCurrentPathLabel) + "~");
-  if (current.empty())
+  if (current.empty()) {
     pc::Write("<current directory>");
-  else
-    pc::Write(current.substr(0, kShownPathLength));
+  } else if (current.size() <= kShownPathLength) {
+    pc::WriteGlyphs(current);
+  } else {
+    pc::WriteGlyphs(current.substr(0, kShownPathLength - 1));
+    pc::TextAttr = kPlainAttr;
+    pc::Write(kCutMark);
+  }
   pc::WriteLn();
   pc::WriteLn();
   WriteTilde("Enter new path, a period (~.~) to use current directory, \r\n");

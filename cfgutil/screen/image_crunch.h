@@ -18,15 +18,19 @@ namespace cfg::crunch {
 // the message in the diagnostic.
 inline void PictureError(const char* /*message*/) {}
 
-// One cell to draw. A blank (a space) shows only its background, so the crunching is free
-// to leave the foreground as it is in front of it.
+// One cell to draw. A blank (a space) shows only its background in colour, so the crunching
+// is free to leave the foreground as it is in front of it, unless the blank holds its
+// foreground: on the monochrome adapter foreground 1 is an underline, which shows on a
+// blank too.
 struct Cell {
-  uint8_t character;   // code page 437
-  uint8_t foreground;  // colour code 0-15
-  uint8_t background;  // colour code 0-7 (written as 16 + background)
+  uint8_t character;             // code page 437
+  uint8_t foreground;            // colour code 0-15
+  uint8_t background;            // colour code 0-7 (written as 16 + background)
+  bool holdsForeground = false;  // a blank written in its own foreground
 };
+// A blank whose foreground is free.
 constexpr bool IsBlank(const Cell& cell) {
-  return cell.character == ' ';
+  return cell.character == ' ' && !cell.holdsForeground;
 }
 
 // One line of a picture: the screen row it lies on and its cells from the first column on.

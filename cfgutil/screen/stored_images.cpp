@@ -23,7 +23,9 @@ using crunch::PictureRow;
 using crunch::ToLines;
 
 // Rows 5-20: foreground k = 0-15 on row 5 + k, in eight groups of three cells (a blank, the
-// lower half block DCh, a blank) on background b = 0-7 at columns 2 + 3b to 4 + 3b. Row 21:
+// lower half block DCh, a blank) on background b = 0-7 at columns 2 + 3b to 4 + 3b; the
+// blanks are in foreground k too, so that an underline (foreground 1 on the monochrome
+// adapter) runs along its own row. Row 21:
 // a blank group, then three upper half blocks DFh in foreground b on black under each
 // background b = 1-7, so that every background column seems to reach half a row lower.
 constexpr std::array<Line, 17> ColorGridLines() {
@@ -34,9 +36,9 @@ constexpr std::array<Line, 17> ColorGridLines() {
     line.row = 5 + k;
     for (int b = 0; b < 8; ++b) {
       const auto fg = static_cast<uint8_t>(k), bg = static_cast<uint8_t>(b);
-      line.cells[static_cast<std::size_t>(line.count++)] = {' ', fg, bg};
+      line.cells[static_cast<std::size_t>(line.count++)] = {' ', fg, bg, true};
       line.cells[static_cast<std::size_t>(line.count++)] = {kLowerHalf, fg, bg};
-      line.cells[static_cast<std::size_t>(line.count++)] = {' ', fg, bg};
+      line.cells[static_cast<std::size_t>(line.count++)] = {' ', fg, bg, true};
     }
   }
   Line& last = lines[16];

@@ -12,7 +12,7 @@
 
 namespace pc {
 
-int RunInTerminal(ProgramMain programMain) {
+int RunInTerminal(const ProgramMain& programMain) {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
     std::fprintf(stderr, "%s: standard input and output must be a terminal\n",
                  program_invocation_short_name);

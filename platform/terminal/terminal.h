@@ -11,6 +11,6 @@ namespace pc {
 // terminal there, or TERM names none that can show a screen (unset, empty, "dumb"), writes
 // a one-line reason to standard error and returns 1 without running the program. Returns
 // the program's exit code.
-int RunInTerminal(ProgramMain programMain);
+int RunInTerminal(const ProgramMain& programMain);
 
 }  // namespace pc

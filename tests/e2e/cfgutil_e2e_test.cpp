@@ -292,6 +292,68 @@ TEST_F(CfgutilPane, EscAndNoPathsLeaveTheFileAsItWas) {
   RunSessions(kUnchangedPaths);
 }
 
+// --- A key set back in a later visit of the commands screen -----------------------------
+
+// Cursor Down re-keyed to Ctrl+K Ctrl+K F1 and kept, then set back in a second visit, by
+// typing Down again or through Restore, and everything saved: the file is as it was, also
+// in the bytes behind the key's length that the longer key wrote over.
+TEST_F(CfgutilPane, AKeySetBackInALaterVisitIsSavedAsTheFileHeldIt) {
+  const PaneScript kSetBack[] = {
+      {"<Enter>", "<Down>", "<Enter>"},
+      {"r", "?reset to factory defaults", "y"},
+  };
+  for (const PaneScript& setBack : kSetBack) {
+    SCOPED_TRACE(setBack[0]);
+    TmuxPane pane;
+    const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+    ASSERT_EQ(OpenMenu(pane), "");
+    ASSERT_EQ(RunScript(pane, {"e", "?Quorvel Editor Commands Installation", "<Down>", "<Enter>",
+                               "<C-k>", "<C-k>", "<F1>", "?<CtrlK><CtrlK><F1>", "<Enter>",
+                               "<Escape>", "?save the changes made", "y",
+                               "!Quorvel Editor Commands Installation", "?Quit/Save"}),
+              "");
+    PaneScript second = {"e", "?<CtrlK><CtrlK><F1>", "<Down>"};
+    second.insert(second.end(), setBack.begin(), setBack.end());
+    second.insert(second.end(), {"!<CtrlK><CtrlK><F1>", "<Escape>", "?save the changes made", "y",
+                                 "!Quorvel Editor Commands Installation", "?Quit/Save"});
+    ASSERT_EQ(RunScript(pane, second), "");
+    ASSERT_EQ(Quit(pane, "y"), 0);
+    EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before) << "a byte of the file changed";
+    Checked(std::string("Cursor Down set back in a second visit (") +
+            (setBack[0] == "r" ? "Restore" : "typed again") +
+            "), saved: file byte for byte as it was");
+  }
+}
+
+// --- Names from the shell ----------------------------------------------------------------
+
+// A folder and a file named with "é", "ü" and a CJK letter, as the shell hands the name over
+// in UTF-8: opened; and a missing one shows on the prompt line as its letters, the CJK letter,
+// which the PC's screen has no glyph for, as "?".
+TEST_F(CfgutilPane, ANonAsciiNameFromTheShellIsFoundAndShownAsItsLetters) {
+  const std::string kFolder = "Télé ü日";
+  TmuxPane pane;
+  std::filesystem::create_directory(pane.PathOf(kFolder));
+  const std::string command = BuildPath("make_demo_exe") + " --long '" +
+                              pane.PathOf(kFolder + "/Über日.exe") + "' >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::vector<uint8_t> before = pane.ReadFile(kFolder + "/Über日.exe");
+  pane.Start(BuildPath("cfgutil"), {kFolder + "/Über日.exe"});
+  ASSERT_EQ(RunScript(pane, {"?Quit/Save"}), "");
+  EXPECT_EQ(Quit(pane, "n"), 0);
+  EXPECT_EQ(pane.ReadFile(kFolder + "/Über日.exe"), before);
+  Checked("\"" + kFolder + "/Über日.exe\" opened from the command line; status 0");
+
+  TmuxPane missing;
+  missing.Start(BuildPath("cfgutil"), {kFolder + "/nothere"});
+  ASSERT_TRUE(missing.WaitFor("File not found.")) << missing.Screen();
+  const std::vector<std::string> lines = missing.Lines();
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[4], "Modify file [QUORVEL]: Télé ü?/nothere");
+  EXPECT_EQ(missing.WaitExit(), 1);
+  Checked("a missing one shown on the prompt line as \"Télé ü?/nothere\"; status 1");
+}
+
 // --- The terminal settings and the exit status after every kind of end ------------------
 
 struct Ending {

@@ -96,9 +96,17 @@ void TmuxPane::Start(const std::string& program, const std::vector<std::string>&
        Quoted("sh " + PathOf("run.sh")));
 }
 
+void TmuxPane::RunTmux(const std::string& arguments, const std::string& session,
+                       const std::string& bin) {
+  target_ = session;
+  const std::string path = bin.empty() ? "" : "PATH=" + Quoted(bin) + ":\"$PATH\" ";
+  Output("cd " + Quoted(dir_) + " && " + path + "LANG=C.UTF-8 LC_ALL=C.UTF-8 TMUX= TMUX_TMPDIR=" +
+         Quoted(dir_) + " tmux -u -L " + server_ + " -f /dev/null " + arguments + " 2>/dev/null");
+}
+
 void TmuxPane::Keys(const std::vector<std::string>& keys) {
   for (const std::string& key : keys) {
-    Tmux("send-keys -t pane " + Quoted(key));
+    Tmux("send-keys -t " + target_ + " " + Quoted(key));
     // The terminal frontend takes an Esc followed within 40 ms by another key as Alt with
     // that key, as terminals send Alt; a person's next key comes later than that.
     if (key == "Escape") std::this_thread::sleep_for(kAfterEsc);
@@ -106,17 +114,17 @@ void TmuxPane::Keys(const std::vector<std::string>& keys) {
 }
 
 void TmuxPane::Type(const std::string& text) {
-  Tmux("send-keys -t pane -l " + Quoted(text));
+  Tmux("send-keys -t " + target_ + " -l " + Quoted(text));
 }
 
 std::string TmuxPane::Size() {
-  std::string size = Tmux("display-message -p -t pane '#{pane_width}x#{pane_height}'");
+  std::string size = Tmux("display-message -p -t " + target_ + " '#{pane_width}x#{pane_height}'");
   while (!size.empty() && size.back() == '\n') size.pop_back();
   return size;
 }
 
 std::string TmuxPane::Screen() {
-  return Tmux("capture-pane -p -t pane");
+  return Tmux("capture-pane -p -t " + target_);
 }
 
 std::vector<std::string> TmuxPane::Lines() {

@@ -40,6 +40,13 @@ class TmuxPane {
   // Starts `program arguments...` in the pane, in the scratch folder, with a UTF-8 locale.
   void Start(const std::string& program, const std::vector<std::string>& arguments = {});
 
+  // Runs a tmux command line as a reader of the documentation types it, less its leading
+  // "tmux", in a UTF-8 locale on this pane's server from the scratch folder, with bin in
+  // front of PATH when given. The session it makes, named session, is then the pane; the
+  // exit status and the settings are not recorded.
+  void RunTmux(const std::string& arguments, const std::string& session,
+               const std::string& bin = "");
+
   // send-keys: named keys (Enter, Escape, Up, C-c, F1 ...), one per element.
   void Keys(const std::vector<std::string>& keys);
   // send-keys -l: the text as typed characters.
@@ -73,6 +80,7 @@ class TmuxPane {
   test_support::TempDir temp_{"qv_e2e_"};
   std::string dir_;
   std::string server_;
+  std::string target_ = "pane";  // the session of the pane
   std::chrono::steady_clock::time_point deadline_;
 };
 

@@ -72,6 +72,20 @@ TEST(TorvanePane, DialogueTerminalSettingsAndExitStatus) {
   }
 }
 
+// A folder and a file named with "é", "ü" and a CJK letter, as the shell hands the name
+// over in UTF-8: found, converted, and shown on the "Converting file:" line as its letters.
+TEST(TorvanePane, ANonAsciiNameFromTheShellIsConvertedAndShownAsItsLetters) {
+  if (!TmuxPresent()) GTEST_SKIP() << kNoTmux;
+  const std::string kName = "Télé ü日/café ü日.ans";
+  TmuxPane pane;
+  std::filesystem::create_directory(pane.PathOf("Télé ü日"));
+  test_support::WriteText(pane.PathOf(kName), kCapture);
+  pane.Start(BuildPath("torvane"), {kName});
+  ExpectEnd(pane, {"?Converting file: " + kName, "?Conversion is complete!"}, 0, 0);
+  EXPECT_EQ(test_support::ReadText(pane.PathOf(kName)), kConverted);
+  Checked("\"" + kName + "\" found, converted, and shown as its letters; status 0");
+}
+
 TEST(TorvanePane, TheBannerStandsAsWritten) {
   if (!TmuxPresent()) GTEST_SKIP() << kNoTmux;
   TmuxPane pane;

@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
           std::abort();
       })
       .Type("q");
-  session.Run(cfg::CfgutilMain);
+  session.Run([] { return cfg::CfgutilMain(std::nullopt); });
 
   const std::string screen = session.Screen();
   switch (expected) {

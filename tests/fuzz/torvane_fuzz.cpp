@@ -72,17 +72,39 @@ std::string ModelFirstField(std::string_view line) {
   return field;
 }
 
+// The caret form of one control code 00h-1Fh or 7Fh.
+std::string ModelCaret(unsigned code) {
+  return code == 0x7F ? std::string("^?") : std::string{'^', static_cast<char>(code + 0x40)};
+}
+
 std::string ModelShownName(std::string_view name) {
   std::string shown;
-  for (char c : name) {
-    const auto code = static_cast<unsigned char>(c);
-    if (code == 0x7F) {
-      shown += "^?";
-    } else if (code < 0x20) {
-      shown += '^';
-      shown += static_cast<char>(code + 0x40);
+  std::size_t i = 0;
+  while (i < name.size()) {
+    const auto code = static_cast<unsigned char>(name[i]);
+    // How many bytes a well-formed UTF-8 character from here takes (0: none starts here).
+    std::size_t length = 0;
+    if (code >= 0xC2 && code <= 0xDF) length = 2;
+    if (code >= 0xE0 && code <= 0xEF) length = 3;
+    if (code >= 0xF0 && code <= 0xF4) length = 4;
+    if (i + length > name.size()) length = 0;
+    for (std::size_t k = 1; k < length; ++k)
+      if (static_cast<unsigned char>(name[i + k]) < 0x80 ||
+          static_cast<unsigned char>(name[i + k]) > 0xBF)
+        length = 0;
+    if (code < 0x20 || code == 0x7F) {
+      shown += ModelCaret(code);
+      i += 1;
+    } else if (code >= 0x80 && code <= 0x9F) {  // never a lead byte: a C1 control
+      shown += "M-" + ModelCaret(code - 0x80u);
+      i += 1;
+    } else if (length == 2 && code == 0xC2 && static_cast<unsigned char>(name[i + 1]) <= 0x9F) {
+      shown += "M-" + ModelCaret(static_cast<unsigned char>(name[i + 1]) - 0x80u);
+      i += 2;
     } else {
-      shown += c;
+      const std::size_t take = length == 0 ? 1 : length;
+      shown.append(name.substr(i, take));
+      i += take;
     }
   }
   return shown;

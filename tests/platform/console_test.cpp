@@ -60,6 +60,22 @@ TEST(Console, ControlCharactersMoveTheCursorAndBelSoundsUnseen) {
   EXPECT_GT(session.Tones()[0].milliseconds, 0);
 }
 
+TEST(Console, GlyphsShowControlBytesAsCharactersAndWrapLikeText) {
+  HeadlessSession session;
+  int code = session.Run(+[] {
+    Window(11, 3, 15, 4);
+    WriteGlyphs(std::string_view("a\r\n\a\b\x1b\x00z", 8));  // a row of five, then three
+    return WhereX() * 10 + WhereY();
+  });
+  EXPECT_EQ(code, 42);
+  const std::vector<uint8_t> kShown = {'a', 0x0D, 0x0A, 0x07, 0x08, 0x1B, 0x00, 'z'};
+  for (std::size_t i = 0; i < kShown.size(); ++i)
+    EXPECT_EQ(session.CharAt(11 + static_cast<int>(i % 5), 3 + static_cast<int>(i / 5)), kShown[i])
+        << i;
+  EXPECT_EQ(Trimmed(session.Row(5)), "") << "nothing scrolled";
+  EXPECT_TRUE(session.Tones().empty()) << "BEL is a glyph here, not a sound";
+}
+
 TEST(Console, ClearsAndInsertsAndDeletesLinesInTheWindow) {
   HeadlessSession session;
   session.Run(+[] {

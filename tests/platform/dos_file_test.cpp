@@ -52,10 +52,36 @@ TEST_F(DosFileTest, HostPathForMatchesEachComponentIgnoringCase) {
       {"tools\\\\sub\\", "Tools/Sub"},                         // doubled and trailing separators
       {"TOOLS\\missing\\ED.COM", "Tools/missing/ED.COM"},      // the rest stays as typed
       {"tools\\.\\..\\Tools\\QUORVEL.EXE", "Tools/./../Tools/quorvel.exe"},
-      {"TOOLS\\\x90T\x82.EXE", "Tools/\xC3\x89t\xC3\xA9.exe"},  // code page 437 "ÉTé"
+      {"TOOLS\\\xC3\x89T\xC3\xA9.EXE", "Tools/\xC3\x89t\xC3\xA9.exe"},  // the host's "ÉTé"
+      {"TOOLS\\\x90T\x82.EXE", "Tools/\x90T\x82.EXE"},  // bytes never turned, even as no UTF-8
   };
   Put(root_ / "Tools" / "\xC3\x89t\xC3\xA9.exe", "x");
   for (const Case& c : kCases) EXPECT_EQ(HostPathFor(c.dosName), c.hostPath) << c.dosName;
+}
+
+// A typed name goes to the host as UTF-8; a host name comes to the screen in code page
+// 437, "?" where it has no glyph or is no UTF-8, its control bytes as they are.
+TEST(HostNames, TypedNamesBecomeUtf8AndHostNamesShowInCodePage437) {
+  struct Case {
+    std::string pc, host;
+  };
+  const Case kTyped[] = {
+      {"QUORVEL.EXE", "QUORVEL.EXE"},
+      {"\x90T\x82\\\x81", "\xC3\x89T\xC3\xA9\\\xC3\xBC"},  // ÉTé\ü
+      {"\x7F\xE1\xFF", "\xE2\x8C\x82\xC3\x9F\xC2\xA0"},    // ⌂, ß, the no-break space
+  };
+  for (const Case& c : kTyped) EXPECT_EQ(PcTextToHost(c.pc), c.host) << c.pc;
+  const Case kShown[] = {
+      {"caf\x82", "caf\xC3\xA9"},
+      {"?.EXE", "\xE6\x97\xA5.EXE"},         // 日 has no glyph
+      {"\x01\r\x1b", "\xE2\x98\xBA\r\x1b"},  // ☺ has one; controls stay
+      {"??", "\xFF\xFE"},                    // no UTF-8
+      {"?a", std::string("\xC3") + "a"},     // a lead without its continuation
+      {"??", "\xC0\xAF"},                    // an overlong "/"
+      {"???", "\xED\xA0\x80"},               // a UTF-16 surrogate
+      {"?", "\xF0\x9F\x98\x80"},             // U+1F600, four bytes, no glyph
+  };
+  for (const Case& c : kShown) EXPECT_EQ(HostTextToPc(c.host), c.pc) << c.host;
 }
 
 TEST_F(DosFileTest, BlockOperationsReportCountsAndShortReadsAtTheEnd) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,12 +18,33 @@ using torvane_test::TorvaneProcess;
 // The files of a scratch directory for one row.
 enum class Files { kNone, kCapture, kTooLarge, kEmpty, kEditor, kNotEditor };
 
-void Prepare(const ScratchDir& dir, Files files) {
+// Names the host hands over as they are: a folder and a file with "é", "ü" and a CJK letter
+// (UTF-8), control bytes, bytes that are no UTF-8, and a path longer than 255 bytes.
+const std::string kFolder = "T\xC3\xA9l\xC3\xA9 \xC3\xBC\xE6\x97\xA5";  // "Télé ü日"
+const std::string kCaptureName = kFolder + "/caf\xC3\xA9 \xC3\xBC\xE6\x97\xA5.ans";
+const std::string kEditorName = kFolder +
+                                "/\xC3\x9C"
+                                "ber\xE6\x97\xA5.exe";  // "Über日.exe"
+const std::string kControlName = "c\x01\t\x1b[2J\a.exe";
+const std::string kNoUtf8Name = "\xFF\xFE.exe";
+const std::string kDeep = [] {
+  std::string path;
+  for (char c = 'a'; c <= 'e'; ++c) path += std::string(58, c) + "/";
+  return path;  // 295 bytes
+}();
+
+// Writes the row's file at place, its folders made first; the usual name without one.
+void Prepare(const ScratchDir& dir, Files files, const std::string& place) {
+  const auto at = [&](const char* usual) {
+    if (place.empty()) return std::string(usual);
+    std::filesystem::create_directories(std::filesystem::path(dir.PathOf(place)).parent_path());
+    return place;
+  };
   switch (files) {
     case Files::kNone:
       break;
     case Files::kCapture:
-      dir.Write("cap.ans", torvane_test::kCapture);
+      dir.Write(at("cap.ans"), torvane_test::kCapture);
       break;
     case Files::kTooLarge:
       dir.Write("cap.ans", std::string(32767, 'a'));
@@ -34,6 +56,10 @@ void Prepare(const ScratchDir& dir, Files files) {
       const std::string make = std::string(QV_BUILD_DIR) + "/make_demo_exe --long " +
                                dir.PathOf("QUORVEL.EXE") + " >/dev/null";
       ASSERT_EQ(std::system(make.c_str()), 0);
+      // Moved to a name of any bytes without the shell's quoting in the way.
+      const std::string name = at("QUORVEL.EXE");
+      if (name != "QUORVEL.EXE")
+        std::filesystem::rename(dir.PathOf("QUORVEL.EXE"), dir.PathOf(name));
       break;
     }
     case Files::kNotEditor:
@@ -50,6 +76,7 @@ struct Case {
   Files files;
   const char* typed;
   int status;
+  std::string place = {};  // where the file lies, when not at its usual name
 };
 
 const Case kCases[] = {
@@ -64,6 +91,38 @@ const Case kCases[] = {
     {"Ctrl-C on a terminal", "torvane", {}, true, Files::kCapture, "cap.ans\x03\r", 255},
     {"--help", "torvane", {"--help"}, false, Files::kNone, "", 0},
     {"--version", "torvane", {"--version"}, false, Files::kNone, "", 0},
+    {"a name with \u00e9, \u00fc and a CJK letter",
+     "torvane",
+     {kCaptureName},
+     false,
+     Files::kCapture,
+     "",
+     0,
+     kCaptureName},
+    {"a name with control bytes",
+     "torvane",
+     {kControlName},
+     false,
+     Files::kCapture,
+     "",
+     0,
+     kControlName},
+    {"a name that is no UTF-8",
+     "torvane",
+     {kNoUtf8Name},
+     false,
+     Files::kCapture,
+     "",
+     0,
+     kNoUtf8Name},
+    {"a path longer than 255 bytes",
+     "torvane",
+     {kDeep + "cap.ans"},
+     false,
+     Files::kCapture,
+     "",
+     0,
+     kDeep + "cap.ans"},
     // cfgutil
     {"Quit without changes", "cfgutil", {}, true, Files::kEditor, "\rq", 0},
     {"not a .EXE name", "cfgutil", {"ed.com"}, true, Files::kNone, "", 1},
@@ -75,20 +134,84 @@ const Case kCases[] = {
     {"--version", "cfgutil", {"--version"}, false, Files::kNone, "", 0},
     {"an unknown option", "cfgutil", {"-x"}, false, Files::kNone, "", 2},
     {"two names", "cfgutil", {"a", "b"}, false, Files::kNone, "", 2},
+    {"a name with \u00e9, \u00fc and a CJK letter",
+     "cfgutil",
+     {kEditorName},
+     true,
+     Files::kEditor,
+     "q",
+     0,
+     kEditorName},
+    {"--print of a name with \u00e9, \u00fc and a CJK letter",
+     "cfgutil",
+     {"--print", kEditorName},
+     false,
+     Files::kEditor,
+     "",
+     0,
+     kEditorName},
+    {"a name with control bytes",
+     "cfgutil",
+     {kControlName},
+     true,
+     Files::kEditor,
+     "q",
+     0,
+     kControlName},
+    {"a CR in the name is no Enter",
+     "cfgutil",
+     {"LONG.EXE\rQY"},
+     true,
+     Files::kEditor,
+     "",
+     1,
+     "LONG.EXE"},
+    {"a name that is no UTF-8",
+     "cfgutil",
+     {kNoUtf8Name},
+     true,
+     Files::kEditor,
+     "q",
+     0,
+     kNoUtf8Name},
+    {"a path longer than 255 bytes",
+     "cfgutil",
+     {kDeep + "ed"},
+     true,
+     Files::kEditor,
+     "q",
+     0,
+     kDeep + "ED.EXE"},
+    {"--print of a path longer than 255 bytes",
+     "cfgutil",
+     {"--print", kDeep + "ed"},
+     false,
+     Files::kEditor,
+     "",
+     0,
+     kDeep + "ED.EXE"},
 };
 
 TEST(CommandLine, ExitStatusesTellHowEachProgramEnded) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.program) + ": " + c.what);
     ScratchDir dir;
-    Prepare(dir, c.files);
+    Prepare(dir, c.files, c.place);
     ChildOptions options;
     options.program = c.program;
     options.pseudoTerminal = c.terminal;
     TorvaneProcess child(dir.path(), c.arguments, options);
-    // On a terminal the keys come once the program waits for them.
-    if (c.terminal && std::string(c.program) == "torvane") child.WaitFor("convert: ");
-    if (c.terminal && std::string(c.program) == "cfgutil") child.WaitFor("QUORVEL");
+    // cfgutil asks the terminal what it is as it starts; answered as a VT220-class terminal
+    // answers, its end need not wait for the answer.
+    const bool cfgutilOnTerminal = c.terminal && std::string(c.program) == "cfgutil";
+    if (cfgutilOnTerminal && child.WaitFor("\x1b[c")) child.Send("\x1b[?62;22c");
+    // On a terminal the keys come once the program waits for them: at the prompt, or in
+    // cfgutil's main menu when the file was named.
+    if (c.terminal && *c.typed != '\0') {
+      child.WaitFor(std::string(c.program) == "torvane" ? "convert: "
+                    : c.arguments.empty()               ? "QUORVEL"
+                                                        : "uit/Save");  // behind its hot letter
+    }
     child.Send(c.typed);
     EXPECT_EQ(child.Finish(), c.status) << child.output();
   }

@@ -290,11 +290,24 @@ TEST(Dialogue, NamesAreFoundAsDosFindsThem) {
 }
 
 TEST(Dialogue, ControlBytesOfANameAreShownInCaretNotation) {
-  ScratchDir dir;
-  const std::string name = "a\x1b[2J\x07\x7f.ans";
-  dir.Write(name, kCapture);
-  EXPECT_EQ(RunTorvane(dir, {name}, ""), "\nConverting file: a^[[2J^G^?.ans\n" + kProgress);
-  EXPECT_EQ(dir.Read(name), kConverted);
+  struct Case {
+    std::string name, shown;
+  };
+  const Case kCases[] = {
+      {"a\x1b[2J\x07\x7f.ans", "a^[[2J^G^?.ans"},
+      // C1 controls, as bytes of their own and in UTF-8: CSI (9Bh) clears no screen. The
+      // letters around them, "é" and "Ā" (C4h 80h, whose second byte is no C1), stay.
+      {"b\x9b"
+       "2J\xc2\x9b"
+       "2J\xc3\xa9\xc4\x80.ans",
+       "bM-^[2JM-^[2J\xc3\xa9\xc4\x80.ans"},
+  };
+  for (const Case& c : kCases) {
+    ScratchDir dir;
+    dir.Write(c.name, kCapture);
+    EXPECT_EQ(RunTorvane(dir, {c.name}, ""), "\nConverting file: " + c.shown + "\n" + kProgress);
+    EXPECT_EQ(dir.Read(c.name), kConverted);
+  }
 }
 
 // The working directory lies so deep that the file's absolute path is longer than any

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,13 @@ inline void RecordVectorAfter() {
   vectorAfter = pc::GetIntVec(pc::kKeyboardInterrupt);
 }
 
+// The utility as a user starts it without a name, to ask for one.
+inline int AskingForTheName() {
+  return cfg::CfgutilMain(std::nullopt);
+}
+
 // The utility as the next run starts it.
-inline int (*programUnderTest)() = cfg::CfgutilMain;
+inline pc::ProgramMain programUnderTest = AskingForTheName;
 
 // Registered before the utility registers its own, so it runs after all of them.
 inline int CfgutilRecordingVector() {
@@ -42,7 +48,7 @@ inline int CfgutilRecordingVector() {
 class CoreTest : public test_support::InTempDirTest {
  protected:
   // Runs the utility, or a program that runs it with test lines of its own in the menu.
-  static int Run(pc::HeadlessSession& session, int (*program)() = cfg::CfgutilMain) {
+  static int Run(pc::HeadlessSession& session, pc::ProgramMain program = AskingForTheName) {
     programUnderTest = program;
     return session.Run(CfgutilRecordingVector);
   }

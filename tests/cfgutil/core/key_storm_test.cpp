@@ -170,7 +170,7 @@ void NoteLastKey() {
 int StormProgram() {
   lastKeyAtEnd = 0;
   pc::AddExitProc(NoteLastKey);
-  return cfg::CfgutilMain();
+  return cfg::CfgutilMain(std::nullopt);
 }
 
 uint32_t FromEnvironment(const char* name, uint32_t otherwise) {

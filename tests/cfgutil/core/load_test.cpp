@@ -235,39 +235,83 @@ TEST_F(LoadTest, LoadsAnEditorFileWrittenOutByteForByte) {
 
 }  // namespace
 
-// A name from the command line is typed at the prompt as the user would type it, Enter and
-// all: the prompt line shows it, the name rules apply, and a failure looks the same.
-TEST_F(LoadTest, CommandLineNameIsTypedAtThePrompt) {
-  std::filesystem::create_directory("dir");
+// A name from the command line is a name, not keys: it is the host's bytes, opened as they
+// stand however long they are, shown on the prompt line as the screen shows its letters
+// (a character with no glyph as "?", a control byte as its glyph, obeyed never), and the
+// name rules apply as to a typed name.
+TEST_F(LoadTest, CommandLineNameIsANameNotKeys) {
+  const std::string kFolder = "T\xC3\xA9l\xC3\xA9 \xC3\xBC\xE6\x97\xA5";  // "Télé ü日"
+  const std::string kFile = "caf\xC3\xA9\xC3\xBC\xE6\x97\xA5.exe";        // "caféü日.exe"
+  std::string deep;                                                       // a path of 300 bytes
+  for (int i = 0; i < 5; ++i) deep += std::string(58, static_cast<char>('a' + i)) + "/";
+  std::filesystem::create_directories(deep);
+  std::filesystem::create_directories("dir");
+  std::filesystem::create_directories(kFolder);
   WriteFile("dir/ED.EXE", ShortFile());
   WriteFile("QUORVEL.EXE", LongFile());
-  struct Opens {
+  WriteFile(kFolder + "/" + kFile, ShortFile());
+  WriteFile("\xFF\xFE.EXE", LongFile());
+  WriteFile(deep + "ED.EXE", LongFile());
+  ASSERT_GT(deep.size() + 6, 255u);
+  const std::string kShownFolder = "T\u00e9l\u00e9 \u00fc?";  // the dump as UTF-8
+  struct Case {
     const char* what;
-    const char* argument;
-    cfg::AreaLayout layout;
+    std::string argument;
+    const char* refusal;     // the message below the prompt; null: the menu comes up
+    std::string promptLine;  // row 5 after a refusal, as the screen shows it
+    cfg::AreaLayout layout = kShort;
   };
-  const Opens opens[] = {
-      {"a name without extension, matched without case", "dir/ed", kShort},
-      {"an empty argument is Enter alone: the default name", "", kLong},
+  const Case kCases[] = {
+      {"a name without extension, matched without case", "dir/ed", nullptr, ""},
+      {"an empty argument: the default name", "", nullptr, "", kLong},
+      {"a folder and a file with \u00e9, \u00fc and a CJK letter", kFolder + "/" + kFile, nullptr,
+       ""},
+      {"bytes that are no UTF-8", "\xFF\xFE", nullptr, "", kLong},
+      {"a path longer than 255 bytes", deep + "ed", nullptr, "", kLong},
+      {"the letters shown on the prompt line", kFolder + "/nothere", "File not found.",
+       "Modify file [QUORVEL]: " + kShownFolder + "/nothere"},
+      {"bytes that are no UTF-8 shown", "\xFF\xFE.com", "Must be a .EXE program file.",
+       "Modify file [QUORVEL]: ??.com"},
+      {"control bytes are no editing keys, and show as glyphs",
+       "xy\x08\x1b"
+       "dir/e\x01"
+       "d.com",
+       "Must be a .EXE program file.", "Modify file [QUORVEL]: xy\u25d8\u2190dir/e\u263ad.com"},
+      {"a CR is no Enter", "QUORVEL.EXE\rDNQY", "Must be a .EXE program file.",
+       "Modify file [QUORVEL]: QUORVEL.EXE\u266aDNQY"},
   };
-  for (const Opens& c : opens) {
+  for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
-    cfg::commandLineTarget = c.argument;
     bool reachedMenu = false;
     pc::HeadlessSession session;
     session.Then([&] { reachedMenu = cfg::areaLayout == c.layout; }).Type("q");
-    EXPECT_EQ(Run(session), 0);
-    EXPECT_TRUE(reachedMenu);
+    const int exitCode = Run(session, [&] { return cfg::CfgutilMain(c.argument); });
+    EXPECT_EQ(exitCode, c.refusal == nullptr ? 0 : 1);
+    EXPECT_EQ(reachedMenu, c.refusal == nullptr) << session.Screen();
+    if (c.refusal != nullptr) {
+      EXPECT_EQ(TrimRight(session.Row(5)), c.promptLine);
+      EXPECT_EQ(TrimRight(session.Row(7)), c.refusal);
+    }
   }
-  // Control bytes are keys too: Backspace and Esc edit the line, the rest are ignored.
-  cfg::commandLineTarget =
-      "xy\x08\x1b"
-      "dir/e\x01"
-      "d.com";
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), LongFile());
+}
+
+// A name typed at the prompt comes from the PC's keyboard in code page 437: "é" is 82h and
+// "ü" 81h, and the host's file is named in UTF-8.
+TEST_F(LoadTest, TypedNameFindsTheHostsUtf8Name) {
+  std::filesystem::create_directories("d\xC3\xA9");
+  WriteFile(
+      "d\xC3\xA9/\xC3\xBC"
+      "ber.exe",
+      ShortFile());  // "dé/über.exe"
+  bool reachedMenu = false;
   pc::HeadlessSession session;
-  const int exitCode = Run(session);
-  cfg::commandLineTarget.reset();
-  EXPECT_EQ(exitCode, 1);
-  EXPECT_EQ(TrimRight(session.Row(5)), "Modify file [QUORVEL]: dir/ed.com");
-  EXPECT_EQ(TrimRight(session.Row(7)), "Must be a .EXE program file.");
+  session
+      .Type(
+          "d\x82\\\x81"
+          "ber\r")
+      .Then([&] { reachedMenu = true; })
+      .Type("q");
+  EXPECT_EQ(Run(session), 0);
+  EXPECT_TRUE(reachedMenu) << session.Screen();
 }

@@ -45,7 +45,7 @@ std::vector<cfg::MainMenuLine> RecordingMenu() {
 }
 const std::vector<cfg::MainMenuLine> kRecordingMenu = RecordingMenu();
 int CfgutilRecordingPicks() {
-  return cfg::CfgutilMainWith(kRecordingMenu);
+  return cfg::CfgutilMainWith(std::nullopt, kRecordingMenu);
 }
 
 using cfgtest::TrimRight;
@@ -214,7 +214,7 @@ void LoseTheScreen() {
 int CfgutilLosingTheScreen() {
   std::vector<cfg::MainMenuLine> menu(cfg::kMainMenu.begin(), cfg::kMainMenu.end());
   menu[3].editor = LoseTheScreen;
-  return cfg::CfgutilMainWith(menu);
+  return cfg::CfgutilMainWith(std::nullopt, menu);
 }
 
 // A menu whose window cannot open answers -1 at once; the loop must not take that for Esc

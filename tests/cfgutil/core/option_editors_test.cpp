@@ -1,6 +1,7 @@
 // The simple option editors run from their main menu lines on both layouts: the values
 // they set reach the editor file through Quit/Save at their offsets, and nothing else of
 // the file changes. The short layout offers no help directory.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -73,6 +74,49 @@ TEST_F(OptionEditorsTest, EveryEditorsValuesReachTheFileAtTheirOffsets) {
       EXPECT_EQ(saved[c.area + offset], byte) << "+" << offset;
     }
     EXPECT_EQ(cfgtest::DifferingOffsets(original, saved), expected);
+  }
+}
+
+// A help path patched into the file by hand, with CR, LF and BEL in it: the help window
+// shows it as the characters it holds, in its one line, and nothing moves, scrolls or
+// rings; a long one is cut with a mark. Enter leaves it, and the file, as they were.
+TEST_F(OptionEditorsTest, AHandPatchedHelpPathIsShownNotObeyed) {
+  struct Case {
+    const char* name;
+    std::string path;
+    std::string shown;  // from column 10 of row 9, in code page 437
+  };
+  const Case kCases[] = {
+      {"control bytes", "C:\\\r\n\r\n\r\n\aX\\", "Current Path is: C:\\\r\n\r\n\r\n\aX\\"},
+      {"50 characters", std::string(49, 'D') + "\\",
+       "Current Path is: " + std::string(42, 'D') + "\xAF"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+    original[cfgtest::kLongArea] = static_cast<uint8_t>(c.path.size());
+    std::copy(c.path.begin(), c.path.end(), original.begin() + cfgtest::kLongArea + 1);
+    WriteFile("QUORVEL.EXE", original);
+    pc::HeadlessSession s;
+    std::vector<std::string> frame, inside;
+    s.Type("\rh").Then([&] {
+      for (int row = 6; row <= 15; ++row) {
+        frame.push_back(screen_test::CellText(s, 9, row, 1) + screen_test::CellText(s, 71, row, 1));
+        inside.push_back(cfgtest::TrimRight(screen_test::CellText(s, 10, row, 61)));
+      }
+    });
+    s.Type("\rq");
+    EXPECT_EQ(Run(s), 0);
+    ASSERT_EQ(inside.size(), 10u);
+    // The frame stands whole: corners, and the sides on every row between them.
+    for (int i = 0; i < 10; ++i)
+      EXPECT_EQ(frame[i], i == 0 ? "\xDA\xBF" : i == 9 ? "\xC0\xD9" : "\xB3\xB3") << i;
+    EXPECT_EQ(inside[0], std::string(61, '\xC4'));
+    EXPECT_EQ(inside[1], "Change Directory for Help File:");
+    EXPECT_EQ(inside[3], c.shown);
+    EXPECT_EQ(inside[6], "or press [ENTER] to leave unchanged:");
+    EXPECT_TRUE(s.Tones().empty());
+    EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
   }
 }
 

@@ -132,11 +132,18 @@ TEST_F(PrintReportTest, HandPatchedFieldsAreShownAsTheyStand) {
   area[75] = 0x9C;
   area[90 + 5] = 0x8F;  // a blinking colour
   area[185] = 9;        // a KeySlot length byte above its 4: read as 4, shown as stored
+  area[193] = 2;        // Cursor Down as the plain keys 9Bh and 7Fh: their glyphs, no bytes
+  area[194] = 0x9B;     // that a terminal could take as a control
+  area[195] = 0x7F;
   WriteFile("QUORVEL.EXE", file);
   const Result result = PrintReport("QUORVEL.EXE");
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(
       HasLine(result.out, "helpPath = \"A\\\"\\x1B" + std::string(61, 'A') + "\" (length byte 90)"))
+      << result.out;
+  EXPECT_TRUE(HasLine(result.out,
+                      "command.02 = \u00a2\u2302 (default <Down>; Cursor Down; bytes 02 9B 7F 00 "
+                      "00, 02 00 50)"))
       << result.out;
   EXPECT_TRUE(HasLine(result.out, "videoMode = 0x0207 (unknown, the editor decides)"));
   EXPECT_TRUE(HasLine(result.out, "pageLayers = 40000 (327680000 bytes)"));

@@ -4,16 +4,19 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "cfgutil/area/area_file.h"
+#include "cfgutil/area/area_text.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/fatal_status.h"
 #include "cfgutil/screen/key_input.h"
 #include "core_fixture.h"
 #include "platform/dos_file.h"
+#include "platform/key_codes.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
 #include "tools/demo_file.h"
@@ -51,6 +54,42 @@ TEST_F(SaveTest, ChangesSetBackLeaveEveryByte) {
                 "y"),
             0);
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), original);
+}
+
+constexpr pc::KeyPress kDown{pc::kScanDown, true};
+constexpr pc::KeyPress kCtrlK{0x25, false, pc::kModCtrl};
+constexpr pc::KeyPress kF1{pc::kScanF1};
+
+// A key changed and kept in one visit of the commands screen and set back in a later one,
+// by typing it again or by Restore: the slot gets back the bytes the file held, also those
+// behind the key's length that the longer key wrote over, so the save changes nothing.
+TEST_F(SaveTest, AKeySetBackInALaterVisitLeavesEveryByte) {
+  struct Back {
+    const char* how;
+    std::function<void(pc::HeadlessSession&)> keys;  // in the second visit, on Cursor Down
+  };
+  const Back kWays[] = {
+      {"typed again", [](pc::HeadlessSession& s) { s.Type("\r").Press(kDown).Type("\r"); }},
+      {"Restore", [](pc::HeadlessSession& s) { s.Type("ry"); }},
+  };
+  for (const Back& way : kWays) {
+    SCOPED_TRACE(way.how);
+    const Bytes original = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+    WriteFile("QUORVEL.EXE", original);
+    pc::HeadlessSession s;
+    // Cursor Down, the second row, to Ctrl+K Ctrl+K F1, kept.
+    s.Type("\re").Press(kDown).Type("\r").Press(kCtrlK).Press(kCtrlK).Press(kF1);
+    s.Type("\r\x1by").Then([] {
+      EXPECT_EQ(cfg::TextOf(cfg::CommandGroup(2).keySlot), std::string("\x0b\x0b\x00\x3b", 4));
+    });
+    s.Type("e").Press(kDown);
+    way.keys(s);
+    s.Type("\x1by").Then(
+        [] { EXPECT_EQ(cfg::TextOf(cfg::CommandGroup(2).keySlot), std::string("\x00\x50", 2)); });
+    s.Type("qy");
+    EXPECT_EQ(Run(s), 0);
+    EXPECT_EQ(DifferingOffsets(original, ReadFile("QUORVEL.EXE")), std::vector<std::size_t>{});
+  }
 }
 
 TEST_F(SaveTest, LongLayoutWritesOnlyTheChangedAreaBytes) {

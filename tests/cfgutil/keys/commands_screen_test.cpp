@@ -427,10 +427,18 @@ TEST_F(CommandsScreenTest, UnusualStoredKeysAreShownWithinTheirFieldsAndLeftAlon
                                      {GroupOffset(3) + 1, 0x08},
                                      {GroupOffset(3) + 2, 0x08},
                                      {GroupOffset(3) + 3, 0x08},
-                                     {GroupOffset(3) + 4, 0x08}});
+                                     {GroupOffset(3) + 4, 0x08},
+                                     {GroupOffset(2) + 0, 0x04},
+                                     {GroupOffset(2) + 1, 0x07},
+                                     {GroupOffset(2) + 2, 0x0A},
+                                     {GroupOffset(2) + 3, 0x0D},
+                                     {GroupOffset(2) + 4, 0x1B}});
   pc::HeadlessSession s;
   s.Then([&] {
     EXPECT_EQ(KeyOnLine(s, 1), "<Up><?>");  // 00h 48h 00h 00h: four bytes at most
+    // BEL, LF, CR and Esc stored as keys are named: nothing rings, moves or scrolls.
+    EXPECT_EQ(KeyOnLine(s, 2), "<CtrlG><CtrlJ><Enter><Esc>");
+    EXPECT_TRUE(s.Tones().empty());
     // Cut at the column before the mark, so the line never wraps.
     EXPECT_EQ(screen_test::CellText(s, kKeyScreenColumn, 6, 30), "<BackSp><BackSp><BackSp><Back ");
     EXPECT_EQ(NameOnLine(s, 4), "Cursor Right");  // nothing wrapped into the next line

@@ -115,27 +115,32 @@ TEST(HelpDirectoryScreen, WindowShowsThePathCutToItsLineAndTheInputNeverScrolls)
   struct Case {
     const char* name;
     std::string stored;
-    const char* shown;  // row 9 from column 10
+    std::string shown;  // row 9 from column 10
   };
   const std::string k64 = std::string(60, 'L') + "END\\";
+  const std::string kCut = "Current Path is: " + std::string(42, 'L') + "\xAF";  // "»"
   const Case kCases[] = {
       {"empty", Field(0, "", '\0'), "Current Path is: <current directory>"},
       {"a path", Field(3, "C:\\", '\0'), "Current Path is: C:\\"},
-      {"64 characters, cut to the line", Field(64, k64, '\0'),
-       "Current Path is: LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"},
-      {"a hand-patched length of 90, clamped", Field(90, k64, '\0'),
-       "Current Path is: LLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLLL"},
+      {"43 characters fill the line", Field(43, std::string(42, 'M') + "\\", '\0'),
+       "Current Path is: MMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMMM\\"},
+      {"44 characters, cut with the mark", Field(44, std::string(43, 'L') + "\\", '\0'), kCut},
+      {"64 characters, cut with the mark", Field(64, k64, '\0'), kCut},
+      {"a hand-patched length of 90, clamped", Field(90, k64, '\0'), kCut},
+      {"control bytes shown as their glyphs", Field(12, "C:\\\r\n\r\n\r\n\aX\\", '\0'),
+       "Current Path is: C:\\\r\n\r\n\r\n\aX\\"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     pc::HeadlessSession s;
     std::vector<std::string> window;
-    uint8_t labelAttr = 0, pathAttr = 0, periodAttr = 0;
+    uint8_t labelAttr = 0, pathAttr = 0, periodAttr = 0, markAttr = 0;
     std::string paragraph;
     s.Then([&] {
       for (int row = 7; row <= 14; ++row) window.push_back(TrimRight(CellText(s, 10, row, 61)));
       labelAttr = s.AttrAt(10, 9);
       pathAttr = s.AttrAt(27, 9);
+      markAttr = s.AttrAt(69, 9);
       periodAttr = s.AttrAt(36, 11);
       paragraph = TrimRight(s.Row(21));
     });
@@ -160,6 +165,11 @@ TEST(HelpDirectoryScreen, WindowShowsThePathCutToItsLineAndTheInputNeverScrolls)
     EXPECT_EQ(window[7], "");
     EXPECT_EQ(labelAttr, 0x07);
     EXPECT_EQ(pathAttr, 0x0F);
+    // The mark stands in plain text, so a "»" of the path itself is told from it.
+    if (c.shown.size() == kCut.size()) {
+      EXPECT_EQ(markAttr, c.shown == kCut ? 0x07 : 0x0F);
+    }
+    EXPECT_EQ(TonesOf(s, options_test::kBellHz), 0);
     EXPECT_EQ(periodAttr, 0x0F);
     EXPECT_FALSE(paragraph.empty());
     ASSERT_EQ(typing.size(), 4u);

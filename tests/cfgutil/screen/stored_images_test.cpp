@@ -26,12 +26,15 @@ using screen_test::TestScreen;
 constexpr char kH = '\xC4', kV = '\xB3', kTopLeft = '\xDA', kTopRight = '\xBF';
 constexpr char kBottomLeft = '\xC0', kBottomRight = '\xD9';
 
-// What one cell must hold after the decode. A blank shows only its background, so its
-// foreground is left open.
+// What one cell must hold after the decode. A blank that the picture gives only a
+// background ("a blank on 2") leaves its foreground open; a blank inside a text in a
+// foreground holds that foreground too, since the monochrome adapter's underline (foreground
+// 1) shows on blanks.
 struct CellWant {
   bool covered = false;
   char character = ' ';
   int foreground = 0, background = 0;
+  bool foregroundGiven = false;
 };
 
 class Picture {
@@ -39,14 +42,14 @@ class Picture {
   // Cells from column on: text in foreground code fg on background code bg (a colour slot
   // of a mapped image, a colour of a literal one).
   Picture& Text(int column, int row, std::string_view text, int fg, int bg) {
-    for (char c : text) At(column++, row) = {true, c, fg, bg};
+    for (char c : text) At(column++, row) = {true, c, fg, bg, true};
     return *this;
   }
   Picture& Text(int column, int row, std::string_view text, int slot) {
     return Text(column, row, text, slot, slot);
   }
   Picture& Blank(int first, int last, int row, int bg) {
-    for (int column = first; column <= last; ++column) At(column, row) = {true, ' ', 0, bg};
+    for (int column = first; column <= last; ++column) At(column, row) = {true, ' ', 0, bg, false};
     return *this;
   }
   // A word whose first letter is the hot letter.
@@ -61,6 +64,12 @@ class Picture {
     return *this;
   }
   Picture& Then(std::string_view text, int slot) { return Then(text, slot, slot); }
+  // Blanks that show only their background.
+  Picture& ThenBlank(int count, int bg) {
+    Blank(next_, next_ + count - 1, row_, bg);
+    next_ += count;
+    return *this;
+  }
   Picture& From(int column, int row) {
     next_ = column;
     row_ = row;
@@ -85,7 +94,7 @@ class Picture {
             << "column " << column << ", row " << row;
         ASSERT_EQ(attr >> 4, want.background)  // blink clear as well
             << "column " << column << ", row " << row << " background";
-        if (want.character != ' ') {
+        if (want.character != ' ' || want.foregroundGiven) {
           ASSERT_EQ(attr & 0x0F, want.foreground)
               << "column " << column << ", row " << row << " foreground";
         }
@@ -194,10 +203,11 @@ TEST(StoredImages, WindowSampleIsAMenuCornerAndTheOptionsLineAndSkipsRows14To16)
 // The status line of the editor up to "3=", with the mode word and the page field given.
 Picture StatusLine(std::string_view mode, std::string_view page) {
   Picture p;
-  p.From(29, 18).Then("(31,17)", 1).Then("  ", 0).Then("Color ", 14, 0).Then(mode, 2);
-  p.Then(" ", 0).Then("Ins", 3).Then("  ", 0).Then(page, 4).Then("  ", 0).Then("Set:1", 5);
-  p.Then("  ", 0).Then("1=", 6).Then(std::string(1, kTopLeft), 7).Then(" ", 6).Then("2=", 6);
-  p.Then(std::string(1, kTopRight), 7).Then(" ", 6).Then("3=", 6);
+  p.From(29, 18).Then("(31,17)", 1).ThenBlank(2, 0).Then("Color ", 14, 0).Then(mode, 2);
+  p.ThenBlank(1, 0).Then("Ins", 3).ThenBlank(2, 0).Then(page, 4).ThenBlank(2, 0);
+  p.Then("Set:1", 5).ThenBlank(2, 0).Then("1=", 6).Then(std::string(1, kTopLeft), 7);
+  p.ThenBlank(1, 6).Then("2=", 6).Then(std::string(1, kTopRight), 7).ThenBlank(1, 6);
+  p.Then("3=", 6);
   EXPECT_EQ(p.next(), 79);  // the line fills columns 29-78
   return p;
 }
