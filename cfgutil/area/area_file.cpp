@@ -18,12 +18,11 @@ pc::DosFile targetFile;
 uint32_t signatureOffset = kShortSignatureOffset;
 AreaLayout areaLayout = AreaLayout::ShortLayout;
 bool probeFailed = false;
+uint8_t loadedArea[kLongAreaSize] = {};
 
 namespace {
 
-// The area's bytes and the file's length as the load found them: what the save expects to
-// find again, less what another session saved meanwhile.
-uint8_t loadedArea[kLongAreaSize] = {};
+// The file's length as the load found it: what the save expects to find again.
 int64_t loadedFileSize = -1;
 
 // Compares the bytes at the file's position with the signature; a failed seek counts as a

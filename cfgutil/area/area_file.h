@@ -19,6 +19,10 @@ extern uint32_t signatureOffset;
 extern AreaLayout areaLayout;
 // Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
 extern bool probeFailed;
+// The area's bytes as the load found them and this session's saves wrote them, kept for
+// the whole run: what the save expects to find again, less what another session saved
+// meanwhile.
+extern uint8_t loadedArea[kLongAreaSize];
 
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();

@@ -277,7 +277,7 @@ void PutBackSlot(int row) {
 std::span<const uint8_t> LoadedSlotOf(int row) {
   const std::size_t group = offsetof(ConfigArea, commandKeys) +
                             sizeof(CommandKeyGroup) * (CommandRows[row - 1].command - 1u);
-  return {areaFile.loadedArea + group + offsetof(CommandKeyGroup, keySlot),
+  return {loadedArea + group + offsetof(CommandKeyGroup, keySlot),
           sizeof(CommandKeyGroup::keySlot)};
 }
 
