@@ -4,7 +4,9 @@
 
 namespace cfg {
 
-// Main menu line 4, "Keyboard customize".
+// Explains the keys, captures the two make codes while Ctrl is held, stores them in the
+// area and lets the user try them until Enter; Esc at its first prompt leaves the codes as
+// they were.
 void KeyboardScreen();
 
 }  // namespace cfg
