@@ -91,9 +91,4 @@ char Cp437ToLineDrawing(uint8_t code) {
   return 0;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint) {
-  const Utf8Bytes utf8 = EncodeUtf8(codePoint);
-  out.append(utf8.bytes, static_cast<std::size_t>(utf8.length));
-}
-
 }  // namespace pc

@@ -77,6 +77,4 @@ constexpr bool UnicodeToCp437(char32_t codePoint, uint8_t* code) {
   return false;
 }
 
-void AppendUtf8(std::string& out, char32_t codePoint);
-
 }  // namespace pc

@@ -185,16 +185,6 @@ bool BiosKeyWaiting() {
   return !keyboard.keyBuffer.empty();
 }
 
-Keystroke BiosReadKey() {
-  PollPoint(keyboard.keyBuffer.empty() ? kBlockingWaitMs : 0);
-  while (keyboard.keyBuffer.empty()) {
-    // With no frontend attached nothing can ever arrive; an empty read beats a hang.
-    if (CurrentFrontend() == nullptr && keyboard.pending.empty()) return {0, 0};
-    PollPoint(kBlockingWaitMs);
-  }
-  return TakeKeystroke();
-}
-
 Keystroke TakeKeystroke() {
   Keystroke key = keyboard.keyBuffer.front();
   keyboard.keyBuffer.pop_front();
