@@ -1,8 +1,10 @@
 """Programs on an 80 x 25 pseudo-terminal, as the benchmark drives them: their output
 collected with the time of each read, the terminal's screen kept by a terminal emulator
 (pyte), the device-attributes query answered as a plain VT220-class terminal would (so no
-kitty keyboard protocol), and the physical minimum of a screen change: the bytes that only
-the changed cells, their cursor moves and their colour changes need."""
+kitty keyboard protocol) or not at all, what waiting costs them (processor time and
+wake-ups), and the physical minimum of a screen change: the bytes that only the changed
+cells, their cursor moves and their colour changes need, with or without one scroll of a
+block of rows inside a scroll region."""
 import fcntl
 import os
 import pty
@@ -46,7 +48,9 @@ class PcScreen(pyte.Screen):
 class Session:
     """A program on a pseudo-terminal, with its output and screen as they come."""
 
-    def __init__(self, argv, cwd, env):
+    def __init__(self, argv, cwd, env, answers=True):
+        self.answers = answers  # False: a terminal that never answers a query
+        self.exit_status = None
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.chdir(cwd)
@@ -76,7 +80,7 @@ class Session:
             if not data:
                 return
             now = time.monotonic()
-            if b"\x1b[c" in data:
+            if b"\x1b[c" in data and self.answers:
                 os.write(self.fd, b"\x1b[?62;22c")
             on, off = data.rfind(b"\x1b[?1h"), data.rfind(b"\x1b[?1l")
             if on != off:
@@ -126,19 +130,41 @@ class Session:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
-    def idle_cpu(self, seconds=5.0):
-        """Share of one core used while waiting `seconds` without input."""
+    def context_switches(self):
+        total = 0
+        with open("/proc/%d/status" % self.pid) as f:
+            for line in f:
+                if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                    total += int(line.split()[1])
+        return total
+
+    def idle(self, seconds=5.0):
+        """(share of one core used, wake-ups a second) while waiting `seconds` without
+        input."""
         self.pump(QUIET_S)
-        cpu = self.cpu_seconds()
+        cpu, woken = self.cpu_seconds(), self.context_switches()
         self.pump(seconds)
-        return (self.cpu_seconds() - cpu) / seconds
+        return ((self.cpu_seconds() - cpu) / seconds,
+                (self.context_switches() - woken) / seconds)
+
+    def until_exit(self, timeout=5.0):
+        """Reads until the program has ended; the time it ended (None if it did not)."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid == self.pid:
+                self.exit_status = status
+                return time.monotonic()
+            self.pump(0.002)
+        return None
 
     def close(self):
-        try:
-            os.kill(self.pid, 15)
-            os.waitpid(self.pid, 0)
-        except OSError:
-            pass
+        if self.exit_status is None:
+            try:
+                os.kill(self.pid, 15)
+                os.waitpid(self.pid, 0)
+            except OSError:
+                pass
         os.close(self.fd)
 
 
@@ -281,3 +307,48 @@ def physical_minimum(before, after):
             row, column = r, c + 1
             c += 1
     return total
+
+
+def scrolled(before, top, bottom, up):
+    """Screen `before` with rows top..bottom (from 0) scrolled by one line inside a scroll
+    region, as SU or SD leaves them: the row let in is blank, the cursor at the home cell
+    (where setting and resetting the region put it)."""
+    cells = [list(row) for row in before[0]]
+    blank = (" ", (None, "default", None, None, False, False))
+    if up:
+        cells[top:bottom + 1] = cells[top + 1:bottom + 1] + [[blank] * 80]
+    else:
+        cells[top:bottom + 1] = [[blank] * 80] + cells[top:bottom]
+    return cells, (0, 0), before[2]
+
+
+def physical_minimum_scrolling(before, after):
+    """The physical minimum when a block of rows may first be scrolled by a line inside a
+    scroll region (set the region, scroll up or down, reset it), whichever is least. The
+    regions tried are the runs of rows that the change moved by a line, and those runs a
+    row larger or smaller at either end."""
+    best = physical_minimum(before, after)
+    cells_before, cells_after = before[0], after[0]
+    for up in (True, False):
+        shift = 1 if up else -1
+        moved = [0 <= r + shift < 25 and cells_after[r] == cells_before[r + shift] and
+                 cells_after[r] != cells_before[r] for r in range(25)]
+        r = 0
+        while r < 25:
+            if not moved[r]:
+                r += 1
+                continue
+            first = r
+            while r < 25 and moved[r]:
+                r += 1
+            last = r - 1
+            top, bottom = (first, last + 1) if up else (first - 1, last)
+            for t in (top - 1, top, top + 1):
+                for b in (bottom - 1, bottom, bottom + 1):
+                    if not (0 <= t and b < 25 and b - t >= 1):
+                        continue
+                    region = (len("\x1b[%d;%dr" % (t + 1, b + 1)) + len("\x1b[S") +
+                              len("\x1b[r"))
+                    best = min(best, region + physical_minimum(scrolled(before, t, b, up),
+                                                               after))
+    return best

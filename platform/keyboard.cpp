@@ -138,6 +138,7 @@ uint8_t& BiosShiftFlags() {
 
 void ResetKeyboard() {
   keyboard = KeyboardState{};
+  ResetIdleTests();
 }
 
 bool HardwareEventsPending() {
@@ -148,6 +149,7 @@ bool DeliverHardwareEvent() {
   if (keyboard.pending.empty()) return false;
   HardwareEvent event = keyboard.pending.front();
   keyboard.pending.pop_front();
+  NoteProgramMoved();
   if (event.isCharacter) {
     StoreKeystroke(event.value, 0);
     return true;
@@ -181,7 +183,7 @@ bool RemoveKeystroke(uint8_t character) {
 }
 
 bool BiosKeyWaiting() {
-  PollPoint(keyboard.keyBuffer.empty() ? kIdleTestWaitMs : 0);
+  PollPoint(keyboard.keyBuffer.empty() ? IdleTestWaitMs() : 0);
   return !keyboard.keyBuffer.empty();
 }
 
@@ -195,7 +197,7 @@ Keystroke TakeKeystroke() {
 }
 
 uint8_t BiosReadShiftFlags() {
-  PollPoint(kIdleTestWaitMs);
+  PollPoint(IdleTestWaitMs());
   return keyboard.shiftFlags;
 }
 

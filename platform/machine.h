@@ -36,9 +36,20 @@ void PollPoint(int idleTimeoutMs);
 
 // How long poll points wait for the host when the program waits: a blocking key read waits
 // in slices of kBlockingWaitMs; a key test or shift-flag read with nothing to report waits
-// kIdleTestWaitMs, so that busy-wait loops leave the host processor idle.
+// kIdleTestWaitMs, so that busy-wait loops leave the host processor idle, or, when nothing
+// moved since the last such test, as a blocking read does (IdleTestWaitMs).
 constexpr int kBlockingWaitMs = 50;
 constexpr int kIdleTestWaitMs = 5;
+
+// The wait of a key test or shift-flag read that has nothing to report: kBlockingWaitMs
+// when, over the last several tests, the screen (both memories, the mode, the cursor)
+// stayed as it was and the program neither read the clock, delayed nor took in a hardware
+// event; else kIdleTestWaitMs. Each call counts as one such test.
+int IdleTestWaitMs();
+// The program read the clock, delayed or took in a hardware event: the next idle test
+// waits briefly, since the program may act on it without drawing first.
+void NoteProgramMoved();
+void ResetIdleTests();
 
 // Power-on state of each part of the machine; RunProgram calls them in this order.
 void ResetVideo(uint8_t startupMode);

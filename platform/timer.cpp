@@ -15,12 +15,14 @@ void NoSound() {
 }
 
 void Delay(int milliseconds) {
+  NoteProgramMoved();
   DeliverHardwareEvent();
   Frontend* frontend = CurrentFrontend();
   if (frontend != nullptr && milliseconds > 0) frontend->Sleep(milliseconds);
 }
 
 uint64_t Millis() {
+  NoteProgramMoved();
   Frontend* frontend = CurrentFrontend();
   return frontend != nullptr ? frontend->Millis() : 0;
 }

@@ -20,6 +20,9 @@ constexpr Key kUp{kScanUp, true}, kDown{kScanDown, true}, kRight{kScanRight, tru
     kLeft{kScanLeft, true}, kHome{kScanHome, true}, kEnd{kScanEnd, true}, kPgUp{kScanPgUp, true},
     kPgDn{kScanPgDn, true}, kIns{kScanIns, true}, kDel{kScanDel, true};
 constexpr Key kKeypad5{kScanPad5, false};
+// Pause with Ctrl is the PC's Break key (E0h 46h), and the kitty protocol's report of it.
+constexpr Key kBreakKey{kScanScrollLock, true};
+constexpr std::string_view kCtrlBreakReport = "\x1b[57362;5u";
 
 constexpr Key F(int n) {
   return n <= 10 ? Key{static_cast<uint8_t>(kScanF1 + n - 1), false}
@@ -86,7 +89,7 @@ constexpr CodedKey kKittyKeys[] = {
     {57360, {kScanNumLock, false}},   {57441, {kScanLeftShift, false}},
     {57442, {kScanCtrl, false}},      {57443, {kScanAlt, false}},
     {57447, {kScanRightShift, false}}, {57448, {kScanCtrl, true}},
-    {57449, {kScanAlt, true}},        {57362, {kScanScrollLock, true}},
+    {57449, {kScanAlt, true}},        {57362, kBreakKey},
 };
 // With Num Lock on, the keypad's digits and point type characters.
 constexpr uint32_t kKittyKeypadFirst = 57399, kKittyKeypadPoint = 57409;
@@ -312,7 +315,7 @@ void EmitAltByte(uint8_t byte, std::vector<InputEvent>* out) {
 }  // namespace
 
 std::size_t InputDecoder::DecodeEightBit(bool final, bool pasted, std::vector<InputEvent>* out) {
-  const std::string_view s = buffer_;
+  const std::string_view s = std::string_view(buffer_).substr(taken_);
   const uint8_t byte = static_cast<uint8_t>(s[0]);
   if (charset_ == HostCharset::kLatin1) {
     // Latin-1 is Unicode's first 256 code points; its C1 controls are no key.
@@ -338,31 +341,53 @@ std::size_t InputDecoder::DecodeEightBit(bool final, bool pasted, std::vector<In
 
 void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>* out) {
   buffer_.append(bytes);
-  while (!buffer_.empty()) {
+  // What is decoded is taken off once at the end, so that a long read costs its length.
+  while (taken_ < buffer_.size()) {
     const std::size_t used = DecodeOne(false, out);
     if (used == 0) break;
-    buffer_.erase(0, used);
+    taken_ += used;
   }
+  buffer_.erase(0, taken_);
+  taken_ = 0;
+}
+
+int InputDecoder::PendingTimeoutMs() const {
+  for (char c : buffer_)
+    if (c != kEsc) return kSequenceTimeoutMs;
+  return kEscTimeoutMs;
 }
 
 void InputDecoder::Expire(std::vector<InputEvent>* out) {
-  while (!buffer_.empty()) {
+  while (taken_ < buffer_.size()) {
     std::size_t used = DecodeOne(true, out);
-    if (used == 0) used = buffer_.size();  // an incomplete sequence that never ended
-    buffer_.erase(0, used);
+    if (used == 0) used = buffer_.size() - taken_;  // an incomplete sequence that never ended
+    taken_ += used;
   }
+  buffer_.clear();
+  taken_ = 0;
 }
 
-std::size_t InputDecoder::DecodePasted(std::vector<InputEvent>* out) {
-  const std::string_view s = buffer_;
+std::size_t InputDecoder::DecodePasted(bool final, std::vector<InputEvent>* out) {
+  const std::string_view s = std::string_view(buffer_).substr(taken_);
   if (s[0] == kEsc) {
     if (s.starts_with(kPasteEnd)) {
-      inPaste_ = false;
-      pastedCr_ = false;
+      EndPaste();
       return kPasteEnd.size();
     }
     if (kPasteEnd.starts_with(s)) return 0;  // the end mark may be on its way
+    // A break always breaks: Ctrl+Pause, as the kitty protocol reports it, is a key
+    // pressed now and never pasted text.
+    if (s.starts_with(kCtrlBreakReport)) {
+      EmitKey(kBreakKey, kModCtrl, kPress, false, out);
+      return kCtrlBreakReport.size();
+    }
+    if (kCtrlBreakReport.starts_with(s)) return 0;
     return 1;  // a pasted Esc is no key: it would end a dialogue or start a sequence
+  }
+  // Past its bound a paste is taken for a start mark whose end never comes.
+  if (++pastedBytes_ > kPasteLongestBytes) {
+    CutPaste();
+    return DecodeOne(final, out);
   }
   const uint8_t first = static_cast<uint8_t>(s[0]);
   const bool cr = pastedCr_;
@@ -377,7 +402,7 @@ std::size_t InputDecoder::DecodePasted(std::vector<InputEvent>* out) {
   }
   // Other control bytes are not text: pasted, they would be Ctrl keys (Ctrl-C a break).
   if (first < 0x20 || first == 0x7F) return 1;
-  if (first >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(false, true, out);
+  if (first >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(final, true, out);
   const std::size_t length = Utf8Length(first);
   if (length <= 1) {
     if (length == 1) EmitCodePoint(first, 0, kPress, false, out);
@@ -392,9 +417,14 @@ std::size_t InputDecoder::DecodePasted(std::vector<InputEvent>* out) {
 }
 
 std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
-  if (inPaste_) return DecodePasted(out);
-  const std::string_view s = buffer_;
+  if (inPaste_) return DecodePasted(final, out);
+  const std::string_view s = std::string_view(buffer_).substr(taken_);
   const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(s[i]); };
+  // The end of a paste that was cut off is no key.
+  if (pasteCut_ && s.starts_with(kPasteEnd)) {
+    pasteCut_ = false;
+    return kPasteEnd.size();
+  }
 
   if (s[0] != kEsc) {
     if (byte(0) >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(final, false, out);
@@ -473,7 +503,18 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   constexpr std::size_t kLongestSequence = 48;
   if (i >= s.size()) return (final || i - start > kLongestSequence) ? s.size() : 0;
   const char finalByte = s[i];
-  if (byte(i) < 0x20 || byte(i) > 0x7E) return i;  // broken off: decode from here anew
+  if (byte(i) < 0x20 || byte(i) > 0x7E) {
+    // Broken off: decode from here anew. With nothing after the introducer, the Esc and
+    // its letter were Alt with that letter (Alt+Shift+O, then Enter), as the timeout
+    // would have taken them.
+    if (i > paramsStart) return i;
+    if (altMods) {
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
+    }
+    EmitCodePoint(static_cast<uint8_t>(introducer), kModAlt, kPress, false, out);
+    return 2;
+  }
   const Params params = ParseParams(s.substr(paramsStart, i - paramsStart));
   if (introducer == 'O') {
     // SS3: plain arrows, Home, End and F1-F4, some terminals with a modifier digit; rxvt's
@@ -498,6 +539,8 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   if (finalByte == '~' && params.marker == 0 && params.fields.size() == 1 &&
       params.Get(0, 0, 0) == 200) {
     inPaste_ = true;  // the paste comes as typed keys until its end mark
+    pasteCut_ = false;
+    pastedBytes_ = 0;
     pastedCr_ = false;
     return i + 1;
   }

@@ -44,15 +44,31 @@ class InputDecoder {
   void Feed(std::string_view bytes, std::vector<InputEvent>* out);
 
   // True when bytes wait for the rest of a sequence (a lone Esc looks like the start of
-  // one). The caller calls Expire when no more bytes came within the Esc timeout. Inside a
+  // one). The caller calls Expire when no more bytes came within PendingTimeoutMs. Inside a
   // paste the start of its end mark waits for the rest however long it takes.
   bool Pending() const { return !buffer_.empty() && !inPaste_; }
+  // How long what is pending may wait for its rest: a lone Esc (or two) briefly, since it
+  // may be the Esc key; a sequence once begun (Esc and "[" or "O", a UTF-8 character's
+  // first bytes) much longer, since a person never types its parts and a slow link splits
+  // it where it likes.
+  int PendingTimeoutMs() const;
   // Between the terminal's paste start and end marks (bracketed paste).
   bool InPaste() const { return inPaste_; }
+  // The terminal's paste has not ended: between its marks, or cut off by CutPaste and its
+  // end mark still to come. Its rest is not the shell's input.
+  bool PasteOpen() const { return inPaste_ || pasteCut_; }
   // A paste whose end mark never came (the terminal paused too long): what follows are
   // keys again.
   void EndPaste() {
     inPaste_ = false;
+    pasteCut_ = false;
+    pastedCr_ = false;
+  }
+  // A paste that went on too long (a start mark whose end never comes, with keys typed
+  // after it): what follows are keys again, and its end mark, should it come, is dropped.
+  void CutPaste() {
+    inPaste_ = false;
+    pasteCut_ = true;
     pastedCr_ = false;
   }
   // Takes what is buffered as typed: Esc alone is the Esc key, Esc and one character is
@@ -60,18 +76,22 @@ class InputDecoder {
   void Expire(std::vector<InputEvent>* out);
 
  private:
-  // Decodes one item at the start of buffer_; returns the bytes it used, 0 when incomplete.
+  // Decodes one item at buffer_'s first byte not yet taken; returns the bytes it used, 0
+  // when incomplete.
   std::size_t DecodeOne(bool final, std::vector<InputEvent>* out);
   // The same inside a paste: text as typed keys, no sequences but the end mark.
-  std::size_t DecodePasted(std::vector<InputEvent>* out);
+  std::size_t DecodePasted(bool final, std::vector<InputEvent>* out);
   // A byte above 7Fh at the start of buffer_ outside UTF-8, typed or pasted; returns the
   // bytes used, 0 when a UTF-8 character may still be on its way.
   std::size_t DecodeEightBit(bool final, bool pasted, std::vector<InputEvent>* out);
 
   std::string buffer_;
+  std::size_t taken_ = 0;  // bytes at the start of buffer_ already decoded (within Feed)
   bool realEvents_ = false;
   HostCharset charset_ = HostCharset::kUtf8;
   bool inPaste_ = false;
+  bool pasteCut_ = false;  // CutPaste ended the paste; its end mark may still come
+  std::size_t pastedBytes_ = 0;
   bool pastedCr_ = false;  // the last pasted byte was CR: an LF after it ends the same line
 };
 
@@ -81,7 +101,11 @@ constexpr std::string_view kPasteOff = "\x1b[?2004l";
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 
-// How long a lone Esc waits for the rest of a sequence.
+// How long a lone Esc waits for the rest of a sequence, and a sequence once begun for its
+// end.
 constexpr int kEscTimeoutMs = 40;
+constexpr int kSequenceTimeoutMs = 1000;
+// A paste longer than this is cut off (CutPaste): no real paste into a prompt comes near.
+constexpr std::size_t kPasteLongestBytes = 1u << 20;
 
 }  // namespace pc::term

@@ -18,7 +18,11 @@ constexpr std::string_view kKeyboardPop = "\x1b[<u";
 
 class KeyboardProtocol {
  public:
-  void QuerySent() { awaiting_ = true; }
+  void QuerySent() {
+    asked_ = true;
+    awaiting_ = true;
+  }
+  bool Asked() const { return asked_; }
   // The protocol answered. Returns true when the flags are to be pushed now.
   bool OnProtocolAnswer() {
     if (!awaiting_ || active_) return false;
@@ -31,6 +35,7 @@ class KeyboardProtocol {
   bool Active() const { return active_; }
 
  private:
+  bool asked_ = false;
   bool awaiting_ = false;
   bool active_ = false;
 };

@@ -30,15 +30,24 @@ constexpr int kFrameIntervalMs = 16;
 constexpr int kBlinkHalfPeriodMs = 250;
 // The two tones of an error beep come closer than this; they make one bell.
 constexpr int kBellSpacingMs = 100;
-// How long after the device attributes request the end still waits for its answer (a slow
-// link takes a few hundred ms), and how long at least, from the end, it waits.
+// How long after the device attributes request an answer may still come: a slow link
+// takes a few hundred ms. A terminal that answered another part of the request sooner
+// has shown its pace: its answer is awaited a few times that long (and a little more).
 constexpr int kAnswerWaitMs = 1000;
-constexpr int kAnswerDrainMs = 100;
-// The rest of a paste that the program ended in is read and dropped, up to these bounds.
-constexpr int kPasteDrainMs = 2000;
-constexpr std::size_t kPasteDrainBytes = 8u << 20;
+constexpr int kAnswerPaceFactor = 4;
+constexpr int kAnswerPaceSlackMs = 20;
+// The rest of a paste that the program ended in is read and dropped until its end mark or
+// a silence, up to bounds that no real paste reaches (minutes of a slow link). One that
+// was cut off for going on too long is most likely a start mark without an end, and what
+// follows it the user's keys (Ctrl-C again and again): its rest gets a few seconds.
+constexpr int kPasteDrainMs = 120000;
+constexpr int kCutPasteDrainMs = 3000;
+constexpr std::size_t kPasteDrainBytes = 64u << 20;
 // A paste that sends nothing for this long while we wait for it has lost its end mark.
 constexpr int kPasteSilenceMs = 1000;
+// A paste that goes on longer than this while the program runs is taken for a start mark
+// whose end never comes: what follows are keys again, so that Ctrl-C and Esc work.
+constexpr int kPasteLongestMs = 5000;
 // How long the way out's last bytes may wait for the terminal.
 constexpr int kEndWriteMs = 300;
 // A storm of resizes is taken as one when it settles for this long.
@@ -182,9 +191,6 @@ void TerminalFrontend::EnterModes() {
 void TerminalFrontend::Start() {
   InstallSignalHandlers(&undo_);
   EnterModes();
-  out_.Send(kKeyboardQuery);
-  protocol_.QuerySent();
-  querySentAt_ = Millis();
   CheckSize();
   renderer_.Invalidate();
   started_ = true;
@@ -290,6 +296,7 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
         posted = true;
         break;
       case InputEvent::Kind::kKittyFlags:
+        NoteAnswer();
         if (protocol_.OnProtocolAnswer()) {
           out_.Drain(kEndWriteMs);  // the push must not land inside a frame still going out
           undo_.PushOutput(kKeyboardPush, kKeyboardPop);
@@ -297,11 +304,18 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
         }
         break;
       case InputEvent::Kind::kDeviceAttributes:
+        NoteAnswer();
         protocol_.OnDeviceAttributes();
         break;
     }
   }
   return posted;
+}
+
+void TerminalFrontend::NoteAnswer() {
+  if (answerSeen_) return;
+  answerSeen_ = true;
+  firstAnswerAt_ = Millis();
 }
 
 bool TerminalFrontend::ReadInput(bool* posted) {
@@ -319,7 +333,12 @@ bool TerminalFrontend::ReadInput(bool* posted) {
     *posted = Post(events) || *posted;
     if (n < static_cast<ssize_t>(sizeof buffer)) break;
   }
-  if (decoder_.Pending()) escDeadline_ = Millis() + kEscTimeoutMs;
+  if (decoder_.Pending()) escDeadline_ = Millis() + decoder_.PendingTimeoutMs();
+  if (!decoder_.InPaste()) {
+    pasteSince_ = 0;
+  } else if (pasteSince_ == 0) {
+    pasteSince_ = std::max<uint64_t>(Millis(), 1);
+  }
   return true;
 }
 
@@ -339,7 +358,9 @@ bool TerminalFrontend::Wait(int milliseconds) {
     if (decoder_.Pending()) until = std::min(until, escDeadline_);
     if (!heldKey_.empty()) until = std::min(until, releaseAt_);
     if (resizePending_) until = std::min(until, resizeAt_);
-    if (decoder_.InPaste()) until = std::min(until, lastInput_ + kPasteSilenceMs);
+    if (decoder_.InPaste()) {
+      until = std::min({until, lastInput_ + kPasteSilenceMs, pasteSince_ + kPasteLongestMs});
+    }
     if (renderer_.HasBlinkingCells() && !tooSmall_ && !out_.Stalled()) {
       until = std::min(until, (now / kBlinkHalfPeriodMs + 1) * kBlinkHalfPeriodMs);
     }
@@ -390,6 +411,10 @@ bool TerminalFrontend::Wait(int milliseconds) {
     if (decoder_.InPaste() && ready == 0 && after >= lastInput_ + kPasteSilenceMs) {
       decoder_.EndPaste();
     }
+    if (decoder_.InPaste() && after >= pasteSince_ + kPasteLongestMs) {
+      decoder_.CutPaste();
+      pasteSince_ = 0;
+    }
     if (resizePending_ && after >= resizeAt_) {
       resizePending_ = false;
       const bool wasSmall = tooSmall_;
@@ -406,8 +431,17 @@ bool TerminalFrontend::Wait(int milliseconds) {
   }
 }
 
+void TerminalFrontend::AskTerminal() {
+  if (protocol_.Asked()) return;
+  out_.Send(kKeyboardQuery);
+  protocol_.QuerySent();
+  querySentAt_ = Millis();
+}
+
 void TerminalFrontend::Poll(int timeoutMs) {
   HandleSignals();
+  // The program reads keys: now it needs to know how the terminal sends them.
+  AskTerminal();
   // A waiting program is shown at once; a busy one at the frame rate.
   if (timeoutMs >= kBlockingWaitMs || Millis() - lastFrame_ >= kFrameIntervalMs || !framed_) {
     Render();
@@ -490,21 +524,33 @@ std::string TerminalFrontend::LastScreenAsText(std::string_view lineEnd) const {
   return text;
 }
 
+uint64_t TerminalFrontend::AnswerDueBy() const {
+  uint64_t window = kAnswerWaitMs;
+  if (answerSeen_) {
+    window = std::min<uint64_t>(
+        window, (firstAnswerAt_ - querySentAt_) * kAnswerPaceFactor + kAnswerPaceSlackMs);
+  }
+  return querySentAt_ + window;
+}
+
 void TerminalFrontend::DrainInput() {
-  // The answer to the device attributes request may still be on its way, and the rest of
-  // a paste the program ended in may still come; neither is the shell's input.
+  // Neither the answer to the device attributes request, which may still be on its way,
+  // nor the rest of a paste the program ended in is the shell's input. What is there is
+  // read; more is waited for only while the answer is due or the paste goes on, and the
+  // wait ends the moment the answer or the paste's end mark comes.
   const uint64_t start = Millis();
-  const uint64_t answerBy = std::max(querySentAt_ + kAnswerWaitMs, start + kAnswerDrainMs);
-  const uint64_t pasteBy = start + kPasteDrainMs;
+  const uint64_t answerBy = AnswerDueBy();
+  uint64_t lastBytes = start;
   std::size_t dropped = 0;
   for (;;) {
     const uint64_t now = Millis();
-    uint64_t until = 0;
-    if (protocol_.Awaiting() && now < answerBy) until = answerBy;
-    if (decoder_.InPaste() && now < pasteBy && dropped < kPasteDrainBytes) {
-      until = std::max(until, pasteBy);
+    const uint64_t drainBy = start + (decoder_.InPaste() ? kPasteDrainMs : kCutPasteDrainMs);
+    if (now >= drainBy || dropped >= kPasteDrainBytes) return;
+    uint64_t until = now;
+    if (protocol_.Awaiting()) until = std::max(until, answerBy);
+    if (decoder_.PasteOpen()) {
+      until = std::max(until, std::min<uint64_t>(lastBytes + kPasteSilenceMs, drainBy));
     }
-    if (until == 0) return;
     pollfd fd{inFd_, POLLIN, 0};
     if (poll(&fd, 1, static_cast<int>(until - now)) <= 0) return;
     if (fd.revents & (POLLHUP | POLLERR | POLLNVAL)) return;
@@ -512,6 +558,7 @@ void TerminalFrontend::DrainInput() {
     const ssize_t n = read(inFd_, buffer, sizeof buffer);
     if (n <= 0) return;
     dropped += static_cast<std::size_t>(n);
+    lastBytes = Millis();
     std::vector<InputEvent> events;
     decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(n)), &events);
     for (const InputEvent& e : events) {

@@ -63,6 +63,13 @@ class TerminalFrontend : public Frontend {
   bool CheckSize();
   void Render();
   bool BlinkHidden();
+  // Sends the keyboard-protocol and device-attributes queries, once, when the program
+  // first reads keys: a program that ends without reading any never asked.
+  void AskTerminal();
+  // The first answer to the queries came: the terminal's pace.
+  void NoteAnswer();
+  // Until when the end waits for the device attributes answer.
+  uint64_t AnswerDueBy() const;
   // The text the program's last screen leaves for the shell's screen ("" for none).
   std::string LastScreenAsText(std::string_view lineEnd) const;
   void DrainInput();
@@ -83,6 +90,9 @@ class TerminalFrontend : public Frontend {
   bool framed_ = false;
   bool frameOwed_ = false;  // a frame was skipped while the last one was still going out
   uint64_t querySentAt_ = 0;
+  bool answerSeen_ = false;  // the terminal answered a part of the queries
+  uint64_t firstAnswerAt_ = 0;
+  uint64_t pasteSince_ = 0;  // when the open paste began; 0 while none is open
   bool resizePending_ = false;  // a SIGWINCH came; the size is read when the storm settles
   uint64_t resizeAt_ = 0;
   bool blinkHidden_ = false;  // the blink phase of the last frame

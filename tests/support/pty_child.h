@@ -175,10 +175,14 @@ struct PtyChild {
     return ReadUntil(master, seen, "\x1b[?u\x1b[c") &&
            write(master, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
   }
-  // Start, answer the queries as a legacy terminal, and read until the program showed
-  // "READY"; false (with what came in seen) when any step fails.
+  // Start and read until the program showed "READY", answering the queries as a legacy
+  // terminal when it asked them (a program asks before its first key read, so before the
+  // frame that shows READY); false (with what came in seen) when any step fails.
   bool StartUntilReady(pc::ProgramMain programMain, std::string* seen) {
-    return Start(programMain) && AnswerQueries(seen) && ReadUntil(master, seen, "READY");
+    if (!Start(programMain) || !ReadUntil(master, seen, "READY")) return false;
+    return seen->find("\x1b[?u\x1b[c") == std::string::npos ||
+           write(master, kLegacyAnswer.data(), kLegacyAnswer.size()) ==
+               static_cast<ssize_t>(kLegacyAnswer.size());
   }
   bool SettingsAsBefore() const {
     termios after;

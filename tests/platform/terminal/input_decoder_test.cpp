@@ -1,5 +1,6 @@
 // Host key sequences as PC scan codes: xterm, Linux console and rxvt forms with modifiers,
-// Alt as an Esc prefix, the lone Esc, control bytes, UTF-8, and kitty press/release reports.
+// Alt as an Esc prefix, the lone Esc, sequences split across reads, control bytes, UTF-8,
+// kitty press/release reports, and bracketed paste with its bounds.
 #include <gtest/gtest.h>
 
 #include "platform/headless.h"
@@ -94,6 +95,50 @@ TEST(TerminalInput, EscWaitsForTheRestOfASequence) {
   EXPECT_EQ(Decode(decoder, "a", false), (std::vector<int>{0x1E, 0x9E}));
 }
 
+// A sequence split across reads: once Esc and "[" or "O" (or a UTF-8 character's first
+// byte) came, the rest is waited for much longer than a lone Esc is, and the parts make one
+// key (or one answer); a lone Esc, or two, still waits only briefly.
+TEST(TerminalInput, ASplitSequenceIsOneKey) {
+  struct Split {
+    const char* name;
+    std::string_view first, rest;
+    int timeoutMs;  // what the first part waits for the rest
+    std::vector<int> codes;  // of everything, the device attributes answer as -1
+  };
+  const Split cases[] = {
+      {"Esc [ then C is Right", "\x1b[", "C", kSequenceTimeoutMs, {0xE0, 0x4D, 0xE0, 0xCD}},
+      {"Esc O then P is F1", "\x1bO", "P", kSequenceTimeoutMs, {0x3B, 0xBB}},
+      {"Esc [ 1 ; then 5 A is Ctrl+Up", "\x1b[1;", "5A", kSequenceTimeoutMs,
+       {0x1D, 0xE0, 0x48, 0xE0, 0xC8, 0x9D}},
+      {"Alt as Esc before a split sequence", "\x1b\x1b[", "A", kSequenceTimeoutMs,
+       {0x38, 0xE0, 0x48, 0xE0, 0xC8, 0xB8}},
+      {"a start-up answer split after its 6", "\x1b[?6", "2;22c", kSequenceTimeoutMs, {-1}},
+      {"a UTF-8 character split", "\xc3", "\xa9", kSequenceTimeoutMs, {0x182}},
+      {"Alt+Shift+O, then Enter before the timeout", "\x1bO", "\r", kSequenceTimeoutMs,
+       {0x38, 0x2A, 0x18, 0x98, 0xAA, 0xB8, 0x1C, 0x9C}},
+      {"a lone Esc", "\x1b", "", kEscTimeoutMs, {0x01, 0x81}},
+      {"two Escs", "\x1b\x1b", "", kEscTimeoutMs, {0x01, 0x81, 0x01, 0x81}},
+  };
+  for (const Split& c : cases) {
+    SCOPED_TRACE(c.name);
+    InputDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.Feed(c.first, &events);
+    EXPECT_TRUE(events.empty());
+    ASSERT_TRUE(decoder.Pending());
+    EXPECT_EQ(decoder.PendingTimeoutMs(), c.timeoutMs);
+    decoder.Feed(c.rest, &events);
+    decoder.Expire(&events);
+    std::vector<int> codes;
+    for (const InputEvent& e : events) {
+      if (e.kind == InputEvent::Kind::kDeviceAttributes) codes.push_back(-1);
+      if (e.kind == InputEvent::Kind::kCharacter) codes.push_back(0x100 + e.character);
+      for (uint8_t code : e.codes) codes.push_back(code);
+    }
+    EXPECT_EQ(codes, c.codes);
+  }
+}
+
 TEST(TerminalInput, KittyReportsAreRealPressesAndReleases) {
   const Case cases[] = {
       {"bare Ctrl press and release", "\x1b[57442;5u\x1b[57442;5:3u", {0x1D, 0x9D}},
@@ -155,6 +200,44 @@ TEST(TerminalInput, APasteIsTypedText) {
   EXPECT_FALSE(decoder.Pending());  // no Esc timeout inside a paste
   EXPECT_EQ(Decode(decoder, "1~\x1b", true), (std::vector<int>{0x01, 0x81}));
   EXPECT_FALSE(decoder.InPaste());
+}
+
+// A paste ends at its end mark, at its length bound, or when the frontend cuts it (at a
+// silence or its time bound); whichever it was, a break always breaks: the Break key is
+// never pasted text, and after a cut Ctrl-C and Esc are keys again while the end mark, if
+// it still comes, is no key.
+TEST(TerminalInput, APasteEndsAndABreakAlwaysBreaks) {
+  const std::vector<int> ctrlC = {0x1D, 0x2E, 0xAE, 0x9D};
+  {
+    InputDecoder decoder;
+    decoder.SetRealEvents(true);
+    EXPECT_EQ(Decode(decoder, "\x1b[200~a\x1b[57362;5ub\x1b[201~"),
+              (std::vector<int>{0x1E, 0x9E, 0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D, 0x30, 0xB0}));
+  }
+  {
+    SCOPED_TRACE("past its length bound");
+    InputDecoder decoder;
+    std::vector<InputEvent> events;
+    decoder.Feed("\x1b[200~", &events);
+    decoder.Feed(std::string(kPasteLongestBytes, 'a'), &events);
+    EXPECT_TRUE(decoder.InPaste());
+    events.clear();
+    EXPECT_EQ(Decode(decoder, "\x03", false), ctrlC);
+    EXPECT_FALSE(decoder.InPaste());
+    EXPECT_TRUE(decoder.PasteOpen());
+    EXPECT_EQ(Decode(decoder, "\x1b[201~q"), (std::vector<int>{0x10, 0x90}));
+    EXPECT_FALSE(decoder.PasteOpen());
+  }
+  {
+    SCOPED_TRACE("cut by the frontend");
+    InputDecoder decoder;
+    EXPECT_EQ(Decode(decoder, "\x1b[200~\x03", false), std::vector<int>{});
+    decoder.CutPaste();
+    EXPECT_EQ(Decode(decoder, "\x03\x1b"), (std::vector<int>{0x1D, 0x2E, 0xAE, 0x9D, 0x01, 0x81}));
+    EXPECT_TRUE(decoder.PasteOpen());
+    decoder.EndPaste();  // the silence after it
+    EXPECT_FALSE(decoder.PasteOpen());
+  }
 }
 
 Keystroke readKey;

@@ -1,6 +1,6 @@
 // The terminal frontend when the terminal lets the program down: it hangs up, stops
 // reading, answers late, pastes, names no usable terminal or has no colour; and what
-// waiting for a key costs.
+// waiting for a key, or busy-waiting for one, costs.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -21,6 +21,7 @@
 #include "platform/keyboard.h"
 #include "platform/program.h"
 #include "platform/timer.h"
+#include "support/context_switches.h"
 #include "support/pty_child.h"
 
 namespace {
@@ -115,20 +116,58 @@ TEST(TerminalLetDown, AStalledTerminalGetsTheWholeScreenWhenItReadsAgain) {
   EXPECT_TRUE(child.SettingsAsBefore());
 }
 
+// Tests for a key once (so it asked the terminal its queries) and ends.
+int AskAndEnd() {
+  pc::KeyPressed();
+  pc::Write("Done.");
+  return 0;
+}
+
+// Writes bytes as the terminal takes them, `chunk` at a time with `pauseMs` between, and
+// reads the terminal's output meanwhile.
+void PasteSlowly(int master, const std::string& paste, std::size_t chunk, int pauseMs,
+                 std::string* seen) {
+  for (std::size_t sent = 0; sent < paste.size();) {
+    pollfd p{master, POLLIN | POLLOUT, 0};
+    ASSERT_GT(poll(&p, 1, 3000), 0);
+    char buffer[4096];
+    if (p.revents & POLLIN) {
+      const ssize_t n = read(master, buffer, sizeof buffer);
+      if (n > 0) seen->append(buffer, static_cast<std::size_t>(n));
+    }
+    if (p.revents & POLLOUT) {
+      const std::size_t size = std::min<std::size_t>(paste.size() - sent, chunk);
+      const ssize_t n = write(master, paste.data() + sent, size);
+      if (n > 0) sent += static_cast<std::size_t>(n);
+      if (pauseMs > 0) ReadUntil(master, seen, "never", pauseMs);
+    }
+  }
+}
+
 // Whatever the terminal sends after the program's end is read and dropped, not left for
 // the shell: a start-up answer that comes late over a slow link, and the rest of a paste
-// the program ended in. The paste came as typed keys: its "q" ended the program.
+// the program ended in, also one that goes on arriving for seconds over a slow link. The
+// paste came as typed keys: its "q" ended the program.
 TEST(TerminalLetDown, NothingReachesTheShellAfterTheEnd) {
   struct Late {
     const char* name;
-    int answerAfterMs;  // -1: the queries are answered at once and a paste comes
+    int answerAfterMs;    // -1: the queries are answered at once and a paste comes
+    std::string paste;    // after the paste start mark
+    int pauseMs;          // between kilobytes of the paste
   };
+  std::string lines;
+  for (int line = 0; line < 480; ++line) lines += std::string(99, 'b') + "\r";
   const Late cases[] = {
-      {"answer after 150 ms", 150}, {"answer after 300 ms", 300}, {"a paste with q in it", -1}};
+      {"answer after 150 ms", 150, "", 0},
+      {"answer after 300 ms", 300, "", 0},
+      {"a paste with q in it", -1, std::string(1000, 'a') + "q" + lines + lines, 0},
+      // 48 KB at 16 KB/s, as over a slow ssh link: it goes on for 3 s after the "q".
+      {"a long paste arriving slowly, beginning with q", -1, "q" + lines, 62},
+  };
   for (const Late& c : cases) {
     SCOPED_TRACE(c.name);
     PtyChild child;
-    ASSERT_TRUE(child.Start(c.answerAfterMs >= 0 ? EndAtOnce : EchoKeys));
+    ASSERT_TRUE(child.Start(c.answerAfterMs >= 0 ? AskAndEnd : EchoKeys));
     std::string seen;
     if (c.answerAfterMs >= 0) {
       ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c")) << seen;
@@ -138,34 +177,59 @@ TEST(TerminalLetDown, NothingReachesTheShellAfterTheEnd) {
       ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
       ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
       EXPECT_NE(seen.find("\x1b[?2004h"), std::string::npos);
-      std::string paste = "\x1b[200~" + std::string(1000, 'a') + "q";
-      for (int line = 0; line < 1000; ++line) paste += std::string(99, 'b') + "\r";
-      paste += "\x1b[201~";
-      // Written as the terminal takes it, its output read meanwhile.
-      for (std::size_t sent = 0; sent < paste.size();) {
-        pollfd p{child.master, POLLIN | POLLOUT, 0};
-        ASSERT_GT(poll(&p, 1, 3000), 0);
-        char buffer[4096];
-        if (p.revents & POLLIN) {
-          const ssize_t n = read(child.master, buffer, sizeof buffer);
-          if (n > 0) seen.append(buffer, static_cast<std::size_t>(n));
-        }
-        if (p.revents & POLLOUT) {
-          const std::size_t chunk = std::min<std::size_t>(paste.size() - sent, 1024);
-          const ssize_t n = write(child.master, paste.data() + sent, chunk);
-          if (n > 0) sent += static_cast<std::size_t>(n);
-        }
-      }
+      PasteSlowly(child.master, "\x1b[200~" + c.paste + "\x1b[201~", 1024, c.pauseMs, &seen);
     }
     const int status = ReadUntilExit(child.master, child.pid, &seen);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_TRUE(child.SettingsAsBefore());
     EXPECT_EQ(child.LeftForTheShell(), "");
     if (c.answerAfterMs < 0) {
-      EXPECT_NE(seen.find("K61"), std::string::npos);
+      EXPECT_EQ(seen.find("K61") != std::string::npos, c.paste[0] == 'a');
       EXPECT_EQ(seen.find("K62"), std::string::npos);  // nothing after the q was a key
       EXPECT_NE(seen.find("\x1b[?2004l"), std::string::npos);
     }
+  }
+}
+
+// The end waits for the device attributes answer only while one may still come: not when
+// the program never asked (it read no key), not once the answer came, and not once the
+// longest answer time has passed without one; a terminal that has not answered within
+// that time gets the whole wait.
+TEST(TerminalLetDown, TheEndWaitsForTheAnswerOnlyWhileItIsDue) {
+  struct Ending {
+    const char* name;
+    pc::ProgramMain program;
+    bool answers;
+    int quitAfterMs;  // after READY; -1: the program ends by itself
+    int atLeastMs, atMostMs;  // from the q (or the start) to the end
+  };
+  const Ending cases[] = {
+      // Well below the second a wait would take, with room for a loaded host.
+      {"a start-up failure asks nothing", EndAtOnce, false, -1, 0, 400},
+      {"Quit on a terminal that answered", EchoKeys, true, 0, 0, 400},
+      {"Quit long after a query nobody answered", EchoKeys, false, 1200, 0, 400},
+      {"Quit at once after a query nobody answered", EchoKeys, false, 0, 600, 2000},
+  };
+  for (const Ending& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyChild child;
+    auto from = std::chrono::steady_clock::now();
+    ASSERT_TRUE(child.Start(c.program));
+    std::string seen;
+    if (c.quitAfterMs >= 0) {
+      ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+      ASSERT_NE(seen.find("\x1b[?u\x1b[c"), std::string::npos) << seen;
+      if (c.answers) Send(child.master, kLegacyAnswer);
+      ReadUntil(child.master, &seen, "never", std::max(c.quitAfterMs, 50));
+      from = std::chrono::steady_clock::now();
+      Send(child.master, "q");
+    }
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    const long long took = MillisSince(from);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_GE(took, c.atLeastMs);
+    EXPECT_LE(took, c.atMostMs);
+    EXPECT_EQ(child.LeftForTheShell(), "");
   }
 }
 
@@ -182,6 +246,39 @@ TEST(TerminalLetDown, APasteThatLostItsEndMarkEndsAfterASilence) {
   Send(child.master, "q");
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// After a paste start whose end mark never comes, a break still breaks: SIGINT at once, and
+// Ctrl-C typed on and on (keys less than a second apart, so no silence ends the paste) once
+// the paste has gone on for its longest time (5 s). The end then waits for a silence (the
+// paste might go on), which comes once the user sees the break and stops typing.
+TEST(TerminalLetDown, ABreakBreaksAPasteThatNeverEnds) {
+  for (const bool signal : {true, false}) {
+    SCOPED_TRACE(signal ? "SIGINT" : "Ctrl-C");
+    PtyChild child;
+    std::string seen;
+    ASSERT_TRUE(child.StartUntilReady(EchoKeys, &seen)) << seen;
+    Send(child.master, "\x1b[200~a");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+    const auto start = std::chrono::steady_clock::now();
+    if (signal) {
+      ASSERT_EQ(kill(child.pid, SIGINT), 0);
+    } else {
+      while (MillisSince(start) < 8000 && seen.find("^C") == std::string::npos) {
+        Send(child.master, "\x03");
+        ReadUntil(child.master, &seen, "^C", 250);
+      }
+    }
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "^C")) << seen;
+    const long long broke = MillisSince(start);
+    EXPECT_GE(broke, signal ? 0 : 4500);
+    EXPECT_LT(broke, signal ? 500 : 7000);
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    EXPECT_LT(MillisSince(start) - broke, 2500);
+    EXPECT_TRUE(child.SettingsAsBefore());
+    EXPECT_EQ(child.LeftForTheShell(), "");
+  }
 }
 
 // A menu: plain items, a highlight bar, and a hot key in intense colour.
@@ -227,9 +324,6 @@ TEST(TerminalLetDown, TheEnvironmentNamesTheTerminal) {
     child.environment = c.environment;
     ASSERT_TRUE(child.Start(DrawMenu));
     std::string seen;
-    if (c.refusal == nullptr) {
-      ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
-    }
     const int status = ReadUntilExit(child.master, child.pid, &seen);
     if (c.refusal != nullptr) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
@@ -244,22 +338,7 @@ TEST(TerminalLetDown, TheEnvironmentNamesTheTerminal) {
   }
 }
 
-// Reads the count of the process's context switches: each wake-up from poll(2) is one.
-long ContextSwitches(pid_t pid) {
-  FILE* status = std::fopen(("/proc/" + std::to_string(pid) + "/status").c_str(), "r");
-  if (status == nullptr) return -1;
-  long total = 0;
-  char line[256];
-  while (std::fgets(line, sizeof line, status) != nullptr) {
-    long n;
-    if (std::sscanf(line, "voluntary_ctxt_switches: %ld", &n) == 1 ||
-        std::sscanf(line, "nonvoluntary_ctxt_switches: %ld", &n) == 1) {
-      total += n;
-    }
-  }
-  std::fclose(status);
-  return total;
-}
+using test_support::ContextSwitches;
 
 // A program waiting for a key sleeps: no wake-ups while nothing happens, no output for a
 // SIGWINCH that changed nothing, a storm of resizes redrawn once (or a few times).
@@ -291,6 +370,68 @@ TEST(TerminalLetDown, WaitingForAKeyCostsNothing) {
   EXPECT_LE(redraws, 5u);
   Send(child.master, "q");
   ReadUntilExit(child.master, child.pid, &seen);
+}
+
+// A busy-wait loop as the programs' waiting screens have it: reads the shift flags and tests
+// for a key on every pass, drawing its pass count each time while "drawing" is on ("d"
+// switches it); shows "CTRL" once Ctrl is held; ends at "q".
+int BusyWait() {
+  pc::Write("READY");
+  bool drawing = true, ctrlShown = false;
+  for (long passes = 0;; ++passes) {
+    if (drawing) {
+      pc::GotoXY(1, 2);
+      pc::WriteNumber(passes);
+    }
+    if ((pc::BiosReadShiftFlags() & pc::kCtrlHeld) != 0 && !ctrlShown) {
+      pc::GotoXY(1, 3);
+      pc::Write("CTRL");
+      ctrlShown = true;
+    }
+    if (pc::KeyPressed()) {
+      const char key = pc::ReadKey();
+      if (key == 'q') return 0;
+      if (key == 'd') drawing = !drawing;
+    }
+  }
+}
+
+// Such a loop runs at its usual pace while it draws, sleeps once its passes change nothing,
+// and still sees at once a key that changes nothing on the screen (Ctrl pressed alone,
+// reported by the kitty protocol).
+TEST(TerminalLetDown, ABusyWaitSleepsOnceItChangesNothing) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(BusyWait));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen, "\x1b[?0u\x1b[?62;22c")) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[>11u")) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  long before = ContextSwitches(child.pid);
+  ReadUntil(child.master, &seen, "never", 500);
+  EXPECT_GE(ContextSwitches(child.pid) - before, 30);  // 5 ms polls: about a hundred
+
+  Send(child.master, "d");
+  ReadUntil(child.master, &seen, "never", 200);
+  before = ContextSwitches(child.pid);
+  usleep(2000 * 1000);
+  EXPECT_LE(ContextSwitches(child.pid) - before, 4);
+
+  seen.clear();
+  const auto pressed = std::chrono::steady_clock::now();
+  Send(child.master, "\x1b[57442;5u");
+  EXPECT_TRUE(ReadUntil(child.master, &seen, "CTRL", 1000)) << seen;
+  EXPECT_LT(MillisSince(pressed), 300);
+  Send(child.master, "\x1b[57442;1:3u");
+
+  // Drawing again, it runs again at once.
+  Send(child.master, "d");
+  ReadUntil(child.master, &seen, "never", 200);
+  before = ContextSwitches(child.pid);
+  ReadUntil(child.master, &seen, "never", 500);
+  EXPECT_GE(ContextSwitches(child.pid) - before, 30);
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace

@@ -188,6 +188,35 @@ TEST(TerminalPty, CtrlArrowsAreDistinctWhereTheTerminalIsKnownOrSentOne) {
   }
 }
 
+// A key that a slow link splits is still one key: "Esc [" and its "C" 60 ms apart are Right,
+// a start-up answer split after its "6" is no key at all; a lone Esc is the Esc key as
+// quickly as ever.
+TEST(TerminalPty, AKeySplitByASlowLinkIsOneKey) {
+  PtyChild child;
+  std::string seen;
+  ASSERT_TRUE(child.StartUntilReady(EchoKeys, &seen)) << seen;
+  seen.clear();
+  Send(child.master, "\x1b[");
+  usleep(60 * 1000);
+  Send(child.master, "C");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K00K4D")) << seen;
+  Send(child.master, "\x1b[?6");
+  usleep(60 * 1000);
+  Send(child.master, "2;22cz");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K7A")) << seen;
+  const auto pressed = std::chrono::steady_clock::now();
+  Send(child.master, "\x1b");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K1B")) << seen;
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - pressed)
+                .count(),
+            400);  // the Esc timeout, well below a sequence's, with room for a loaded host
+  EXPECT_EQ(seen.find("K1B"), seen.rfind("K1B"));  // the split ones held no Esc
+  EXPECT_EQ(seen.find("K5B"), std::string::npos) << seen;  // nor a "[" as Alt+[
+  Send(child.master, "q");
+  ReadUntilExit(child.master, child.pid, &seen);
+}
+
 // A program that never polls does not pick up SIGTERM; a second one ends it at once, before
 // the watchdog would: the terminal is back, what it sent meanwhile is gone, and the process
 // dies of the signal.
@@ -195,7 +224,6 @@ TEST(TerminalPty, ASecondSigtermEndsAProgramThatNeverPolls) {
   PtyChild child;
   ASSERT_TRUE(child.Start(ComputeForever));
   std::string seen;
-  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
   usleep(50 * 1000);
   Send(child.master, "typed");
@@ -258,7 +286,6 @@ TEST(TerminalPty, ExitCalledByTheProgramRestoresTheTerminal) {
   PtyChild child;
   ASSERT_TRUE(child.Start(ExitPastTheFrontend));
   std::string seen;
-  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
   EXPECT_TRUE(child.SettingsAsBefore());
@@ -279,7 +306,6 @@ TEST(TerminalPty, ClosedStandardDescriptorsStillRestoreTheTerminal) {
   PtyChild child;
   ASSERT_TRUE(child.Start(CloseStandardDescriptors));
   std::string seen;
-  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(child.SettingsAsBefore());
@@ -324,10 +350,11 @@ TEST(TerminalPty, TheEndLeavesTheLastMessageOnTheShellsScreen) {
     PtyChild child;
     ASSERT_TRUE(child.Start(c.program));
     std::string seen;
-    ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
     const int status = ReadUntilExit(child.master, child.pid, &seen);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.exitCode) << status;
     EXPECT_TRUE(child.SettingsAsBefore());
+    // It read no key, so it never asked the terminal anything (and had no answer to wait for).
+    EXPECT_EQ(seen.find("\x1b[c"), std::string::npos) << seen;
     EXPECT_TRUE(seen.starts_with("\x1b[?1049h\x1b[?1036;1039s\x1b[?1036;1039h")) << seen;
     // The alternate screen is cleared (a terminal without one shows the frames on its own
     // screen), then the modes are undone: bracketed paste, colours, cursor shape, cursor
@@ -350,7 +377,6 @@ TEST(TerminalPty, ATooSmallTerminalGetsTheLastMessageAsText) {
   PtyChild child;
   ASSERT_TRUE(child.Start(FailWithGlyphs, -1, winsize{20, 70, 0, 0}));
   std::string seen;
-  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_NE(seen.find("Please enlarge the terminal to 80 x 25."), std::string::npos) << seen;
