@@ -19,11 +19,9 @@ uint32_t signatureOffset = kShortSignatureOffset;
 AreaLayout areaLayout = AreaLayout::ShortLayout;
 bool probeFailed = false;
 uint8_t loadedArea[kLongAreaSize] = {};
+int64_t loadedFileSize = -1;
 
 namespace {
-
-// The file's length as the load found it: what the save expects to find again.
-int64_t loadedFileSize = -1;
 
 // Compares the bytes at the file's position with the signature; a failed seek counts as a
 // mismatch, and the sticky flag ends the probe at the first differing byte.

@@ -19,10 +19,11 @@ extern uint32_t signatureOffset;
 extern AreaLayout areaLayout;
 // Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
 extern bool probeFailed;
-// The area's bytes as the load found them and this session's saves wrote them, kept for
-// the whole run: what the save expects to find again, less what another session saved
-// meanwhile.
+// The area's bytes and the file's length as the load found them and this session's saves
+// wrote them, kept for the whole run: what the save expects to find again, less what
+// another session saved meanwhile.
 extern uint8_t loadedArea[kLongAreaSize];
+extern int64_t loadedFileSize;
 
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();
