@@ -69,7 +69,8 @@ constexpr Utf8Bytes EncodeUtf8(char32_t codePoint) {
 // The glyphs as UTF-8, made from kCp437Unicode when the program is built, so the two agree.
 constexpr auto kUtf8 = [] {
   std::array<Utf8Bytes, 256> table{};
-  for (std::size_t code = 0; code < table.size(); ++code) table[code] = EncodeUtf8(kCp437Unicode[code]);
+  for (std::size_t code = 0; code < table.size(); ++code)
+    table[code] = EncodeUtf8(kCp437Unicode[code]);
   return table;
 }();
 

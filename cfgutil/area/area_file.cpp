@@ -148,8 +148,7 @@ bool SaveLocked() {
   OnDisk disk;
   uint8_t merged[kLongAreaSize];
   const int size = AreaSize();
-  if (!StillTheLoadedFile(&disk) ||
-      !MergeArea(loadedArea, AreaBytes(), disk.area, size, merged)) {
+  if (!StillTheLoadedFile(&disk) || !MergeArea(loadedArea, AreaBytes(), disk.area, size, merged)) {
     ReportSaveError();
     return false;
   }

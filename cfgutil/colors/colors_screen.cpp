@@ -108,8 +108,8 @@ void ItemLoop(const ItemGroup& group) {
 void GroupLoop() {
   int16_t choice;
   do {
-    choice =
-        PopupMenu(kGroupMenuColumn, kGroupMenuRow, kPlainAttr, kEditColorsMenu.data(), kGroupStride);
+    choice = PopupMenu(kGroupMenuColumn, kGroupMenuRow, kPlainAttr, kEditColorsMenu.data(),
+                       kGroupStride);
     const int index = choice - kFirstGroupEntry;
     if (index >= 0 && index < static_cast<int>(std::size(kGroups))) {
       ItemLoop(kGroups[index]);

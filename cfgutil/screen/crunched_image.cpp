@@ -12,7 +12,6 @@ uint8_t RemapTable[32] = {};
 
 namespace {
 
-
 // Positions are byte offsets from the start of screen memory, kept wide and signed so that
 // a start cell anywhere, a run of new lines or a long run cannot wrap them round into the
 // screen again.
@@ -79,7 +78,8 @@ void UncrunchMapped(const uint8_t* image, uint8_t* destination, uint16_t length,
 void SetRemap(uint16_t slot, uint8_t attribute) {
   if (slot >= 16) return;
   RemapTable[slot] = attribute & kForegroundBits;
-  RemapTable[slot + 16] = static_cast<uint8_t>(kCodeBackground + ((attribute & kBackgroundBits) >> 4));
+  RemapTable[slot + 16] =
+      static_cast<uint8_t>(kCodeBackground + ((attribute & kBackgroundBits) >> 4));
 }
 
 }  // namespace cfg

@@ -191,7 +191,8 @@ constexpr ColourKey kSampleKeys[] = {{'0', 0, 0}, {'1', 1, 1}, {'2', 2, 2},
 // The code page 437 code of a character of the picture's text.
 constexpr uint8_t GlyphCode(char32_t unicode) {
   uint8_t code = 0;
-  if (!pc::UnicodeToCp437(unicode, &code)) PictureError("a character code page 437 has no glyph for");
+  if (!pc::UnicodeToCp437(unicode, &code))
+    PictureError("a character code page 437 has no glyph for");
   return code;
 }
 

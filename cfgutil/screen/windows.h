@@ -15,15 +15,15 @@ struct MenuState {
 };
 
 struct PopupWindow {
-  int16_t cursorX;                 // cursor column in the text window in force before this one
-  int16_t cursorY;                 // cursor row, same reference
-  uint8_t savedAttr;               // TextAttr before this window opened
-  int16_t left;                    // screen column of the interior's left edge
-  int16_t top;                     // screen row of the interior's top edge
-  int16_t width;                   // interior width
-  int16_t height;                  // interior height; for a menu, its number of entries + 1
-  std::vector<uint8_t> savedCells; // the covered cells, frame included, row after row:
-                                   // (width + 2) * (height + 2) * 2 bytes
+  int16_t cursorX;                  // cursor column in the text window in force before this one
+  int16_t cursorY;                  // cursor row, same reference
+  uint8_t savedAttr;                // TextAttr before this window opened
+  int16_t left;                     // screen column of the interior's left edge
+  int16_t top;                      // screen row of the interior's top edge
+  int16_t width;                    // interior width
+  int16_t height;                   // interior height; for a menu, its number of entries + 1
+  std::vector<uint8_t> savedCells;  // the covered cells, frame included, row after row:
+                                    // (width + 2) * (height + 2) * 2 bytes
   MenuState menu;
 };
 

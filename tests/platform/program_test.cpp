@@ -133,8 +133,8 @@ TEST(Program, NothingOfOneRunLeaksIntoTheNext) {
   int code = second.Run(+[] {
     bool clean = TextAttr == 0x07 && CurrentWindow().left == 1 && CurrentWindow().bottom == 25 &&
                  GetIntVec(kKeyboardInterrupt) == &BiosKeyboardHandler &&
-                 (GetCursorShape().startLine & kCursorOffBit) == 0 &&
-                 BiosShiftFlags() == 0 && !BiosKeyWaiting() && WhereX() == 1 && WhereY() == 1;
+                 (GetCursorShape().startLine & kCursorOffBit) == 0 && BiosShiftFlags() == 0 &&
+                 !BiosKeyWaiting() && WhereX() == 1 && WhereY() == 1;
     return clean ? 1 : 0;
   });
   EXPECT_EQ(code, 1);
