@@ -15,10 +15,11 @@
 
 namespace pc {
 
-uint8_t TextAttr = kLightGreyOnBlack;
-bool DirectVideo = true;
-bool CheckSnow = false;
-bool ctrlCIsBreak = true;
+// Their power-on values stand in ResetConsole, which runs once as the program loads.
+uint8_t TextAttr;
+bool DirectVideo;
+bool CheckSnow;
+bool ctrlCIsBreak;
 volatile sig_atomic_t breakPending = kNoBreak;
 
 void RequestBreak() {
@@ -178,6 +179,10 @@ void ResetConsole() {
   breakPending = kNoBreak;
   console = ConsoleState{};
 }
+
+namespace {
+[[maybe_unused]] const bool consoleAtPowerOn = (ResetConsole(), true);
+}  // namespace
 
 void Window(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||

@@ -14,12 +14,13 @@
 
 namespace cfg {
 
+// Their start values stand in ResetTargetFile, which runs once as the program loads.
 pc::DosFile targetFile;
-uint32_t signatureOffset = kShortSignatureOffset;
-AreaLayout areaLayout = AreaLayout::ShortLayout;
-bool probeFailed = false;
-uint8_t loadedArea[kLongAreaSize] = {};
-int64_t loadedFileSize = -1;
+uint32_t signatureOffset;
+AreaLayout areaLayout;
+bool probeFailed;
+uint8_t loadedArea[kLongAreaSize];
+int64_t loadedFileSize;
 
 namespace {
 
@@ -218,5 +219,9 @@ void ResetTargetFile() {
   std::memset(loadedArea, 0, sizeof loadedArea);
   loadedFileSize = -1;
 }
+
+namespace {
+[[maybe_unused]] const bool areaFileAtStart = (ResetTargetFile(), true);
+}  // namespace
 
 }  // namespace cfg

@@ -3,6 +3,6 @@
 
 namespace cfg {
 
-bool changesMade = false;
+bool changesMade;  // false until an editor sets it (ResetMainMenu clears it)
 
 }  // namespace cfg

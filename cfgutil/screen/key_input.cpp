@@ -8,11 +8,12 @@
 
 namespace cfg {
 
-uint8_t lastKey = kEnterKey;
+// Its start value stands in ResetKeyInput, which runs once as the program loads.
+uint8_t lastKey;
 
 namespace {
 // Set while the code of the extended key that GetKey just delivered as 0 still waits.
-bool extendedCodeWaiting = false;
+bool extendedCodeWaiting;
 
 // After GetKey delivered an extended key as 0, reads the code waiting behind it and drops
 // it, for prompts where only a plain key is an answer: Shift-F6 is 59h "Y" and Alt-F7 6Eh
@@ -73,5 +74,9 @@ void ResetKeyInput() {
   lastKey = kEnterKey;
   extendedCodeWaiting = false;
 }
+
+namespace {
+[[maybe_unused]] const bool keyInputAtStart = (ResetKeyInput(), true);
+}  // namespace
 
 }  // namespace cfg
