@@ -40,7 +40,6 @@ constexpr int kSaveQuestionColumn = 17;
 // A duplicate found at leaving shows the first marked row this far below the list's top.
 constexpr int kMarkedRowLine = 9;
 
-constexpr uint8_t kHighlightAttr = 0x70;
 constexpr uint8_t kRuleCharacter = 0xC4;  // "─"
 
 constexpr std::string_view kTitle = "Quorvel Editor Commands Installation";

@@ -11,16 +11,18 @@
 
 namespace cfg {
 
-// The attributes of the utility's screens by their role. Light grey on black is the plain
-// text of every screen, its windows and its menus; with the intensity bit it is the
-// emphasis: hot letters, titles, the numbers of the allocation, the key being set. The bits
-// of an attribute byte are the PC's (platform/video.h).
+// The attributes of the utility's screens by their role, in this one place. Light grey on
+// black is the plain text of every screen, its windows and its menus; with the intensity
+// bit it is the emphasis: hot letters, titles, the numbers of the allocation, the key being
+// set. The bits of an attribute byte are the PC's (platform/video.h).
 using pc::kBackgroundBits;
 using pc::kBlinkBit;
 using pc::kForegroundBits;
 using pc::kIntensityBit;
 constexpr uint8_t kPlainAttr = pc::kLightGreyOnBlack;
 constexpr uint8_t kBrightAttr = kPlainAttr | kIntensityBit;  // 0Fh
+// Black on light grey: the plain text with its colours traded, as a highlight bar shows it.
+constexpr uint8_t kHighlightAttr = 0x70;
 
 // Screen memory of the mode in force at start-up: B000h in mode 7, B800h in every other
 // mode. Null until the start-up chooses it; windows refuse to open while it is null.
