@@ -34,7 +34,8 @@ PopupWindow* TopWindow();
 
 // Opens a window with interior columns left..right and rows top..bottom, framed in
 // attribute, and makes the interior the console's text window in that attribute. False,
-// with nothing drawn, when there is no screen to draw on or the frame would not lie on it.
+// with no window drawn, when there is no screen to draw on (it writes "Screen not
+// initialized." then) or the frame would not lie on it.
 // Pre: 2 <= left <= right <= 79, 2 <= top <= bottom <= 24.
 bool OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t attribute);
 // Closes up to count windows, newest first, restoring what they covered, the text window,
