@@ -5,9 +5,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -173,6 +175,10 @@ bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError) {
     *hostError = ENOENT;
     return false;
   }
+  return OpenHostFileForReading(path, file, hostError);
+}
+
+bool OpenHostFileForReading(const std::string& path, DosFile* file, int* hostError) {
   // Without O_NONBLOCK, opening a FIFO would wait for a writer; only a regular file is taken.
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -184,6 +190,47 @@ bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     close(fd);
     *hostError = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    return false;
+  }
+  file->descriptor = fd;
+  return true;
+}
+
+bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit) {
+  struct stat info {};
+  if (fstat(STDIN_FILENO, &info) != 0) {
+    *hostError = errno;
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) {
+    const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+      *hostError = errno;
+      return false;
+    }
+    file->descriptor = fd;
+    return true;
+  }
+  const int fd = memfd_create("standard-input", MFD_CLOEXEC);
+  if (fd < 0) {
+    *hostError = errno;
+    return false;
+  }
+  char buffer[65536];
+  for (std::size_t total = 0; total < limit;) {
+    const ssize_t got = read(STDIN_FILENO, buffer, std::min(sizeof buffer, limit - total));
+    if (got == 0) break;
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || write(fd, buffer, static_cast<std::size_t>(got)) != got) {
+      *hostError = got < 0 ? errno : EIO;
+      close(fd);
+      return false;
+    }
+    total += static_cast<std::size_t>(got);
+  }
+  if (lseek(fd, 0, SEEK_SET) != 0) {
+    *hostError = errno;
+    close(fd);
     return false;
   }
   file->descriptor = fd;

@@ -44,6 +44,13 @@ bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError);
 // is refused with EISDIR, as the read-write open refuses it, and a FIFO, socket or device
 // with EINVAL, without waiting for it.
 bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError);
+// The same for a host path taken exactly as it stands: no name rules, no lookup.
+bool OpenHostFileForReading(const std::string& hostPath, DosFile* file, int* hostError);
+// Opens the bytes of standard input for reading: a regular file there is read in place;
+// anything else (a pipe, a terminal) is read first into an unnamed file in memory, so that
+// it can be read at any offset: to its end, or its first limit bytes where it goes on (an
+// endless device stops there).
+bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit);
 bool Seek(DosFile& file, uint32_t offset, int* hostError);
 // Reads or writes up to count bytes at the current position; *transferred says how many.
 // End of file is not an error: it is a short count, and so are a full disk and a write

@@ -1,4 +1,4 @@
-// Locating, verifying, loading and saving the configuration area inside the editor file.
+// Saving the configuration area inside the editor file, under its lock.
 // Only the area's own bytes are ever written; the file keeps its length.
 #include "cfgutil/area/area_file.h"
 
@@ -10,7 +10,6 @@
 #include "cfgutil/area/fatal_status.h"
 #include "platform/console.h"
 #include "platform/program.h"
-#include "platform/timer.h"
 
 namespace cfg {
 
@@ -18,84 +17,11 @@ namespace cfg {
 pc::DosFile targetFile;
 uint32_t signatureOffset;
 AreaLayout areaLayout;
-bool probeFailed;
 uint8_t loadedArea[kLongAreaSize];
 int64_t loadedFileSize;
 
-namespace {
-
-// Compares the bytes at the file's position with the signature; a failed seek counts as a
-// mismatch, and the sticky flag ends the probe at the first differing byte.
-void ProbeAt(uint32_t offset) {
-  signatureOffset = offset;
-  int hostError = 0;
-  probeFailed = !pc::Seek(targetFile, offset, &hostError);
-  for (uint8_t expected : kBuiltInImage.areaSignature)
-    if (ReadAreaByte() != expected) probeFailed = true;
-}
-
-}  // namespace
-
 int AreaSize() {
   return areaLayout == AreaLayout::LongLayout ? kLongAreaSize : kShortAreaSize;
-}
-
-uint8_t ReadAreaByte() {
-  uint8_t byte = 0;
-  if (probeFailed) return byte;
-  std::size_t got = 0;
-  int hostError = 0;
-  if (!pc::ReadBlock(targetFile, &byte, 1, &got, &hostError) || got != 1) probeFailed = true;
-  return byte;
-}
-
-bool LocateConfigArea() {
-  pc::ClrScr();
-  pc::GotoXY(1, 1);
-  pc::Write("Locating configuration area...");
-  return ProbeConfigArea();
-}
-
-bool ProbeConfigArea() {
-  areaLayout = AreaLayout::ShortLayout;
-  ProbeAt(kShortSignatureOffset);
-  if (probeFailed) {
-    ProbeAt(kLongSignatureOffset);
-    areaLayout = AreaLayout::LongLayout;
-  }
-
-  // The tag is compared with its length byte, so "3.0" behind a length of 03h fails too.
-  bool tagMatches = true;
-  for (uint8_t expected : kBuiltInImage.versionTag)
-    if (ReadAreaByte() != expected) tagMatches = false;
-  return !probeFailed && tagMatches;
-}
-
-LoadResult LoadConfigArea() {
-  pc::WriteLn();
-  pc::Write("Loading configuration data...");
-  pc::Delay(50);
-
-  int hostError = 0;
-  const LoadResult result = ReadConfigArea(&hostError);
-  if (hostError != 0) FatalHostError(hostError);
-  return result;
-}
-
-LoadResult ReadConfigArea(int* hostError) {
-  *hostError = 0;
-  std::size_t got = 0;
-  const auto size = static_cast<std::size_t>(AreaSize());
-  if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, hostError)) return LoadResult::ShortRead;
-  if (got < size) return LoadResult::ShortRead;
-  std::memcpy(loadedArea, AreaBytes(), size);
-  if (!pc::FileSize(targetFile, &loadedFileSize, hostError)) return LoadResult::ShortRead;
-
-  if (areaLayout == AreaLayout::LongLayout &&
-      std::memcmp(configArea.layoutMarker, kBuiltInImage.area.layoutMarker,
-                  sizeof configArea.layoutMarker) != 0)
-    return LoadResult::WrongMarker;
-  return LoadResult::Loaded;
 }
 
 namespace {
@@ -215,7 +141,6 @@ void ResetTargetFile() {
   CloseTargetFile();
   signatureOffset = kShortSignatureOffset;
   areaLayout = AreaLayout::ShortLayout;
-  probeFailed = false;
   std::memset(loadedArea, 0, sizeof loadedArea);
   loadedFileSize = -1;
 }

@@ -1,5 +1,5 @@
-// The editor file: finding the configuration area at its two places, checking its version,
-// loading it into the in-memory area and writing it back, and the fatal host-error report.
+// The editor file: where its configuration area was found (startup_check.h finds and loads
+// it), writing the area back, and the fatal host-error report.
 #pragma once
 
 #include <cstdint>
@@ -11,14 +11,12 @@
 namespace cfg {
 
 // The editor file and what the start-up found in it; ResetTargetFile puts a run's start
-// values back (no file, the short layout's place, probeFailed false).
+// values back (no file, the short layout's place).
 // Open for reading and writing from the start-up to the end sequence.
 extern pc::DosFile targetFile;
 // Where the signature matched, and which layout that place holds.
 extern uint32_t signatureOffset;
 extern AreaLayout areaLayout;
-// Sticky: once a probe read failed or a byte differed, ReadAreaByte reads nothing more.
-extern bool probeFailed;
 // The area's bytes and the file's length as the load found them and this session's saves
 // wrote them, kept for the whole run: what the save expects to find again, less what
 // another session saved meanwhile.
@@ -27,24 +25,6 @@ extern int64_t loadedFileSize;
 
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();
-
-// One byte at the file's position; sets probeFailed when nothing can be read. Returns an
-// arbitrary value once probeFailed is set.
-uint8_t ReadAreaByte();
-
-// Probes the first place, then the second, and checks the version tag behind the signature.
-// Writes "Locating configuration area..." first. False: not this editor's version.
-bool LocateConfigArea();
-// The same without a word on the screen (cfgutil --print).
-bool ProbeConfigArea();
-
-enum class LoadResult { Loaded, ShortRead, WrongMarker };
-// Reads the area from the file's position (behind the version tag) into configArea.
-// Writes "Loading configuration data..." first. A host error during the read is fatal.
-LoadResult LoadConfigArea();
-// The same without a word on the screen; a host error during the read is left in
-// *hostError (0 when there was none) for the caller to report.
-LoadResult ReadConfigArea(int* hostError);
 
 // Writes the area back where it was found and flushes it to disk, under the file's lock
 // (LockFile), so that two saves, or a save and another lock-aware program, never mix.

@@ -89,6 +89,11 @@ uint8_t Step(uint8_t value, uint8_t scan) {
 
 }  // namespace
 
+bool PickerCanMake(uint8_t from, uint8_t to) {
+  if ((to & kBlinkBit) == 0) return true;
+  return (from & kBlinkBit) != 0 && (to & kBackgroundBits) == (from & kBackgroundBits);
+}
+
 void ColorPicker(uint8_t* value, PreviewKind kind) {
   const uint8_t onEntry = *value;
 

@@ -17,4 +17,9 @@ namespace cfg {
 // draw on (before the start-up chose one) it returns at once and reads no key.
 void ColorPicker(uint8_t* value, PreviewKind kind);
 
+// Whether the picker's keys can turn the byte from into the byte to: any colour without
+// blink, and a blinking one only on the background of a from that blinks (Up and Down keep
+// the blink bit, Left and Right clear it).
+bool PickerCanMake(uint8_t from, uint8_t to);
+
 }  // namespace cfg

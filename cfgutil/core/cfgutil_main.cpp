@@ -7,9 +7,10 @@
 
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/startup_check.h"
+#include "cfgutil/area/startup_messages.h"
+#include "cfgutil/area/target_name.h"
 #include "cfgutil/core/main_menu.h"
-#include "cfgutil/core/startup_messages.h"
-#include "cfgutil/core/target_name.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
@@ -37,18 +38,15 @@ void ResetEverything() {
   pc::SetBreakHandler(nullptr);
 }
 
-// Writes a start-up failure below one empty line; the message stays on the screen.
-int StartupFailure(std::string_view message) {
-  CloseTargetFile();
+// Writes a start-up failure below one empty line, behind the progress line ("Locating...",
+// "Loading...") once that is ended; the message stays on the screen. A read error of the
+// area is fatal.
+int StartupFailure(const StartupCheck& check) {
+  if (check.outcome == StartupOutcome::kHostError) FatalHostError(check.hostError);
+  if (check.AfterProgress()) pc::WriteLn();
   pc::WriteLn();
-  pc::WriteLn(message);
+  pc::WriteLn(check.message);
   return kFailedEnd;
-}
-
-// The same, once the progress line ("Locating...", "Loading...") it follows is ended.
-int FailureAfterProgress(std::string_view message) {
-  pc::WriteLn();
-  return StartupFailure(message);
 }
 
 // The editor file's name: the one given, shown on the prompt line as the screen shows its
@@ -84,22 +82,9 @@ int CfgutilMainWith(const std::optional<std::string>& targetName, const MainMenu
   pc::WriteLn();
 
   WriteTilde("Modify file [~" + std::string(kDefaultTargetName) + "~]: ");
-  const TargetName target = ApplyTargetNameRules(TargetNameLine(targetName));
-  if (!target.isExe) return StartupFailure(kNotExeMessage);
-
-  int hostError = 0;
-  if (!pc::OpenExisting(target.name, &targetFile, &hostError))
-    return StartupFailure(kNotFoundMessage);
-
-  if (!LocateConfigArea()) return FailureAfterProgress(VersionMessage());
-  switch (LoadConfigArea()) {
-    case LoadResult::Loaded:
-      break;
-    case LoadResult::ShortRead:
-      return FailureAfterProgress(kShortAreaMessage);
-    case LoadResult::WrongMarker:
-      return FailureAfterProgress(VersionMessage());
-  }
+  const StartupCheck check =
+      CheckEditorFile(TargetNameLine(targetName), FileAccess::kReadWrite, Progress::kShown);
+  if (!check.Ready()) return StartupFailure(check);
 
   const MenuEnd end = RunMenuPhase(menu);
 

@@ -13,68 +13,17 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/fatal_status.h"
 #include "cfgutil/area/numeric_fields.h"
+#include "cfgutil/area/startup_check.h"
+#include "cfgutil/area/startup_messages.h"
 #include "cfgutil/area/video_modes.h"
 #include "cfgutil/colors/color_items.h"
-#include "cfgutil/core/startup_messages.h"
-#include "cfgutil/core/target_name.h"
+#include "cfgutil/core/report_values.h"
 #include "cfgutil/keys/command_rows.h"
 #include "cfgutil/keys/key_name.h"
-#include "platform/cp437.h"
 #include "platform/dos_file.h"
 
 namespace cfg {
 namespace {
-
-std::string Hex(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
-  return text;
-}
-
-// Bytes as two-digit hex numbers with a blank between them: "02 00 48".
-std::string HexBytes(const uint8_t* bytes, std::size_t count) {
-  std::string text;
-  for (std::size_t i = 0; i < count; ++i) {
-    char pair[4];
-    std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
-    if (i > 0) text += ' ';
-    text += pair;
-  }
-  return text;
-}
-
-// A text of the area in double quotes; a quote, a backslash and any byte outside printable
-// ASCII are escaped, so that every line stays one line of plain text.
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (unsigned char c : text) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", c);
-      out += escape;
-    }
-  }
-  return out + "\"";
-}
-
-// The sixteen colours of the PC's text attribute, by number.
-constexpr const char* kColorNames[16] = {"black",     "blue",          "green",       "cyan",
-                                         "red",       "magenta",       "brown",       "light grey",
-                                         "dark grey", "light blue",    "light green", "light cyan",
-                                         "light red", "light magenta", "yellow",      "white"};
-
-// "white on red", with ", blinking" for bit 7.
-std::string AttributeText(uint8_t attribute) {
-  std::string text =
-      std::string(kColorNames[attribute & 0x0F]) + " on " + kColorNames[(attribute >> 4) & 0x07];
-  if (attribute & 0x80) text += ", blinking";
-  return text;
-}
 
 void Line(std::string& out, const std::string& name, const std::string& value) {
   out += name + " = " + value + "\n";
@@ -84,11 +33,11 @@ void Line(std::string& out, const std::string& name, const std::string& value) {
 
 void LayoutSection(std::string& out) {
   const bool isLong = areaLayout == AreaLayout::LongLayout;
-  Line(out, "layout", isLong ? "long" : "short");
-  Line(out, "signatureOffset", Hex(signatureOffset, 5));
-  Line(out, "versionTagOffset", Hex(signatureOffset + kSignatureSize, 5));
-  Line(out, "areaOffset", Hex(signatureOffset + kAreaDistance, 5));
-  Line(out, "areaSize", std::to_string(AreaSize()));
+  Line(out, report_name::kLayout, isLong ? "long" : "short");
+  Line(out, report_name::kSignatureOffset, Hex(signatureOffset, 5));
+  Line(out, report_name::kVersionTagOffset, Hex(signatureOffset + kSignatureSize, 5));
+  Line(out, report_name::kAreaOffset, Hex(signatureOffset + kAreaDistance, 5));
+  Line(out, report_name::kAreaSize, std::to_string(AreaSize()));
 }
 
 // Any word that is none of the modes counts as FFh.
@@ -98,42 +47,36 @@ std::string ModeText(uint16_t mode) {
          ")";
 }
 
-std::string YesNo(uint8_t value) {
-  return std::to_string(value) + (value == 1 ? " (yes)" : value == 0 ? " (no)" : " (unknown)");
-}
-
 void SettingsSection(std::string& out) {
-  Line(out, "videoMode", ModeText(configArea.videoMode));
-  Line(out, "snowCheck", YesNo(configArea.snowCheck));
+  Line(out, report_name::kVideoMode, ModeText(configArea.videoMode));
+  Line(out, report_name::kSnowCheck, YesNo(configArea.snowCheck));
   const std::string_view path = TextOf(configArea.helpPath);
-  Line(out, "helpPath",
+  Line(out, report_name::kHelpPath,
        Quoted(path) + (path.empty() ? " (current directory)" : "") +
            (configArea.helpPath[0] > kHelpPathCapacity
                 ? " (length byte " + std::to_string(configArea.helpPath[0]) + ")"
                 : ""));
+  // The field whole, the bytes behind the path included, which the editor never reads but
+  // which an exact copy of the area carries.
+  Line(out, report_name::kHelpPathBytes, HexBytes(configArea.helpPath, sizeof configArea.helpPath));
   for (const NumericField& field : kNumericFields) {
     const uint16_t value = ValueOf(configArea, field);
     Line(out, field.name,
          std::to_string(value) + " (" + std::to_string(uint32_t{value} * field.unitBytes) +
              " bytes)");
   }
-  Line(out, "resetColorsAtEnd", YesNo(configArea.resetColorsAtEnd));
-  Line(out, "ctrlUpScan",
+  Line(out, report_name::kResetColorsAtEnd, YesNo(configArea.resetColorsAtEnd));
+  Line(out, report_name::kCtrlUpScan,
        Hex(configArea.ctrlUpScan, 2) + " (" + std::to_string(configArea.ctrlUpScan) + ")");
-  Line(out, "ctrlDownScan",
+  Line(out, report_name::kCtrlDownScan,
        Hex(configArea.ctrlDownScan, 2) + " (" + std::to_string(configArea.ctrlDownScan) + ")");
 }
 
 // The bytes the utility carries through without a meaning, so that a diff shows them too.
 void CarriedSection(std::string& out) {
-  Line(out, "carried.70", HexBytes(configArea.reserved70, sizeof configArea.reserved70));
-  Line(out, "carried.76", HexBytes(configArea.reserved76, sizeof configArea.reserved76));
-  Line(out, "carried.83", HexBytes(configArea.reserved83, sizeof configArea.reserved83));
+  for (const CarriedField& field : kCarriedFields)
+    Line(out, field.name, HexBytes(AreaBytes() + field.offset, field.size));
 }
-
-// The sets by number, as the report names them: the area's field table calls them the sets
-// for colour, black-and-white (one-colour composite) and monochrome displays.
-constexpr const char* kColorSetKeys[] = {"color", "blackAndWhite", "monochrome"};
 
 // What the colour screens call a set byte: its group and item ("Edit Screen, A Window
 // Border"); the byte that no screen edits is carried through.
@@ -149,9 +92,7 @@ void ColorSection(std::string& out) {
   for (int set = kColorSetColor; set <= kColorSetMonochrome; ++set) {
     for (int position = 0; position < kColorSetSize; ++position) {
       const uint8_t attribute = ColorAt(set, position);
-      char name[48];
-      std::snprintf(name, sizeof name, "colorSet.%s.%02d", kColorSetKeys[set - 1], position);
-      Line(out, name,
+      Line(out, ColorSettingName(set, position),
            Hex(attribute, 2) + " (" + AttributeText(attribute) + "; " + ColorItemName(position) +
                ")");
     }
@@ -165,39 +106,28 @@ std::string_view CommandName(int command) {
   return {};
 }
 
-// A key string's name, as the commands screen shows it; a length byte above the field's
-// room is read clamped to it. A plain key from 7Fh up is named by its character, which goes
-// out as the glyph the screen shows (UTF-8), so that no byte of the file reaches the
-// reader's terminal raw, where 9Bh, for one, can start a control sequence.
+// A key string's name, as the report writes it; a length byte above the field's room is
+// read clamped to it.
 std::string KeyText(std::span<const uint8_t> field) {
-  std::string text;
-  for (const char c : KeyName(TextOf(field))) {
-    const auto code = static_cast<uint8_t>(c);
-    if (code < 0x7F)
-      text += c;
-    else
-      text += pc::Cp437ToUtf8(code);
-  }
-  return text.empty() ? "none" : text;
+  return ReportKeyName(TextOf(field));
 }
 
 void CommandSection(std::string& out) {
-  Line(out, "layoutMarker", HexBytes(configArea.layoutMarker, sizeof configArea.layoutMarker));
+  Line(out, report_name::kLayoutMarker, HexBytes(configArea.layoutMarker, sizeof configArea.layoutMarker));
   for (int command = 1; command <= kCommandCount; ++command) {
     const CommandKeyGroup& group = CommandGroup(command);
-    char name[32];
-    std::snprintf(name, sizeof name, "command.%02d", command);
+    const std::string name = CommandSettingName(command);
     std::string value = KeyText(group.keySlot);
     value += " (default ";
     value += KeyText(group.defaultKey);
     value += "; ";
     value += CommandName(command);
-    value += "; bytes ";
-    value += HexBytes(group.keySlot, sizeof group.keySlot);
-    value += ", ";
-    value += HexBytes(group.defaultKey, sizeof group.defaultKey);
     value += ")";
     Line(out, name, value);
+    // Both fields whole: the bytes behind each key's length too.
+    Line(out, name + std::string(report_name::kBytesSuffix),
+         HexBytes(group.keySlot, sizeof group.keySlot) + ", " +
+             HexBytes(group.defaultKey, sizeof group.defaultKey));
   }
 }
 
@@ -210,11 +140,57 @@ constexpr Section kSections[] = {
     {ColorSection, false},  {CommandSection, true},
 };
 
-// A start-up refusal: the start-up's own words, on standard error.
-int Refuse(std::string_view message) {
+void WriteOut(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+}
+
+// A check that did not end in a loaded area: its words on standard error; the status of a
+// start-up failure, or the host's error number after a read error.
+int Refuse(const StartupCheck& check) {
+  std::fprintf(stderr, "%s\n", check.message.c_str());
+  return check.outcome == StartupOutcome::kHostError ? FatalExitStatus(check.hostError) : 1;
+}
+
+int WriteReport() {
   CloseTargetFile();
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-  return 1;
+  WriteOut(AreaReport());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// The text conversion of a file that is no editor file of this version: one line that says
+// so and why, then every byte as a hex dump of 16 bytes a line with the offset in front and
+// the printable ASCII behind, so that a diff still shows where two such files differ.
+int WriteHexDump(const std::string& hostPath, const StartupCheck& check) {
+  pc::DosFile file;
+  int hostError = 0;
+  if (!pc::OpenHostFileForReading(hostPath, &file, &hostError)) return Refuse(check);
+  std::string head = "# not a Quorvel " + ExpectedVersionText() + " editor file (" +
+                     check.message + "); its bytes:\n";
+  WriteOut(head);
+  uint8_t bytes[16];
+  uint32_t offset = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (!pc::ReadBlock(file, bytes, sizeof bytes, &got, &hostError)) {
+      pc::Close(file);
+      std::fprintf(stderr, "%s\n", FatalErrorReport(hostError).c_str());
+      return FatalExitStatus(hostError);
+    }
+    if (got == 0) break;
+    char line[96];
+    int used = std::snprintf(line, sizeof line, "%08X:", offset);
+    for (std::size_t i = 0; i < sizeof bytes; ++i)
+      used += i < got ? std::snprintf(line + used, sizeof line - used, " %02X", bytes[i])
+                      : std::snprintf(line + used, sizeof line - used, "   ");
+    used += std::snprintf(line + used, sizeof line - used, "  ");
+    for (std::size_t i = 0; i < got; ++i)
+      line[used++] = bytes[i] >= 0x20 && bytes[i] < 0x7F ? static_cast<char>(bytes[i]) : '.';
+    line[used++] = '\n';
+    WriteOut({line, static_cast<std::size_t>(used)});
+    offset += static_cast<uint32_t>(got);
+  }
+  pc::Close(file);
+  return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -227,32 +203,23 @@ std::string AreaReport() {
 }
 
 int PrintReport(std::string_view typedName) {
-  ResetConfigArea();
-  ResetTargetFile();
-  const TargetName target = ApplyTargetNameRules(typedName);
-  if (!target.isExe) return Refuse(kNotExeMessage);
+  const StartupCheck check = CheckEditorFile(typedName, FileAccess::kReadOnly, Progress::kSilent);
+  return check.Ready() ? WriteReport() : Refuse(check);
+}
 
-  int hostError = 0;
-  if (!pc::OpenForReading(target.name, &targetFile, &hostError)) return Refuse(kNotFoundMessage);
-  if (!ProbeConfigArea()) return Refuse(VersionMessage());
-  switch (ReadConfigArea(&hostError)) {
-    case LoadResult::Loaded:
-      break;
-    case LoadResult::ShortRead:
-      if (hostError != 0) {
-        CloseTargetFile();
-        std::fprintf(stderr, "%s\n", FatalErrorReport(hostError).c_str());
-        return FatalExitStatus(hostError);
-      }
-      return Refuse(kShortAreaMessage);
-    case LoadResult::WrongMarker:
-      return Refuse(VersionMessage());
-  }
+int PrintStandardInputReport() {
+  const StartupCheck check = CheckStandardInput();
+  return check.Ready() ? WriteReport() : Refuse(check);
+}
+
+int PrintTextConversion(const std::string& hostPath) {
+  const StartupCheck check = CheckHostFile(hostPath);
+  if (check.Ready()) return WriteReport();
+  // A file that cannot be read at all is no file to show; any other is shown as bytes.
+  if (check.outcome == StartupOutcome::kNotFound || check.outcome == StartupOutcome::kHostError)
+    return Refuse(check);
   CloseTargetFile();
-
-  const std::string report = AreaReport();
-  std::fwrite(report.data(), 1, report.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return WriteHexDump(hostPath, check);
 }
 
 }  // namespace cfg

@@ -18,5 +18,11 @@ std::string AreaReport();
 // standard error instead. Returns the exit status: 0 after the report, 1 after a start-up
 // failure message, the host's error number after a read error.
 int PrintReport(std::string_view typedName);
+// The same for the bytes of standard input (cfgutil --print -).
+int PrintStandardInputReport();
+// The text conversion for git (cfgutil --textconv FILE): the report of an editor file named
+// by its host path as it stands; any other file that can be read gets one line saying what
+// it is not, then a hex dump of its bytes, and status 0.
+int PrintTextConversion(const std::string& hostPath);
 
 }  // namespace cfg

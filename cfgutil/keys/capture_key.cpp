@@ -30,6 +30,20 @@ std::size_t LastKeyStart(const std::string& keys) {
 
 }  // namespace
 
+bool CaptureCanMake(std::string_view keys) {
+  if (keys.size() > static_cast<std::size_t>(kKeySlotCapacity)) return false;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const auto key = static_cast<uint8_t>(keys[i]);
+    if (key == 0) {
+      // Ctrl-Break's 00h 00h breaks; it never reaches the capture.
+      if (++i == keys.size() || keys[i] == 0) return false;
+    } else if (key == kBackspaceKey || Ignored(key)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void WriteKeyName(std::string_view keys, int column, int line) {
   pc::GotoXY(column, line);
   const std::string name = KeyName(keys);

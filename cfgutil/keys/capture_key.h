@@ -27,4 +27,9 @@ void WriteKeyName(std::string_view keys, int column, int line);
 // what slow typing stores. Ctrl-C is a key here (03h) and no break; Ctrl-Break still breaks.
 std::string CaptureKey(int line);
 
+// Whether CaptureKey can return these bytes: pieces of a plain key (no letter, digit, Esc,
+// Enter or Backspace, no 00h) or of 00h and a code other than 00h, within kKeySlotCapacity.
+// No key at all is a capture too (Enter alone).
+bool CaptureCanMake(std::string_view keys);
+
 }  // namespace cfg

@@ -44,14 +44,6 @@ std::span<uint8_t> HelpPathField() {
   return configArea.helpPath;
 }
 
-void StoreHelpPath(const std::string& path) {
-  const std::span<uint8_t> field = HelpPathField();
-  const int stored = StoreText(field, path);
-  // The character bytes behind the path are cleared up to the 63rd; the 64th is written
-  // only by a path that fills the field.
-  for (int k = stored + 1; k < kHelpPathCapacity; ++k) field[k] = 0;
-}
-
 void WriteWindowText() {
   pc::WriteLn("Change Directory for Help File:");
   pc::WriteLn();
@@ -91,6 +83,11 @@ void ClearInputRows() {
 
 }  // namespace
 
+void StoreHelpPath(std::span<uint8_t> field, const std::string& path) {
+  const int stored = StoreText(field, path);
+  for (int k = stored + 1; k < kHelpPathCapacity; ++k) field[k] = 0;
+}
+
 HelpLine WorkHelpLine(std::string_view line, std::string* path) {
   if (line.empty()) return HelpLine::kUnchanged;
   std::string worked(line == "." ? std::string_view(" ") : line);
@@ -116,7 +113,7 @@ void HelpDirectoryScreen() {
     Beep();
   }
   if (result == HelpLine::kPath) {
-    StoreHelpPath(path);
+    StoreHelpPath(HelpPathField(), path);
     changesMade = true;
   }
 

@@ -2,6 +2,8 @@
 // typed as a line and stored in upper case with a closing "\".
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,5 +23,9 @@ enum class HelpLine {
 // Works a typed line into a path: "." alone is the current directory, trailing blanks go,
 // letters are upper-cased and a closing "\" is added to a path that lacks it.
 HelpLine WorkHelpLine(std::string_view line, std::string* path);
+
+// Stores a worked path in a helpPath field as the screen does: the character bytes behind
+// the path are cleared up to the 63rd, the 64th is written only by a path that fills it.
+void StoreHelpPath(std::span<uint8_t> field, const std::string& path);
 
 }  // namespace cfg

@@ -155,6 +155,11 @@ void TestCodes() {
 
 }  // namespace
 
+bool CanLearnScanCode(uint8_t code) {
+  // A make code is 01h..7Fh: bit 7 of a keyboard code marks a release.
+  return code != 0 && (code & pc::kBreakBit) == 0 && !IsModifierMake(code);
+}
+
 void KeyboardScreen() {
   OpenWindow(2, 2, 79, 24, kPlainAttr);
   pc::Window(3, 2, 79, 24);

@@ -134,6 +134,20 @@ const Case kCases[] = {
     {"--version", "cfgutil", {"--version"}, false, Files::kNone, "", 0},
     {"an unknown option", "cfgutil", {"-x"}, false, Files::kNone, "", 2},
     {"two names", "cfgutil", {"a", "b"}, false, Files::kNone, "", 2},
+    {"-h is --help", "cfgutil", {"-h"}, false, Files::kNone, "", 0},
+    {"-- ends the options", "cfgutil", {"--", "-x.EXE"}, true, Files::kNone, "", 1},
+    {"-- before the editor file", "cfgutil", {"--", "QUORVEL.EXE"}, true, Files::kEditor, "q",
+     0},
+    {"--print - reads standard input", "cfgutil", {"--print", "-"}, false, Files::kNone, "", 1},
+    {"--textconv of a file that is no editor file", "cfgutil", {"--textconv", "QUORVEL.EXE"},
+     false, Files::kNotEditor, "", 0},
+    {"--set done", "cfgutil", {"--set", "pageLayers=2", "QUORVEL.EXE"}, false, Files::kEditor,
+     "", 0},
+    {"--set refused", "cfgutil", {"--set", "pageLayers=9", "QUORVEL.EXE"}, false,
+     Files::kEditor, "", 1},
+    {"--apply of an empty report", "cfgutil", {"--apply", "-", "QUORVEL.EXE"}, false,
+     Files::kEditor, "", 0},
+    {"--set without a file", "cfgutil", {"--set", "pageLayers=2"}, false, Files::kNone, "", 2},
     {"a name with \u00e9, \u00fc and a CJK letter",
      "cfgutil",
      {kEditorName},
@@ -247,12 +261,34 @@ TEST(CommandLine, CfgutilRefusesAnUnknownOptionInOneLine) {
     std::vector<std::string> arguments;
     const char* message;
   };
+  // Each message says what is wrong; the forms follow it.
   const RefusedLine cases[] = {
       {{"--helpme"},
-       "cfgutil: unknown option; usage: cfgutil [--help | --version | --print FILE | FILE]\n"},
-      {{"--print"}, "cfgutil: --print takes one file name; usage: cfgutil --print FILE\n"},
+       "cfgutil: unknown option --helpme (a file named so is given as ./--helpme or after --)\n"},
+      {{"-x"}, "cfgutil: unknown option -x (a file named so is given as ./-x or after --)\n"},
+      {{"--print"}, "cfgutil: no file name given; cfgutil --print FILE takes one\n"},
       {{"--print", "A.EXE", "B.EXE"},
-       "cfgutil: --print takes one file name; usage: cfgutil --print FILE\n"},
+       "cfgutil: more than one file name given; cfgutil --print FILE takes one\n"},
+      {{"--help", "--version"},
+       "cfgutil: --version cannot be given with another of --help, --version, --print, "
+       "--textconv, --set and --apply\n"},
+      {{"--help", "A.EXE"}, "cfgutil: --help takes no file name\n"},
+      {{"A.EXE", "B.EXE"}, "cfgutil: more than one file name given; cfgutil opens one\n"},
+      {{"--", "A.EXE", "B.EXE"}, "cfgutil: more than one file name given; cfgutil opens one\n"},
+      {{"-"}, "cfgutil: cfgutil needs the terminal on standard input: give the editor file's "
+              "name\n"},
+      {{"--set", "pageLayers"}, "cfgutil: --set takes NAME=VALUE, not \"pageLayers\"\n"},
+      {{"--set"}, "cfgutil: --set needs a value\n"},
+      {{"--apply", "R.TXT"},
+       "cfgutil: no file name given; cfgutil --apply REPORT FILE takes one\n"},
+      {{"--set", "pageLayers=2", "-"},
+       "cfgutil: standard input cannot be changed: give the editor file's name\n"},
+      {{"--print", "--set", "pageLayers=2", "A.EXE"},
+       "cfgutil: --set cannot be given with another of --help, --version, --print, "
+       "--textconv, --set and --apply\n"},
+      {{"--set", "pageLayers=2", "--apply", "R.TXT", "A.EXE"},
+       "cfgutil: --apply cannot be given with another of --help, --version, --print, "
+       "--textconv, --set and --apply\n"},
   };
   for (const RefusedLine& c : cases) {
     ScratchDir dir;
@@ -260,7 +296,8 @@ TEST(CommandLine, CfgutilRefusesAnUnknownOptionInOneLine) {
     options.program = "cfgutil";
     TorvaneProcess child(dir.path(), c.arguments, options);
     EXPECT_EQ(child.Finish(), 2);
-    EXPECT_EQ(child.output(), c.message);
+    EXPECT_EQ(child.output().rfind(c.message, 0), 0u) << child.output();
+    EXPECT_NE(child.output().find("\nUsage: cfgutil [FILE]\n"), std::string::npos);
   }
 }
 
@@ -270,7 +307,9 @@ TEST(CommandLine, CfgutilHelpListsPrint) {
   options.program = "cfgutil";
   TorvaneProcess help(dir.path(), {"--help"}, options);
   EXPECT_EQ(help.Finish(), 0);
-  EXPECT_NE(help.output().find("       cfgutil --print FILE\n"), std::string::npos);
+  EXPECT_NE(help.output().find("       cfgutil --print FILE | --textconv FILE\n"),
+            std::string::npos);
+  EXPECT_NE(help.output().find("  -h, --help "), std::string::npos);
   EXPECT_NE(help.output().find("  --print FILE  write a report"), std::string::npos);
 }
 

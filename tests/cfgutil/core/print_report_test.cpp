@@ -26,10 +26,10 @@ struct Result {
   std::string err;
 };
 
-// Runs build/cfgutil --print name in the current folder.
-Result PrintReport(const std::string& name) {
+// Runs build/cfgutil with these arguments (and standard input) in the current folder.
+Result RunCfgutil(const std::string& arguments, const std::string& input = "</dev/null") {
   const std::string command =
-      std::string(QV_BUILD_DIR) + "/cfgutil --print '" + name + "' </dev/null 2>stderr.txt";
+      std::string(QV_BUILD_DIR) + "/cfgutil " + arguments + " " + input + " 2>stderr.txt";
   Result result;
   if (FILE* pipe = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -40,6 +40,11 @@ Result PrintReport(const std::string& name) {
   }
   result.err = test_support::ReadText("stderr.txt");
   return result;
+}
+
+// cfgutil --print name.
+Result PrintReport(const std::string& name) {
+  return RunCfgutil("--print '" + name + "'");
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -54,6 +59,12 @@ bool HasLine(const std::string& report, const std::string& line) {
   for (const std::string& l : Lines(report))
     if (l == line) return true;
   return false;
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
 }
 
 class PrintReportTest : public cfgtest::CoreTest {};
@@ -85,17 +96,19 @@ TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
         "colorSet.color.24 = 0x0C (light red on black; Directory Screen, D Directory Name)",
         "colorSet.color.27 = 0x00 (black on black; carried through)",
         "layoutMarker = 0A 21 24 25 5E 26 21 23 24 28 40",
-        "command.01 = <Up> (default <Up>; Cursor Up; bytes 02 00 48 00 00, 02 00 48)",
-        "command.43 = <Tab> (default <Tab>; Move to next Tab setting; bytes 01 09 00 00 00, "
-        "01 09 00)",
-        "command.65 = <CtrlPrtSc> (default <CtrlPrtSc>; Toggle full screen edit; bytes 02 00 "
-        "72 00 00, 02 00 72)"},
-       13 + 3 + 84 + 1 + 65},
+        "command.01 = <Up> (default <Up>; Cursor Up)",
+        "command.01.bytes = 02 00 48 00 00, 02 00 48",
+        "command.43 = <Tab> (default <Tab>; Move to next Tab setting)",
+        "command.43.bytes = 01 09 00 00 00, 01 09 00",
+        "command.65 = <CtrlPrtSc> (default <CtrlPrtSc>; Toggle full screen edit)",
+        "command.65.bytes = 02 00 72 00 00, 02 00 72",
+        "helpPath.bytes = 00" + Repeated(" 00", 64)},
+       14 + 3 + 84 + 1 + 65 * 2},
       {cfg::AreaLayout::ShortLayout,
        {"layout = short", "signatureOffset = 0x14D42", "areaOffset = 0x14DAB", "areaSize = 174",
         "colorSet.blackAndWhite.13 = 0x70 (black on light grey; Edit Screen, N Function Set "
         "Normal)"},
-       13 + 3 + 84},
+       14 + 3 + 84},
   };
   for (const Case& c : cases) {
     WriteFile("QUORVEL.EXE", demo::MakeEditorFile(c.layout));
@@ -141,10 +154,9 @@ TEST_F(PrintReportTest, HandPatchedFieldsAreShownAsTheyStand) {
   EXPECT_TRUE(
       HasLine(result.out, "helpPath = \"A\\\"\\x1B" + std::string(61, 'A') + "\" (length byte 90)"))
       << result.out;
-  EXPECT_TRUE(HasLine(result.out,
-                      "command.02 = \u00a2\u2302 (default <Down>; Cursor Down; bytes 02 9B 7F 00 "
-                      "00, 02 00 50)"))
+  EXPECT_TRUE(HasLine(result.out, "command.02 = \u00a2\u2302 (default <Down>; Cursor Down)"))
       << result.out;
+  EXPECT_TRUE(HasLine(result.out, "command.02.bytes = 02 9B 7F 00 00, 02 00 50"));
   EXPECT_TRUE(HasLine(result.out, "videoMode = 0x0207 (unknown, the editor decides)"));
   EXPECT_TRUE(HasLine(result.out, "pageLayers = 40000 (327680000 bytes)"));
   EXPECT_TRUE(HasLine(
@@ -199,6 +211,46 @@ TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
   const Result fifo = PrintReport("FIFO");
   EXPECT_EQ(fifo.status, 1);
   EXPECT_EQ(fifo.err, "File not found.\n");
+}
+
+TEST_F(PrintReportTest, StandardInputIsReadFromAFileOrAPipe) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  const std::string report = PrintReport("QUORVEL.EXE").out;
+  const Result fromFile = RunCfgutil("--print -", "<QUORVEL.EXE");
+  EXPECT_EQ(fromFile.status, 0);
+  EXPECT_EQ(fromFile.out, report);
+  const Result piped = RunCfgutil("--print -", "< /dev/null; cat QUORVEL.EXE | " +
+                                                   std::string(QV_BUILD_DIR) + "/cfgutil --print -");
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.out, report);
+  // An endless device is read no further than the second area's end.
+  const Result endless = RunCfgutil("--print -", "</dev/zero");
+  EXPECT_EQ(endless.status, 1);
+  EXPECT_EQ(endless.err, "File specified is not version 3.00 of Quorvel.\n");
+}
+
+TEST_F(PrintReportTest, TextconvShowsAnyOtherFileAsOneLineAndAHexDump) {
+  WriteFile("quorvel_copy", demo::MakeEditorFile(cfg::AreaLayout::ShortLayout));
+  const Result editor = RunCfgutil("--textconv quorvel_copy");
+  EXPECT_EQ(editor.status, 0);  // a path as git gives it, no ".EXE" added
+  EXPECT_TRUE(HasLine(editor.out, "layout = short"));
+
+  WriteFile("other.exe", std::vector<uint8_t>{'M', 'Z', 0x00, 0x01, '~', 0x7F, 'A', 'B', 'C', 'D',
+                                              'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L'});
+  const Result other = RunCfgutil("--textconv other.exe");
+  EXPECT_EQ(other.status, 0);
+  EXPECT_EQ(other.err, "");
+  EXPECT_EQ(other.out,
+            "# not a Quorvel 3.00 editor file (File specified is not version 3.00 of Quorvel.); "
+            "its bytes:\n"
+            "00000000: 4D 5A 00 01 7E 7F 41 42 43 44 45 46 47 48 49 4A  MZ..~.ABCDEFGHIJ\n"
+            "00000010: 4B 4C                                            KL\n");
+  WriteFile("empty.exe", {});
+  EXPECT_EQ(RunCfgutil("--textconv empty.exe").status, 0);
+
+  const Result missing = RunCfgutil("--textconv missing.exe");
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "File not found.\n");
 }
 
 }  // namespace

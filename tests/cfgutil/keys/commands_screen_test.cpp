@@ -13,6 +13,7 @@
 #include "cfgutil/area/area_text.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/startup_check.h"
 #include "cfgutil/keys/command_rows.h"
 #include "cfgutil/screen/key_input.h"
 #include "platform/console.h"
@@ -120,11 +121,9 @@ class CommandsScreenTest : public test_support::InTempDirTest {
   static int Run(pc::HeadlessSession& s) {
     after = After{};
     return screen_test::RunInSession(s, [] {
-      cfg::ResetConfigArea();
-      cfg::ResetTargetFile();
-      int hostError = 0;
-      if (!pc::OpenExisting("QUORVEL.EXE", &cfg::targetFile, &hostError)) return;
-      if (!cfg::LocateConfigArea() || cfg::LoadConfigArea() != cfg::LoadResult::Loaded) return;
+      if (!cfg::CheckEditorFile("QUORVEL.EXE", cfg::FileAccess::kReadWrite, cfg::Progress::kShown)
+               .Ready())
+        return;
       pc::DirectVideo = false;
       pc::ClrScr();
       cfg::changesMade = false;

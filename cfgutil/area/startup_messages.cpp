@@ -1,5 +1,5 @@
 // The version text and the version message, both built from the built-in version tag.
-#include "cfgutil/core/startup_messages.h"
+#include "cfgutil/area/startup_messages.h"
 
 #include "cfgutil/area/area_text.h"
 #include "cfgutil/area/config_area.h"

@@ -1,6 +1,6 @@
 // The target name rules: default, upper case, ".EXE" for a name without extension, and the
 // check that what is left names a program file.
-#include "cfgutil/core/target_name.h"
+#include "cfgutil/area/target_name.h"
 
 #include "platform/console.h"
 

@@ -1,6 +1,6 @@
 // The target name rules as one table: default name, upper case, ".EXE" added or kept, and
 // the names that are refused.
-#include "cfgutil/core/target_name.h"
+#include "cfgutil/area/target_name.h"
 
 #include <gtest/gtest.h>
 

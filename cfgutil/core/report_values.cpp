@@ -1,0 +1,184 @@
+// The value forms of the report, written and read, each reader the inverse of its writer.
+#include "cfgutil/core/report_values.h"
+
+#include <cstdio>
+
+#include "cfgutil/keys/key_name.h"
+#include "platform/cp437.h"
+#include "platform/video.h"
+
+namespace cfg {
+namespace {
+
+// The sixteen colours of the PC's text attribute, by number.
+constexpr const char* kColorNames[16] = {"black",     "blue",          "green",       "cyan",
+                                         "red",       "magenta",       "brown",       "light grey",
+                                         "dark grey", "light blue",    "light green", "light cyan",
+                                         "light red", "light magenta", "yellow",      "white"};
+
+char Lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (Lower(a[i]) != Lower(b[i])) return false;
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  c = Lower(c);
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+}  // namespace
+
+std::string ColorSettingName(int set, int position) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, ".%02d", position);
+  return std::string(report_name::kColorSetPrefix) + kColorSetKeys[set - 1] + digits;
+}
+
+std::string CommandSettingName(int command) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02d", command);
+  return std::string(report_name::kCommandPrefix) + digits;
+}
+
+std::string Hex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, value);
+  return text;
+}
+
+std::string HexBytes(const uint8_t* bytes, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    char pair[4];
+    std::snprintf(pair, sizeof pair, "%02X", bytes[i]);
+    if (i > 0) text += ' ';
+    text += pair;
+  }
+  return text;
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", c);
+      out += escape;
+    }
+  }
+  return out + "\"";
+}
+
+std::string AttributeText(uint8_t attribute) {
+  std::string text = std::string(kColorNames[attribute & pc::kForegroundBits]) + " on " +
+                     kColorNames[(attribute & pc::kBackgroundBits) >> 4];
+  if (attribute & pc::kBlinkBit) text += ", blinking";
+  return text;
+}
+
+std::string ReportKeyName(std::string_view keys) {
+  std::string text;
+  for (const char c : KeyName(keys)) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code < 0x7F)
+      text += c;
+    else
+      text += pc::Cp437ToUtf8(code);
+  }
+  return text.empty() ? "none" : text;
+}
+
+std::string YesNo(uint8_t value) {
+  return std::to_string(value) + (value == 1 ? " (yes)" : value == 0 ? " (no)" : " (unknown)");
+}
+
+std::optional<uint32_t> ReadNumber(std::string_view text, uint32_t maximum) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x') {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty()) return std::nullopt;
+  uint64_t value = 0;
+  for (char c : text) {
+    const int digit = HexDigit(c);
+    if (digit < 0 || digit >= base) return std::nullopt;
+    value = value * base + digit;
+    if (value > maximum) return std::nullopt;
+  }
+  return static_cast<uint32_t>(value);
+}
+
+std::optional<std::vector<uint8_t>> ReadHexBytes(std::string_view text, std::size_t count) {
+  std::vector<uint8_t> bytes;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size() || (i + 2 < text.size() && text[i + 2] != ' ')) return std::nullopt;
+    const int high = HexDigit(text[i]), low = HexDigit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+    i += 2;
+  }
+  if (bytes.size() != count) return std::nullopt;
+  return bytes;
+}
+
+std::optional<uint8_t> ReadFlag(std::string_view text) {
+  if (text == "1" || SameIgnoringCase(text, "yes")) return 1;
+  if (text == "0" || SameIgnoringCase(text, "no")) return 0;
+  return std::nullopt;
+}
+
+std::optional<uint8_t> ReadAttribute(std::string_view text) {
+  if (const std::optional<uint32_t> number = ReadNumber(text, 0xFF))
+    return static_cast<uint8_t>(*number);
+  for (int attribute = 0; attribute <= 0xFF; ++attribute)
+    if (SameIgnoringCase(text, AttributeText(static_cast<uint8_t>(attribute))))
+      return static_cast<uint8_t>(attribute);
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadQuoted(std::string_view text, std::string_view* rest) {
+  if (text.empty() || text[0] != '"') return std::nullopt;
+  std::string out;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '"') {
+      *rest = text.substr(i + 1);
+      return out;
+    }
+    if (c != '\\') {
+      out += c;
+      continue;
+    }
+    if (++i == text.size()) return std::nullopt;
+    if (text[i] == '"' || text[i] == '\\') {
+      out += text[i];
+    } else if (text[i] == 'x' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
+               HexDigit(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
+      i += 2;
+    } else {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace cfg

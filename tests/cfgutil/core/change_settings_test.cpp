@@ -1,0 +1,310 @@
+// cfgutil --set and --apply on editor files: a table of --set cases (each with the bytes it
+// changes, or its refusal with the file's bytes and time kept), and the round trip of the
+// report, --print's text applied onto a factory file, over areas the editors' own functions
+// make and over hand-patched ones.
+#include "cfgutil/core/change_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cfgutil/area/area_file.h"
+#include "cfgutil/area/area_text.h"
+#include "cfgutil/area/color_positions.h"
+#include "cfgutil/area/config_area.h"
+#include "cfgutil/area/numeric_fields.h"
+#include "cfgutil/colors/color_picker.h"
+#include "cfgutil/core/print_report.h"
+#include "cfgutil/core/report_reader.h"
+#include "cfgutil/keys/capture_key.h"
+#include "cfgutil/options/help_directory.h"
+#include "cfgutil/options/keyboard_customize.h"
+#include "cfgutil/options/screen_mode.h"
+#include "core_fixture.h"
+#include "tools/demo_file.h"
+
+namespace {
+
+using cfgtest::kLongArea;
+using cfgtest::kShortArea;
+
+class ChangeSettingsTest : public cfgtest::CoreTest {
+ protected:
+  static timespec ModificationTime(const char* name) {
+    struct stat info {};
+    stat(name, &info);
+    return info.st_mtim;
+  }
+};
+
+struct SetCase {
+  const char* what;
+  cfg::AreaLayout layout;
+  std::vector<std::string> settings;
+  int status;
+  // The area's bytes that change, with their new values; none for a refusal.
+  std::vector<std::pair<uint32_t, uint8_t>> changes;
+};
+
+// clang-format off
+const SetCase kSetCases[] = {
+    {"a number", cfg::AreaLayout::LongLayout, {"pageLayers=3"}, 0, {{74, 3}}},
+    {"a number in hex", cfg::AreaLayout::LongLayout, {"pageLayers=0x2"}, 0, {{74, 2}}},
+    {"animation entries rounded as the memory screen rounds", cfg::AreaLayout::LongLayout,
+     {"animationEntries=250"}, 0, {{72, 0x2C}, {73, 0x01}}},
+    {"a report line with its note", cfg::AreaLayout::LongLayout,
+     {"pageLayers = 1 (8192 bytes)"}, 0, {{74, 1}}},
+    {"a flag as no", cfg::AreaLayout::LongLayout, {"resetColorsAtEnd=no"}, 0, {{82, 0}}},
+    {"a flag as 1", cfg::AreaLayout::ShortLayout, {"snowCheck=1"}, 0, {{67, 1}}},
+    {"a video mode", cfg::AreaLayout::LongLayout, {"videoMode=7"}, 0, {{68, 7}, {69, 0}}},
+    {"a help path worked as typed", cfg::AreaLayout::LongLayout, {"helpPath=c:\\qv"}, 0,
+     {{0, 6}, {1, 'C'}, {2, ':'}, {3, '\\'}, {4, 'Q'}, {5, 'V'}, {6, '\\'}}},
+    {"a colour by name", cfg::AreaLayout::LongLayout,
+     {"colorSet.color.00=yellow on blue"}, 0, {{90, 0x1E}}},
+    {"a colour as a byte", cfg::AreaLayout::ShortLayout,
+     {"colorSet.monochrome.03=0x70"}, 0, {{146 + 3, 0x70}}},
+    {"the carried colour byte, blinking", cfg::AreaLayout::LongLayout,
+     {"colorSet.color.27=0x8F"}, 0, {{90 + 27, 0x8F}}},
+    {"carried bytes", cfg::AreaLayout::LongLayout, {"carried.70=AB CD"}, 0,
+     {{70, 0xAB}, {71, 0xCD}}},
+    {"scan codes", cfg::AreaLayout::LongLayout, {"ctrlUpScan=0x11", "ctrlDownScan=31"}, 0,
+     {{65, 0x11}, {66, 31}}},
+    {"a key by names, one taken from another command", cfg::AreaLayout::LongLayout,
+     {"command.05=<CtrlK><F5>", "command.30=none"}, 0,
+     {{185 + 4 * 8, 3}, {185 + 4 * 8 + 1, 0x0B}, {185 + 4 * 8 + 2, 0x00},
+      {185 + 4 * 8 + 3, 0x3F}, {185 + 29 * 8, 0}}},
+    {"a key in the bytes form", cfg::AreaLayout::LongLayout, {"command.45=bytes 02 00 85"}, 0,
+     {{185 + 44 * 8 + 2, 0x85}}},
+    {"a value that is the file's own", cfg::AreaLayout::LongLayout, {"pageLayers=8"}, 0, {}},
+    // Refused, nothing written.
+    {"page layers out of range", cfg::AreaLayout::LongLayout, {"pageLayers=9"}, 1, {}},
+    {"animation entries below 200", cfg::AreaLayout::LongLayout, {"animationEntries=199"}, 1, {}},
+    {"a mode the menu does not offer", cfg::AreaLayout::LongLayout, {"videoMode=4"}, 1, {}},
+    {"a flag that is no flag", cfg::AreaLayout::LongLayout, {"snowCheck=2"}, 1, {}},
+    {"a help path past 64 characters", cfg::AreaLayout::LongLayout,
+     {"helpPath=" + std::string(64, 'A')}, 1, {}},
+    {"a help path with a control byte", cfg::AreaLayout::LongLayout,
+     {"helpPath=\"A\\x07\""}, 1, {}},
+    {"a help path on the short layout", cfg::AreaLayout::ShortLayout, {"helpPath=C:\\"}, 1, {}},
+    {"a blink the picker cannot set", cfg::AreaLayout::LongLayout,
+     {"colorSet.color.00=white on red, blinking"}, 1, {}},
+    {"a key another command has", cfg::AreaLayout::LongLayout, {"command.05=<AltB>"}, 1, {}},
+    {"a name for two codes", cfg::AreaLayout::LongLayout, {"command.05=<F11>"}, 1, {}},
+    {"a letter as a key", cfg::AreaLayout::LongLayout, {"command.05=a"}, 1, {}},
+    {"a key too long", cfg::AreaLayout::LongLayout, {"command.05=<F1><F2><F3>"}, 1, {}},
+    {"a command on the short layout", cfg::AreaLayout::ShortLayout, {"command.05=<F1>"}, 1, {}},
+    {"equal scan codes", cfg::AreaLayout::LongLayout, {"ctrlUpScan=0x50"}, 1, {}},
+    {"a shift key's scan code", cfg::AreaLayout::LongLayout, {"ctrlUpScan=0x2A"}, 1, {}},
+    {"the other layout", cfg::AreaLayout::ShortLayout, {"layout=long"}, 1, {}},
+    {"another offset", cfg::AreaLayout::LongLayout, {"areaOffset=0x14DAB"}, 1, {}},
+    {"an unknown name", cfg::AreaLayout::LongLayout, {"pagelayers=2"}, 1, {}},
+    {"a name given twice", cfg::AreaLayout::LongLayout, {"pageLayers=2", "pageLayers=3"}, 1, {}},
+    {"one good and one bad: neither", cfg::AreaLayout::LongLayout,
+     {"pageLayers=2", "animationEntries=99999"}, 1, {}},
+    {"a factory key changed", cfg::AreaLayout::LongLayout,
+     {"command.01.bytes=02 00 48 00 00, 02 00 49"}, 1, {}},
+};
+// clang-format on
+
+TEST_F(ChangeSettingsTest, SetChangesOnlyItsBytesOrRefusesAndLeavesTheFile) {
+  for (const SetCase& c : kSetCases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<uint8_t> before = demo::MakeEditorFile(c.layout);
+    WriteFile("QUORVEL.EXE", before);
+    const timespec time = ModificationTime("QUORVEL.EXE");
+    EXPECT_EQ(cfg::ChangeSettings("quorvel", c.settings, "--set"), c.status);
+    std::vector<uint8_t> expected = before;
+    const uint32_t area = c.layout == cfg::AreaLayout::LongLayout ? kLongArea : kShortArea;
+    for (const auto& [offset, value] : c.changes) expected[area + offset] = value;
+    EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+              std::vector<std::size_t>{});
+    if (c.changes.empty()) {
+      const timespec after = ModificationTime("QUORVEL.EXE");
+      EXPECT_EQ(after.tv_sec, time.tv_sec);
+      EXPECT_EQ(after.tv_nsec, time.tv_nsec);
+    }
+  }
+}
+
+// --- The round trip ----------------------------------------------------------------------
+
+// The text of the area as --print writes it.
+std::string ReportOf(const cfg::ConfigArea& area, cfg::AreaLayout layout) {
+  cfg::configArea = area;
+  cfg::areaLayout = layout;
+  cfg::signatureOffset =
+      layout == cfg::AreaLayout::LongLayout ? cfg::kLongSignatureOffset : cfg::kShortSignatureOffset;
+  return cfg::AreaReport();
+}
+
+// An area the screens can make from the factory one, through the editors' own rules.
+cfg::ConfigArea ScreenMadeArea(std::mt19937& random, bool isLong) {
+  cfg::ConfigArea area = cfg::kBuiltInImage.area;
+  auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  area.videoMode = cfg::NormalisedVideoMode(static_cast<uint16_t>(pick(9)));
+  area.snowCheck = static_cast<uint8_t>(pick(2));
+  area.resetColorsAtEnd = static_cast<uint8_t>(pick(2));
+  for (const cfg::NumericField& field : cfg::kNumericFields)
+    cfg::StoreValue(area, field,
+                    cfg::RoundUpToStep(field, static_cast<uint16_t>(
+                                                  field.minimum + pick(field.maximum - field.minimum + 1))));
+  do {
+    area.ctrlUpScan = static_cast<uint8_t>(pick(256));
+    area.ctrlDownScan = static_cast<uint8_t>(pick(256));
+  } while (!cfg::CanLearnScanCode(area.ctrlUpScan) || !cfg::CanLearnScanCode(area.ctrlDownScan) ||
+           area.ctrlUpScan == area.ctrlDownScan);
+  for (auto& set : area.colorSets)
+    for (int position = 0; position + 1 < cfg::kColorSetSize; ++position)
+      if (pick(3) == 0) {
+        const auto to = static_cast<uint8_t>(pick(256));
+        if (cfg::PickerCanMake(set[position], to)) set[position] = to;
+      }
+  if (!isLong) return area;
+  std::string path;
+  std::string typed;
+  for (int i = pick(40); i > 0; --i) typed += static_cast<char>(0x20 + pick(0x5F));
+  if (cfg::WorkHelpLine(typed, &path) == cfg::HelpLine::kPath) cfg::StoreHelpPath(area.helpPath, path);
+  // Keys: each command in turn gets a random key the capture makes, kept unless another
+  // command has it (the screen would not keep such a table).
+  for (int change = pick(20); change > 0; --change) {
+    std::string keys;
+    for (int i = pick(3); i > 0; --i) {
+      if (pick(2) == 0)
+        keys += std::string{'\0', static_cast<char>(1 + pick(255))};
+      else
+        keys += static_cast<char>(1 + pick(255));
+    }
+    if (!cfg::CaptureCanMake(keys)) continue;
+    bool taken = false;
+    for (const cfg::CommandKeyGroup& group : area.commandKeys)
+      if (cfg::TextOf(group.keySlot) == keys) taken = true;
+    if (!taken) cfg::StoreText(area.commandKeys[pick(cfg::kCommandCount)].keySlot, keys);
+  }
+  return area;
+}
+
+// Applies --print's text of area onto a factory file of its layout and compares the areas.
+void ExpectRoundTrip(const cfg::ConfigArea& area, cfg::AreaLayout layout) {
+  const std::string report = ReportOf(area, layout);
+  test_support::WriteBytes("QUORVEL.EXE", demo::MakeEditorFile(layout));
+  ASSERT_EQ(cfg::ChangeSettings("QUORVEL.EXE", cfg::ReportLines(report), "report"), 0) << report;
+  const std::vector<uint8_t> file = test_support::ReadBytes("QUORVEL.EXE");
+  const bool isLong = layout == cfg::AreaLayout::LongLayout;
+  const uint32_t place = isLong ? kLongArea : kShortArea;
+  const std::size_t size = isLong ? cfg::kLongAreaSize : cfg::kShortAreaSize;
+  EXPECT_EQ(std::memcmp(file.data() + place, &area, size), 0) << report;
+}
+
+TEST_F(ChangeSettingsTest, ThePrintedReportOfAScreenMadeAreaMakesThatAreaOnAFactoryFile) {
+  std::mt19937 random(19);
+  for (int round = 0; round < 60; ++round) {
+    const bool isLong = round % 3 != 0;
+    SCOPED_TRACE(round);
+    ExpectRoundTrip(ScreenMadeArea(random, isLong),
+                    isLong ? cfg::AreaLayout::LongLayout : cfg::AreaLayout::ShortLayout);
+  }
+}
+
+TEST_F(ChangeSettingsTest, CarriedBytesAndBytesBehindLengthsComeThroughTheRoundTrip) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE(round);
+    cfg::ConfigArea area = ScreenMadeArea(random, true);
+    auto* bytes = reinterpret_cast<uint8_t*>(&area);
+    auto patch = [&](std::size_t offset) { bytes[offset] = static_cast<uint8_t>(random()); };
+    for (const std::size_t offset : {70, 71, 76, 77, 78, 79, 80, 81, 83, 84, 85, 86, 87, 88, 89})
+      patch(offset);
+    for (int set = 0; set < 3; ++set) area.colorSets[set][cfg::kCarriedColorPosition] =
+                                          static_cast<uint8_t>(random());
+    for (int i = cfg::TextLength(area.helpPath) + 1; i <= cfg::kHelpPathCapacity; ++i)
+      area.helpPath[i] = static_cast<uint8_t>(random());
+    for (cfg::CommandKeyGroup& group : area.commandKeys) {
+      for (int i = cfg::TextLength(group.keySlot) + 1; i <= cfg::kKeySlotCapacity; ++i)
+        group.keySlot[i] = static_cast<uint8_t>(random());
+      for (int i = cfg::TextLength(group.defaultKey) + 1; i <= cfg::kDefaultKeyCapacity; ++i)
+        group.defaultKey[i] = static_cast<uint8_t>(random());
+    }
+    ExpectRoundTrip(area, cfg::AreaLayout::LongLayout);
+  }
+}
+
+TEST_F(ChangeSettingsTest, ApplyNamesTheReportAndTheLineAndKeepsAReadOnlyFile) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  WriteFile("R.TXT", std::vector<uint8_t>{'#', ' ', 'x', '\n', '\n', 'p', 'a', 'g', 'e', 'L', 'a',
+                                          'y', 'e', 'r', 's', ' ', '=', ' ', '0', '\n'});
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cfg::ApplyReport("R.TXT", "QUORVEL.EXE"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "cfgutil: R.TXT, line 3: the Memory usage screen takes pageLayers of 1 to 8\n"
+            "cfgutil: nothing was written\n");
+
+  // A report from an endless device is refused once it passes any report's length.
+  const std::string endless = std::string(QV_BUILD_DIR) +
+                              "/cfgutil --apply - QUORVEL.EXE </dev/zero 2>stderr.txt";
+  const int status = std::system(endless.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"),
+            "cfgutil: standard input: longer than any report (1048576 bytes at most); nothing "
+            "was written\n");
+
+  const std::vector<uint8_t> before = ReadFile("QUORVEL.EXE");
+  ASSERT_EQ(chmod("QUORVEL.EXE", 0444), 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", {"pageLayers=2"}, "--set"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "cfgutil: QUORVEL.EXE: cannot be opened for writing (Permission denied); nothing "
+            "was written\n");
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
+}
+
+TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsItWas) {
+  const std::vector<uint8_t> before = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  WriteFile("QUORVEL.EXE", before);
+  // A file-size limit of 512-byte blocks that ends inside the area: the write stops part-way
+  // and the bytes it wrote are put back.
+  const std::string command = "ulimit -f " + std::to_string(kLongArea / 512 + 1) + "; " +
+                              QV_BUILD_DIR + "/cfgutil --set pageLayers=2 --set carried.76='00 "
+                              "00 00 00 00 00' QUORVEL.EXE 2>stderr.txt";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"), "Error saving configuration data.\n");
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
+}
+
+TEST_F(ChangeSettingsTest, AnyFileTakesItsOwnReportAndWritesNothing) {
+  // Every byte of the area at random but the long layout's marker: values no screen makes,
+  // length bytes past their fields, keys that share a name. Its own report is no change.
+  std::mt19937 random(3);
+  for (int round = 0; round < 40; ++round) {
+    SCOPED_TRACE(round);
+    const cfg::AreaLayout layout =
+        round % 2 == 0 ? cfg::AreaLayout::LongLayout : cfg::AreaLayout::ShortLayout;
+    const bool isLong = layout == cfg::AreaLayout::LongLayout;
+    cfg::ConfigArea area = cfg::kBuiltInImage.area;
+    auto* bytes = reinterpret_cast<uint8_t*>(&area);
+    const auto size = static_cast<std::size_t>(isLong ? cfg::kLongAreaSize : cfg::kShortAreaSize);
+    for (std::size_t i = 0; i < size; ++i)
+      if (i < offsetof(cfg::ConfigArea, layoutMarker) ||
+          i >= offsetof(cfg::ConfigArea, commandKeys))
+        bytes[i] = static_cast<uint8_t>(random());
+    std::vector<uint8_t> file = demo::MakeEditorFile(layout);
+    std::memcpy(file.data() + (isLong ? kLongArea : kShortArea), bytes,
+                isLong ? cfg::kLongAreaSize : cfg::kShortAreaSize);
+    WriteFile("QUORVEL.EXE", file);
+    const timespec time = ModificationTime("QUORVEL.EXE");
+    EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", cfg::ReportLines(ReportOf(area, layout)), "report"),
+              0);
+    EXPECT_EQ(ReadFile("QUORVEL.EXE"), file);
+    EXPECT_EQ(ModificationTime("QUORVEL.EXE").tv_nsec, time.tv_nsec);
+  }
+}
+
+}  // namespace
