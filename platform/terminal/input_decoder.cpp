@@ -38,6 +38,42 @@ constexpr FinalKey kLetterKeys[] = {
     {'A', kUp},      {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
     {'E', kKeypad5}, {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},  {'S', F(4)},
 };
+// The numeric keypad in application mode (keypad-transmit on): ESC O and a letter, with
+// a modifier digit for Ctrl or Alt (tmux and screen send Ctrl with "+" as ESC O 5 k, which
+// the PC types as 00h 90h). The letters name the keypad's keys, not what they type: rxvt
+// sends its keypad's 8 as ESC O x with Num Lock off, where it is Up, so each is the PC's
+// keypad key and the PC's Num Lock says digit or cursor key, as it does for a PC keypad.
+// "=" and "," are keys of the terminal's keypad only and type their character.
+struct KeypadKey {
+  char final;
+  Key key;
+  char typed;  // for a key the PC's keypad does not have
+};
+constexpr KeypadKey kKeypadKeys[] = {
+    {'j', {0x37, false}, 0}, {'k', {0x4E, false}, 0}, {'m', {0x4A, false}, 0},
+    {'o', {0x35, true}, 0},  {'M', {kScanEnter, true}, 0},
+    {'p', {0x52, false}, 0}, {'q', {0x4F, false}, 0}, {'r', {0x50, false}, 0},
+    {'s', {0x51, false}, 0}, {'t', {0x4B, false}, 0}, {'u', {0x4C, false}, 0},
+    {'v', {0x4D, false}, 0}, {'w', {0x47, false}, 0}, {'x', {0x48, false}, 0},
+    {'y', {0x49, false}, 0}, {'n', {0x53, false}, 0}, {'X', {0, false}, '='},
+    {'l', {0, false}, ','},
+};
+
+// CSI sequences without parameters or with one number, as st sends its editing keys while
+// keypad-transmit is off (the terminal's own editing commands: ESC [ P deletes a character,
+// so it is Delete here, never F1).
+struct BareKey {
+  char final;
+  int number;  // -1: no parameter
+  Key key;
+  uint8_t mods;
+};
+constexpr BareKey kBareKeys[] = {
+    {'P', -1, kDel, 0},         {'M', -1, kDel, kModCtrl},  {'K', 2, kDel, kModShift},
+    {'h', 4, kIns, 0},          {'L', -1, kIns, kModCtrl},  {'l', 4, kIns, kModShift},
+    {'J', -1, kEnd, kModCtrl},  {'K', -1, kEnd, kModShift}, {'J', 2, kHome, kModShift},
+};
+
 // rxvt: ESC [ a..d are the shifted arrows, ESC O a..d the arrows with Ctrl.
 constexpr FinalKey kRxvtArrows[] = {{'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft}};
 // The Linux console's F1..F5: ESC [ [ A..E.
@@ -285,6 +321,14 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
     default:
       break;
   }
+  if (p.fields.size() == 1) {
+    for (const BareKey& k : kBareKeys) {
+      if (k.final == final && k.number == p.Get(0, 0, -1)) {
+        EmitKey(k.key, static_cast<uint8_t>(mods | k.mods), event, realEvents, out);
+        return;
+      }
+    }
+  }
   for (const FinalKey& k : kLetterKeys) {
     if (k.final == final) {
       EmitKey(k.key, mods, event, realEvents, out);
@@ -527,8 +571,13 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
         return i + 1;
       }
     }
-    if (finalByte == 'M') {  // the keypad's Enter in application mode
-      EmitKey(Key{kScanEnter, true}, mods, kPress, false, out);
+    for (const KeypadKey& k : kKeypadKeys) {
+      if (k.final != finalByte) continue;
+      if (k.typed != 0) {
+        EmitCodePoint(static_cast<uint8_t>(k.typed), mods, kPress, false, out);
+      } else {
+        EmitKey(k.key, mods, kPress, false, out);
+      }
       return i + 1;
     }
     for (const FinalKey& k : kLetterKeys) {

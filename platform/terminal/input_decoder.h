@@ -71,6 +71,12 @@ class InputDecoder {
     pasteCut_ = true;
     pastedCr_ = false;
   }
+  // Forgets what is buffered and an open paste: the bytes that were still to come were
+  // dropped (typed while the program was stopped).
+  void Discard() {
+    buffer_.clear();
+    EndPaste();
+  }
   // Takes what is buffered as typed: Esc alone is the Esc key, Esc and one character is
   // that character with Alt; an incomplete longer sequence is dropped.
   void Expire(std::vector<InputEvent>* out);
@@ -100,6 +106,13 @@ constexpr std::string_view kPasteOn = "\x1b[?2004h";
 constexpr std::string_view kPasteOff = "\x1b[?2004l";
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
+
+// Keypad-transmit (terminfo's smkx and rmkx): the cursor keys (DECCKM) and the numeric
+// keypad (DECKPAM) in application mode, in which terminals send every editing key as a key
+// (st sends Delete as ESC [ P, Insert and Ctrl+End as editing commands otherwise) and the
+// keypad's keys apart from the main keyboard's (ESC O 5 k for Ctrl with the keypad's "+").
+constexpr std::string_view kKeypadTransmitOn = "\x1b[?1h\x1b=";
+constexpr std::string_view kKeypadTransmitOff = "\x1b[?1l\x1b>";
 
 // How long a lone Esc waits for the rest of a sequence, and a sequence once begun for its
 // end.

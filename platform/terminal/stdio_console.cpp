@@ -1,6 +1,6 @@
 // The standard-output console: write(2) straight to descriptor 1, SIGINT as a break flag,
-// raw terminal input through the terminal frontend's undo stack and signal handlers, and
-// key decoding.
+// raw terminal input through the terminal frontend's undo stack, key decoder and signal
+// handlers, and the keys that line input takes.
 #include "platform/terminal/stdio_console.h"
 
 #include <poll.h>
@@ -10,11 +10,19 @@
 
 #include <cerrno>
 #include <csignal>
+#include <deque>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "platform/bios_key_table.h"
 #include "platform/console.h"
+#include "platform/key_codes.h"
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/terminal/host_charset.h"
+#include "platform/terminal/input_decoder.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/tty_mode.h"
 
@@ -25,19 +33,15 @@ namespace {
 // put them back before the process dies.
 term::UndoStack rawUndo(STDIN_FILENO, STDOUT_FILENO);
 bool rawActive = false;
-// The terminal's suspend key as it was set before raw input; _POSIX_VDISABLE for none.
-cc_t suspendKey = _POSIX_VDISABLE;
 // Set when the process was stopped and continued while it waited for a key.
 bool resumed = false;
-
-// A lone ESC and an escape sequence arrive as the same first byte; a terminal sends the
-// rest of a sequence at once, so a pause this long after ESC means the Esc key itself.
-constexpr int kEscapePauseMs = 50;
 
 constexpr char kCtrlC = 0x03;
 constexpr char kBackspace = 0x08;
 constexpr char kDelete = 0x7F;
 constexpr char kEsc = 0x1B;
+constexpr uint16_t kEscKeystroke = 0x011B;
+constexpr uint8_t kGreyLead = 0xE0;  // the character of a grey key's keystroke
 
 // After a CR, an LF that follows at once belongs to the same line end.
 bool skipLineFeed = false;
@@ -64,6 +68,8 @@ void Suspend() {
   rawUndo.UndoAll();
   term::StopProcess();
   EnterRawInput();
+  // What was typed while the process was stopped was typed for the shell.
+  rawUndo.DropInput();
   resumed = true;
   // The continue signal noted this same resumption; an ending signal that came meanwhile
   // still ends the process.
@@ -82,6 +88,7 @@ void HandleSignals() {
     // again.
     rawUndo.UndoAll();
     EnterRawInput();
+    rawUndo.DropInput();  // typed at a program that did not read
     resumed = true;
   }
 }
@@ -109,39 +116,131 @@ std::optional<char> ReadByte(int timeoutMs) {
   }
 }
 
-// The rest of an escape sequence from a terminal, after its ESC: CSI (ESC [ parameters
-// final) or SS3 (ESC O final). ESC with any other byte at once is Alt with that key, and
-// ESC before a whole sequence is Alt with that sequence's key (rxvt, screen). On the PC
-// Alt+key, Ctrl+Left and Alt+Left are extended keys of their own; only Left itself, alone
-// or with Shift (xterm modifier parameter 1 or 2), is the Left arrow.
-StdKey DecodeEscape() {
-  std::optional<char> next = ReadByte(kEscapePauseMs);
-  if (!next) return {StdKey::kEscape};
-  if (*next == kCtrlC) {  // the break, with Alt held or not
-    RequestBreak();
-    return {StdKey::kIgnored};
-  }
-  if (*next == kEsc) {  // Alt+Esc, or Alt with a key whose sequence follows
-    DecodeEscape();
-    return {StdKey::kIgnored};
-  }
-  if (*next != '[' && *next != 'O') return {StdKey::kIgnored};
-  bool csi = *next == '[';
-  std::string parameters;
-  for (;;) {
-    std::optional<char> byte = ReadByte(kEscapePauseMs);
-    if (!byte) return {StdKey::kIgnored};
-    unsigned char code = static_cast<unsigned char>(*byte);
-    if (csi && code >= 0x20 && code <= 0x3F) {  // parameters and intermediates
-      parameters += *byte;
+// Keys from a terminal come through the terminal frontend's decoder, one byte read at a
+// time, so that what follows the suspend key stays in the terminal for the shell.
+term::InputDecoder decoder;
+// Keys decoded and not yet handed out.
+std::deque<StdKey> decodedKeys;
+
+// The keystroke the BIOS makes of a whole key (modifier makes, make, break, modifier
+// breaks): Alt before Ctrl before Shift, as the keyboard BIOS takes them. `make` and `grey`
+// say which key it was; a key without a keystroke gives 0000h.
+struct WholeKey {
+  uint8_t make = 0;
+  bool grey = false;
+  uint8_t mods = 0;
+  uint16_t stroke = 0;
+};
+WholeKey KeystrokeOf(const std::vector<uint8_t>& codes) {
+  WholeKey key;
+  bool grey = false;
+  for (uint8_t code : codes) {
+    if (code == kExtendedPrefix) {
+      grey = true;
       continue;
     }
-    if (code != 'D') return {StdKey::kIgnored};
-    std::size_t separator = parameters.find(';');
-    std::string modifier =
-        separator == std::string::npos ? std::string() : parameters.substr(separator + 1);
-    bool plain = modifier.empty() || modifier == "1" || modifier == "2";
-    return {plain ? StdKey::kLeft : StdKey::kIgnored};
+    const bool prefixed = std::exchange(grey, false);
+    if (code & kBreakBit) continue;
+    if (code == kScanCtrl) {
+      key.mods |= kModCtrl;
+    } else if (code == kScanAlt) {
+      key.mods |= kModAlt;
+    } else if (code == kScanLeftShift || code == kScanRightShift) {
+      key.mods |= kModShift;
+    } else if (key.make == 0) {
+      key.make = code;
+      key.grey = prefixed;
+    }
+  }
+  if (key.make == 0) return key;
+  const BiosKeyRow* row = key.grey ? GreyKeyRow(key.make) : &MainKeyRow(key.make);
+  if (row == nullptr) return key;
+  key.stroke = (key.mods & kModAlt)     ? row->alt
+               : (key.mods & kModCtrl)  ? row->ctrl
+               : (key.mods & kModShift) ? row->shift
+                                        : row->plain;
+  return key;
+}
+
+// The suspend key as the decoder delivers it; empty when the terminal has none.
+std::vector<uint8_t> suspendCodes;
+
+// What the line editor makes of one key. Left is the Left arrow alone or with Shift (with
+// Ctrl or Alt it is a key of its own on the PC); Ctrl+C, with Alt held or not, is the
+// break; every key without a character of its own (the other arrows, function keys, Alt
+// with a key) is ignored.
+std::optional<StdKey> LineKeyOf(const std::vector<uint8_t>& codes) {
+  const WholeKey key = KeystrokeOf(codes);
+  if ((key.mods & kModCtrl) && key.make == kScanC && !key.grey) {
+    RequestBreak();
+    return std::nullopt;
+  }
+  if (key.grey && key.make == kScanLeft && (key.mods & (kModCtrl | kModAlt)) == 0) {
+    return StdKey{StdKey::kLeft};
+  }
+  const auto character = static_cast<uint8_t>(key.stroke & 0xFF);
+  if (key.stroke == 0 || character == 0 || character == kGreyLead) {
+    return StdKey{StdKey::kIgnored};
+  }
+  return StdKey{StdKey::kCharacter, static_cast<char>(character)};
+}
+
+// Turns decoded events into keys of the line editor. Two Escs in one go are Alt with Esc,
+// which the prompt ignores, as it ignores Alt with every key. Returns false when the
+// suspend key came: what followed it is the shell's, and the process was stopped.
+bool TakeEvents(const std::vector<term::InputEvent>& events) {
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const term::InputEvent& e = events[i];
+    if (e.kind == term::InputEvent::Kind::kCharacter) {
+      decodedKeys.push_back({StdKey::kCharacter, static_cast<char>(e.character)});
+      continue;
+    }
+    if (e.kind != term::InputEvent::Kind::kScanCodes) continue;
+    if (!suspendCodes.empty() && e.codes == suspendCodes) {
+      Suspend();
+      return false;
+    }
+    const bool esc = KeystrokeOf(e.codes).stroke == kEscKeystroke;
+    if (esc && i + 1 < events.size() && KeystrokeOf(events[i + 1].codes).stroke == kEscKeystroke) {
+      ++i;
+      decodedKeys.push_back({StdKey::kIgnored});
+      continue;
+    }
+    if (std::optional<StdKey> key = LineKeyOf(e.codes)) decodedKeys.push_back(*key);
+  }
+  return true;
+}
+
+// The next key from a terminal in raw input: its bytes through the decoder, the Esc
+// timeout waited for while the decoder holds the start of a sequence.
+StdKey ReadTerminalKey() {
+  for (;;) {
+    if (!decodedKeys.empty()) {
+      const StdKey key = decodedKeys.front();
+      decodedKeys.pop_front();
+      return key;
+    }
+    const bool pending = decoder.Pending();
+    std::optional<char> byte = ReadByte(pending ? decoder.PendingTimeoutMs() : -1);
+    if (!byte && resumed) {
+      resumed = false;
+      decoder.Discard();
+      return {StdKey::kResumed};
+    }
+    std::vector<term::InputEvent> events;
+    if (byte) {
+      decoder.Feed(std::string_view(&*byte, 1), &events);
+    } else if (pending) {
+      decoder.Expire(&events);
+    } else {
+      return {StdKey::kEndOfInput};
+    }
+    if (!TakeEvents(events)) {
+      decoder.Discard();
+      decodedKeys.clear();
+      resumed = false;
+      return {StdKey::kResumed};
+    }
   }
 }
 
@@ -194,7 +293,10 @@ RawInputScope::RawInputScope() {
     term::RemoveSignalHandlers();
     return;
   }
-  suspendKey = before.c_cc[VSUSP];
+  suspendCodes = term::SuspendKeyCodes(before);
+  decoder = term::InputDecoder();  // nothing left over from an earlier prompt
+  decoder.SetCharset(term::CharsetFromEnvironment());
+  decodedKeys.clear();
   rawActive = true;
   active_ = true;
 }
@@ -208,20 +310,22 @@ RawInputScope::~RawInputScope() {
 
 StdKey ReadStdKey() {
   for (;;) {
-    std::optional<char> byte = ReadByte(-1);
-    if (!byte && resumed) {
-      resumed = false;
-      return {StdKey::kResumed};
+    char character;
+    if (rawActive) {
+      const StdKey key = ReadTerminalKey();
+      if (key.kind != StdKey::kCharacter) {
+        skipLineFeed = false;
+        return key;
+      }
+      character = key.character;
+    } else {
+      std::optional<char> byte = ReadByte(-1);
+      if (!byte) return {StdKey::kEndOfInput};
+      character = *byte;
     }
-    if (!byte) return {StdKey::kEndOfInput};
     bool afterCr = skipLineFeed;
     skipLineFeed = false;
-    if (rawActive && suspendKey != _POSIX_VDISABLE && static_cast<cc_t>(*byte) == suspendKey) {
-      Suspend();
-      resumed = false;
-      return {StdKey::kResumed};
-    }
-    switch (*byte) {
+    switch (character) {
       case kCtrlC:
         RequestBreak();
         continue;
@@ -235,10 +339,9 @@ StdKey ReadStdKey() {
       case kDelete:
         return {StdKey::kBackspace};
       case kEsc:
-        if (rawActive) return DecodeEscape();
         return {StdKey::kEscape};
       default:
-        return {StdKey::kCharacter, *byte};
+        return {StdKey::kCharacter, character};
     }
   }
 }

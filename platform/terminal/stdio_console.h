@@ -66,8 +66,9 @@ struct StdKey {
 };
 
 // Reads the next key. A Ctrl-C byte sets the break flag and is not delivered; the read
-// goes on. From a terminal (inside a RawInputScope) the escape sequences of the arrow and
-// function keys are decoded; from a pipe or file 1Bh is always a lone Escape. After a stop
+// goes on. From a terminal (inside a RawInputScope) the keys come through the terminal
+// frontend's decoder, escape sequences and all; from a pipe or file 1Bh is always a lone
+// Escape. After a stop
 // and continue (the suspend key, SIGTSTP or SIGSTOP) kResumed comes back, so that the
 // caller can show its line again.
 StdKey ReadStdKey();

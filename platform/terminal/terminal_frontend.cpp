@@ -55,6 +55,9 @@ constexpr int kResizeSettleMs = 30;
 // How long a key that the terminal reported whole stays down: about a typist's press, and
 // many of the programs' 5 ms polls of the shift flags.
 constexpr int kKeyHoldMs = 50;
+// Keys that come closer together than this are one burst: typed while the screen cannot
+// be shown, a burst gets one bell.
+constexpr int kKeyBurstGapMs = 1000;
 // The program's screen is the terminal's alternate screen (xterm's 1049: the shell's screen
 // is saved and comes back at the end).
 constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
@@ -74,6 +77,13 @@ bool RowBlank(const uint8_t* screen, int row) {
     if (!ShowsBlank(screen[(row * kScreenColumns + column) * 2])) return false;
   }
   return true;
+}
+
+// The columns of a row up to its last one that is not blank.
+int RowEnd(const uint8_t* screen, int row) {
+  int end = kScreenColumns;
+  while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
+  return end;
 }
 
 // Where the releases of a whole key start: at the first break code after a make code (with
@@ -106,12 +116,21 @@ constexpr const char* kXtermFamily[] = {
     "st",    "konsole", "gnome",  "vte",  "iterm",     "contour", "ghostty", "mintty",
 };
 
-bool InXtermFamily(const char* term) {
+bool StartsWithAny(const char* term, const auto& names) {
   if (term == nullptr) return false;
-  for (const char* name : kXtermFamily)
+  for (const char* name : names)
     if (std::strncmp(term, name, std::strlen(name)) == 0) return true;
   return false;
 }
+
+bool InXtermFamily(const char* term) {
+  return StartsWithAny(term, kXtermFamily);
+}
+
+// Terminals that know no keypad-transmit mode (their terminfo entries have no smkx). The
+// Linux console's application keypad sends its codes whatever Num Lock says, so that the
+// digits of the keypad would be lost for the cursor keys that Num Lock off gives there.
+constexpr const char* kNoKeypadTransmit[] = {"linux"};
 
 // A whole key with Ctrl down around the grey Up or Down (E0h 48h, E0h 50h).
 bool IsCtrlArrow(const std::vector<uint8_t>& codes) {
@@ -123,6 +142,20 @@ bool IsCtrlArrow(const std::vector<uint8_t>& codes) {
       return true;
   }
   return false;
+}
+
+bool Readable(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
+}
+
+// A real event of a Ctrl key, pressed or released: 1 for the left one, 2 for the right
+// one (E0h 1Dh); 0 for any other codes.
+int CtrlKeyOf(const std::vector<uint8_t>& codes) {
+  const bool ctrl = !codes.empty() && (codes.back() & ~kBreakBit) == kScanCtrl;
+  if (ctrl && codes.size() == 1) return 1;
+  if (ctrl && codes.size() == 2 && codes[0] == kExtendedPrefix) return 2;
+  return 0;
 }
 
 // The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
@@ -157,7 +190,8 @@ TerminalFrontend::TerminalFrontend(int inFd, int outFd)
       options_(OptionsFromEnvironment()),
       renderer_(options_),
       epoch_(std::chrono::steady_clock::now()),
-      xtermFamily_(InXtermFamily(std::getenv("TERM"))) {
+      xtermFamily_(InXtermFamily(std::getenv("TERM"))),
+      keypadTransmit_(!StartsWithAny(std::getenv("TERM"), kNoKeypadTransmit)) {
   decoder_.SetCharset(options_.charset);
 }
 
@@ -182,6 +216,7 @@ void TerminalFrontend::EnterModes() {
   undo_.PushOutput(kAltSendsEscapeOn, kAltSendsEscapeRestore);
   // On the way out: default colours, the terminal's own cursor shape, the cursor shown.
   undo_.PushOutput("", "\x1b[0m\x1b[0 q\x1b[?25h");
+  if (keypadTransmit_) undo_.PushOutput(kKeypadTransmitOn, kKeypadTransmitOff);
   undo_.PushOutput(kPasteOn, kPasteOff);
   // A frame cut off inside the line-drawing set must not leave the shell drawing lines.
   if (options_.charset != HostCharset::kUtf8) undo_.PushOutput("", "\x1b(B");
@@ -189,6 +224,8 @@ void TerminalFrontend::EnterModes() {
 }
 
 void TerminalFrontend::Start() {
+  termios shell;
+  if (tcgetattr(inFd_, &shell) == 0) suspendCodes_ = SuspendKeyCodes(shell);
   InstallSignalHandlers(&undo_);
   EnterModes();
   CheckSize();
@@ -263,11 +300,57 @@ bool TerminalFrontend::ReleaseHeldKey() {
   return true;
 }
 
+bool TerminalFrontend::IsSuspendKey(const std::vector<uint8_t>& codes) {
+  if (suspendCodes_.empty() || !ctrlCIsBreak) return false;
+  if (codes == suspendCodes_) return true;
+  // Real events: the key's own make while Ctrl is down (the whole key is Ctrl's make, the
+  // key's make, ...).
+  return ctrlDown_ != 0 && codes.size() == 1 && codes[0] == suspendCodes_[1];
+}
+
+bool TerminalFrontend::IsBreakKey(const std::vector<uint8_t>& codes) const {
+  static const std::vector<uint8_t> kCtrlC = ScanCodesFor(KeyPress{kScanC, false, kModCtrl});
+  static const std::vector<uint8_t> kCtrlBreak =
+      ScanCodesFor(KeyPress{kScanScrollLock, true, kModCtrl});
+  static const std::vector<uint8_t> kCtrlScrollLock =
+      ScanCodesFor(KeyPress{kScanScrollLock, false, kModCtrl});
+  if (codes == kCtrlC || codes == kCtrlBreak || codes == kCtrlScrollLock) return true;
+  if (ctrlDown_ == 0 || codes.empty() || codes.size() > 2) return false;
+  return codes.back() == kScanC || codes.back() == kScanScrollLock;
+}
+
+void TerminalFrontend::DropUnseenKey(bool press) {
+  if (!press) return;
+  const uint64_t now = Millis();
+  if (!droppedKey_ || now - lastDroppedAt_ >= kKeyBurstGapMs) out_.Send("\a");
+  droppedKey_ = true;
+  lastDroppedAt_ = now;
+}
+
 bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
   bool posted = false;
   for (const InputEvent& e : events) {
     switch (e.kind) {
       case InputEvent::Kind::kScanCodes: {
+        if (IsSuspendKey(e.codes)) {
+          // What came after the key in the same read was typed for the shell, blind.
+          Suspend();
+          return true;
+        }
+        const bool breakKey = IsBreakKey(e.codes);
+        if (const int ctrl = CtrlKeyOf(e.codes); ctrl != 0) {
+          ctrlDown_ = e.codes.back() == kScanCtrl ? ctrlDown_ | ctrl : ctrlDown_ & ~ctrl;
+        }
+        if (tooSmall_) {
+          if (breakKey) {
+            RequestBreak();
+            brokeUnseen_ = true;
+            posted = true;
+          } else {
+            DropUnseenKey(ReleaseStart(e.codes) > 0);
+          }
+          break;
+        }
         if (IsCtrlArrow(e.codes)) ctrlArrowSeen_ = true;
         const std::size_t releases = ReleaseStart(e.codes);
         if (!heldKey_.empty() && e.codes == heldKey_) {
@@ -291,6 +374,10 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
         break;
       }
       case InputEvent::Kind::kCharacter:
+        if (tooSmall_) {
+          DropUnseenKey(true);
+          break;
+        }
         ReleaseHeldKey();
         PostCharacter(e.character);
         posted = true;
@@ -377,8 +464,17 @@ bool TerminalFrontend::Wait(int milliseconds) {
     const int ready = poll(fds, watchOutput ? 3 : 2, timeout);
     bool signalled = false;
     if (ready > 0 && (fds[1].revents & POLLIN)) {
+      const unsigned resumes = resumes_;
       HandleSignals();
       signalled = true;
+      // The input that poll(2) saw was dropped on the way back: nothing is to be read.
+      if (resumes_ != resumes) continue;
+    }
+    if (ready > 0 && fds[0].revents != 0 && !signalled && Readable(SignalPipe())) {
+      // A signal came as the wait ended (the continue signal of a stop, whose handler runs
+      // only as the process goes on): it is taken first, on the next round, as what the
+      // wait saw may have been typed while the program was stopped.
+      continue;
     }
     if (ready > 0 && fds[0].revents != 0) {
       // A terminal that went away reports POLLHUP or POLLERR, and a Linux pty POLLIN with
@@ -427,6 +523,7 @@ bool TerminalFrontend::Wait(int milliseconds) {
     // The blink timer: a new phase resends the blinking cells (and whatever else changed).
     if (renderer_.HasBlinkingCells() && BlinkHidden() != blinkHidden_) Render();
     // A break is the program's to see; the other signals are handled here.
+    if (signalled && breakPending && tooSmall_) brokeUnseen_ = true;
     if (posted || after >= deadline || (untilInput && signalled && breakPending)) return posted;
   }
 }
@@ -473,23 +570,50 @@ void TerminalFrontend::Tone(int hz) {
   toneHz_ = hz;
 }
 
-void TerminalFrontend::HandleSignals() {
-  PendingSignals p = TakeSignals();
-  if (p.stop) {
-    // Leave the terminal as the shell wants it while we are stopped, come back to ours.
-    out_.Send("\x1b[0m\x1b[25;1H\r\n");
-    out_.Drain(kEndWriteMs);
-    undo_.UndoAll();
-    StopProcess();
-    p.resumed = true;
+void TerminalFrontend::Suspend() {
+  // The program sees every key it was given let go, so that no key (nor Ctrl, which real
+  // events report on its own) stays down while the user is away.
+  ReleaseHeldKey();
+  if (ctrlDown_ & 1) PostScanCode(kScanCtrl | kBreakBit);
+  if (ctrlDown_ & 2) {
+    PostScanCode(kExtendedPrefix);
+    PostScanCode(kScanCtrl | kBreakBit);
   }
-  if (p.resumed) {
-    undo_.UndoAll();
-    EnterModes();
-    tooSmall_ = false;  // whatever the terminal shows now, the notice too is redrawn
-    CheckSize();
-    renderer_.Invalidate();
-    Render();
+  ctrlDown_ = 0;
+  // Leave the terminal as the shell wants it while we are stopped, come back to ours.
+  out_.Send("\x1b[0m\x1b[25;1H\r\n");
+  out_.Drain(kEndWriteMs);
+  undo_.UndoAll();
+  StopProcess();
+  // The continue signal noted this same resumption; what else came meanwhile is taken as
+  // usual.
+  PendingSignals meanwhile = TakeSignals();
+  meanwhile.stop = false;
+  meanwhile.resumed = true;
+  Act(meanwhile);
+}
+
+void TerminalFrontend::Resume() {
+  ++resumes_;
+  undo_.UndoAll();
+  undo_.DropInput();
+  decoder_.Discard();
+  EnterModes();
+  tooSmall_ = false;  // whatever the terminal shows now, the notice too is redrawn
+  CheckSize();
+  renderer_.Invalidate();
+  Render();
+}
+
+void TerminalFrontend::HandleSignals() {
+  Act(TakeSignals());
+}
+
+void TerminalFrontend::Act(PendingSignals p) {
+  if (p.stop) {
+    Suspend();  // and back
+  } else if (p.resumed) {
+    Resume();
   }
   if (p.resized && !resizePending_) {
     resizePending_ = true;
@@ -505,16 +629,16 @@ std::string TerminalFrontend::LastScreenAsText(std::string_view lineEnd) const {
   // A program that ended on its own with text on its screen (a start-up failure, a save
   // that failed, a fatal error) leaves that text for the user to read once the shell's
   // screen is back: the rows from the first to the last with text, as lines, without
-  // colours, glyphs as the locale shows them.
+  // colours, glyphs as the locale shows them. A screen the user never saw (the terminal
+  // too small for it) that the user ended by a break leaves nothing.
   const uint8_t* screen = DisplayedScreen();
-  if (screen == nullptr || terminatingSignal_ != 0) return {};
+  if (screen == nullptr || terminatingSignal_ != 0 || (tooSmall_ && brokeUnseen_)) return {};
   int first = 0, last = kScreenRows - 1;
   while (first <= last && RowBlank(screen, first)) ++first;
   while (last >= first && RowBlank(screen, last)) --last;
   std::string text;
   for (int row = first; row <= last; ++row) {
-    int end = kScreenColumns;
-    while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
+    const int end = RowEnd(screen, row);
     // A raw control byte would act on the terminal: every cell goes out as its glyph.
     for (int column = 0; column < end; ++column) {
       AppendGlyph(text, screen[(row * kScreenColumns + column) * 2], options_.charset);

@@ -14,6 +14,7 @@
 #include "platform/terminal/input_decoder.h"
 #include "platform/terminal/keyboard_protocol.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/signals.h"
 #include "platform/terminal/terminal_output.h"
 #include "platform/terminal/tty_mode.h"
 
@@ -59,6 +60,21 @@ class TerminalFrontend : public Frontend {
   // Posts the releases of the last whole key now; true when there were any.
   bool ReleaseHeldKey();
   void HandleSignals();
+  void Act(PendingSignals signals);
+  // The suspend key (the terminal's, Ctrl-Z by default) came as a key: true when it is to
+  // stop the program, which it does wherever Ctrl-C is the break, not where the program
+  // takes Ctrl-C as a key of its own.
+  bool IsSuspendKey(const std::vector<uint8_t>& codes);
+  // Ctrl-C or Ctrl-Break, which end the program even while its screen cannot be shown.
+  bool IsBreakKey(const std::vector<uint8_t>& codes) const;
+  // A key typed while only the too-small notice shows is not the program's: it is dropped
+  // (not held back for when the screen shows again), and the first of a burst rings.
+  void DropUnseenKey(bool press);
+  // Gives the terminal back as the shell had it and stops until continued.
+  void Suspend();
+  // Continued: the terminal is ours again; what was typed meanwhile was typed blind, for
+  // the shell or for a stopped screen, and is dropped; the screen is drawn anew.
+  void Resume();
   // Takes the terminal's size; true when it differs from the one the frames are drawn for.
   bool CheckSize();
   void Render();
@@ -104,14 +120,23 @@ class TerminalFrontend : public Frontend {
   std::vector<uint8_t> heldKey_;
   uint64_t releaseAt_ = 0;
   bool tooSmall_ = false;
+  bool droppedKey_ = false;
+  bool brokeUnseen_ = false;  // a break came while only the notice showed
+  uint64_t lastDroppedAt_ = 0;
   int columns_ = 0, rows_ = 0;
   int toneHz_ = 0;
   uint64_t lastBell_ = 0;
   bool belled_ = false;
   int terminatingSignal_ = 0;
   bool started_ = false;
-  bool xtermFamily_ = false;  // from TERM, at construction
+  bool xtermFamily_ = false;    // from TERM, at construction
+  bool keypadTransmit_ = true;  // from TERM: the terminal has the mode
   bool ctrlArrowSeen_ = false;
+  // The suspend key as the decoder delivers it whole; empty when the terminal has none.
+  std::vector<uint8_t> suspendCodes_;
+  // Real events: the Ctrl keys down (bit 0 left, bit 1 right), released on a suspend.
+  int ctrlDown_ = 0;
+  unsigned resumes_ = 0;  // counts the returns from a stop
 };
 
 }  // namespace pc::term

@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pane_script.h"
@@ -290,6 +292,67 @@ const EditorSession kUnchangedPaths[] = {
 
 TEST_F(CfgutilPane, EscAndNoPathsLeaveTheFileAsItWas) {
   RunSessions(kUnchangedPaths);
+}
+
+// --- A terminal one row short: only the notice shows ------------------------------------
+
+// Keys typed blind at the notice do nothing: neither then nor once the screen shows, which
+// it does as it stood; Ctrl-C still ends the program and leaves a clear terminal.
+TEST_F(CfgutilPane, KeysTypedWhileOnlyTheEnlargeNoticeShowsChangeNothing) {
+  {
+    TmuxPane pane;
+    const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+    pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"}, 24);
+    ASSERT_TRUE(pane.WaitFor("Please enlarge the terminal to 80 x 25."));
+    for (const char* key : {"d", "n", "q", "y"}) pane.Type(key);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(pane.Ended());
+    pane.Resize(80, 25);
+    ASSERT_TRUE(pane.WaitFor("Quit/Save"));
+    EXPECT_EQ(pane.Screen().find("Defaults:"), std::string::npos) << pane.Screen();
+    EXPECT_EQ(Quit(pane, "y"), 0);  // nothing changed: no question, nothing saved
+    EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
+    Checked("80 x 24: d n q y typed blind, then enlarged: the menu as it stood, file unchanged");
+  }
+  {
+    TmuxPane pane;
+    const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+    pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"}, 24);
+    ASSERT_TRUE(pane.WaitFor("Please enlarge the terminal to 80 x 25."));
+    pane.Keys({"C-c"});
+    EXPECT_EQ(pane.WaitExit(), 255);
+    EXPECT_EQ(pane.Screen().find_first_not_of(" \n"), std::string::npos) << pane.Screen();
+    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
+    Checked("80 x 24: Ctrl-C ends with 255 and leaves a clear terminal");
+  }
+}
+
+// --- Ctrl-Z under a shell with job control ------------------------------------------------
+
+// Ctrl-Z stops cfgutil and gives the shell its terminal as it was; `fg` brings the screen
+// back where it was. In the key capture Ctrl-Z is a key.
+TEST_F(CfgutilPane, CtrlZSuspendsAndFgBringsTheScreenBack) {
+  TmuxPane pane;
+  const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+  pane.Start("bash", {"--norc", "--noprofile", "-i"});
+  pane.Type("PS1='$ '; stty -g > shell; " + BuildPath("cfgutil") + " QUORVEL.EXE");
+  pane.Keys({"Enter"});
+  ASSERT_EQ(RunScript(pane, {"?Quit/Save", "e", "?Quorvel Editor Commands Installation",
+                             "<Enter>", "<C-z>", "?<CtrlZ>", "<Enter>", "<C-z>", "?Stopped"}),
+            "");
+  pane.Type("stty -g > stopped; fg");
+  pane.Keys({"Enter"});
+  ASSERT_TRUE(pane.WaitFor("Quorvel Editor Commands Installation"));
+  EXPECT_EQ(pane.ReadFile("stopped"), pane.ReadFile("shell"));
+  ASSERT_EQ(RunScript(pane, {"?<CtrlZ>", "<Escape>", "?save the changes made", "n",
+                             "!Quorvel Editor Commands Installation", "?Quit/Save", "q"}),
+            "");
+  pane.Type("echo status=$?");
+  pane.Keys({"Enter"});
+  EXPECT_TRUE(pane.WaitFor("status=0"));
+  EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
+  Checked("Ctrl-Z: stopped with the shell's settings back, fg redraws; a key in the capture");
 }
 
 // --- A key set back in a later visit of the commands screen -----------------------------

@@ -79,7 +79,8 @@ std::vector<uint8_t> TmuxPane::ReadFile(const std::string& name) const {
   return test_support::ReadBytes(PathOf(name));
 }
 
-void TmuxPane::Start(const std::string& program, const std::vector<std::string>& arguments) {
+void TmuxPane::Start(const std::string& program, const std::vector<std::string>& arguments,
+                     int rows) {
   // The pane runs a script, so that no quoting stands between the test and the program.
   // The inner sh writes its process id and becomes the program, so the test can signal it.
   std::ofstream script(PathOf("run.sh"));
@@ -92,8 +93,12 @@ void TmuxPane::Start(const std::string& program, const std::vector<std::string>&
          << "mv rc.tmp rc\n"
          << "sleep 60\n";
   script.close();
-  Tmux("new-session -d -x 80 -y 25 -s pane -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " +
-       Quoted("sh " + PathOf("run.sh")));
+  Tmux("new-session -d -x 80 -y " + std::to_string(rows) +
+       " -s pane -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " + Quoted("sh " + PathOf("run.sh")));
+}
+
+void TmuxPane::Resize(int columns, int rows) {
+  Tmux("resize-window -t pane -x " + std::to_string(columns) + " -y " + std::to_string(rows));
 }
 
 void TmuxPane::RunTmux(const std::string& arguments, const std::string& session,

@@ -38,7 +38,11 @@ class TmuxPane {
   std::vector<uint8_t> ReadFile(const std::string& name) const;
 
   // Starts `program arguments...` in the pane, in the scratch folder, with a UTF-8 locale.
-  void Start(const std::string& program, const std::vector<std::string>& arguments = {});
+  // The pane is 80 columns by `rows` rows.
+  void Start(const std::string& program, const std::vector<std::string>& arguments = {},
+             int rows = 25);
+  // Resizes the pane's window, as a user enlarges a terminal.
+  void Resize(int columns, int rows);
 
   // Runs a tmux command line as a reader of the documentation types it, less its leading
   // "tmux", in a UTF-8 locale on this pane's server from the scratch folder, with bin in

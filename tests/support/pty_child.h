@@ -116,6 +116,9 @@ inline bool SameSettings(const termios& a, const termios& b) {
 // The device attributes answer of a terminal without the keyboard protocol.
 constexpr std::string_view kLegacyAnswer = "\x1b[?62;22c";
 
+// What the job-control leader writes when the program stopped.
+constexpr const char* kJobStopped = "[job stopped]";
+
 // A program started with RunInTerminal on a fresh 80 x 25 pseudo-terminal.
 struct PtyChild {
   int master = -1, slave = -1;
@@ -126,6 +129,11 @@ struct PtyChild {
   // runs it and exits with its status, 100 + the signal when it died of one.
   std::vector<std::pair<const char*, const char*>> environment;
   bool sessionLeader = true;
+  // With sessionLeader false: the leader runs the program as a shell with job control runs
+  // a job, in a process group of its own in the terminal's foreground. When the program
+  // stops, the leader takes the terminal back and writes kJobStopped; a line typed then
+  // (what `fg` would be) gives the terminal back to the program and continues it.
+  bool jobControl = false;
 
   // REQUIRES: called once. Returns false when the pty or the child cannot be made.
   bool Start(pc::ProgramMain programMain, int exitProcFd = -1,
@@ -147,10 +155,30 @@ struct PtyChild {
       }
       if (!sessionLeader) {
         const pid_t program = fork();
+        if (program == 0 && jobControl) {
+          setpgid(0, 0);
+          signal(SIGTTOU, SIG_IGN);
+          tcsetpgrp(0, getpid());
+          signal(SIGTTOU, SIG_DFL);
+        }
         if (program > 0) {
           signal(SIGHUP, SIG_IGN);
+          signal(SIGTTOU, SIG_IGN);
+          if (jobControl) setpgid(program, program);
           int status = 0;
-          while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+          for (;;) {
+            if (waitpid(program, &status, jobControl ? WUNTRACED : 0) < 0) {
+              if (errno == EINTR) continue;
+              _exit(99);
+            }
+            if (!WIFSTOPPED(status)) break;
+            tcsetpgrp(0, getpgrp());
+            [[maybe_unused]] ssize_t n = write(1, kJobStopped, std::strlen(kJobStopped));
+            n = write(1, "\n", 1);
+            char line[256];
+            n = read(0, line, sizeof line);
+            tcsetpgrp(0, program);
+            kill(-program, SIGCONT);
           }
           _exit(WIFSIGNALED(status) ? 100 + WTERMSIG(status) : WEXITSTATUS(status));
         }

@@ -95,6 +95,23 @@ TEST(RawPrompt, AltKeysAndCtrlLeftAreIgnoredShiftLeftIsLeft) {
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
 }
 
+// The prompt reads keys as the terminal frontend does: st's Delete (ESC [ P, no F1) and a
+// sequence split across writes are ignored whole, the keypad's Enter ends the line.
+TEST(RawPrompt, KeysAreReadAsTheTerminalFrontendReadsThem) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  TorvaneProcess child(dir.path(), {}, OnTerminal());
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  child.Send("cap\x1b[P.a\x1b[1;");
+  std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  child.Send("5Cns\x1bOM");
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(),
+            OnScreen(kBanner + "cap.ans\n" +
+                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+}
+
 TEST(RawPrompt, ErasingAcrossAWrappedRowMovesTheCursorUp) {
   ScratchDir dir;
   dir.Write("cap.ans", kCapture);

@@ -68,6 +68,22 @@ TEST(TerminalInput, LegacySequencesBecomeWholeKeys) {
       {"a glyph without a CP437 code", "\xe2\x82\xac", {}},
       {"modifyOtherKeys Ctrl+Shift+A", "\x1b[27;6;65~", {0x1D, 0x2A, 0x1E, 0x9E, 0xAA, 0x9D}},
       {"unknown sequence is dropped, the next key kept", "\x1b[99xq", {0x10, 0x90}},
+      // st with keypad-transmit off sends its editing keys as editing commands.
+      {"st Delete", "\x1b[P", {0xE0, 0x53, 0xE0, 0xD3}},
+      {"st Insert", "\x1b[4h", {0xE0, 0x52, 0xE0, 0xD2}},
+      {"st Ctrl+End", "\x1b[J", {0x1D, 0xE0, 0x4F, 0xE0, 0xCF, 0x9D}},
+      {"st Shift+Home", "\x1b[2J", {0x2A, 0xE0, 0x47, 0xE0, 0xC7, 0xAA}},
+      {"st Ctrl+Delete", "\x1b[M", {0x1D, 0xE0, 0x53, 0xE0, 0xD3, 0x9D}},
+      {"xterm Ctrl+F1 is still F1", "\x1b[1;5P", {0x1D, 0x3B, 0xBB, 0x9D}},
+      // The keypad in application mode.
+      {"keypad +", "\x1bOk", {0x4E, 0xCE}},
+      {"keypad * with Ctrl", "\x1bO5j", {0x1D, 0x37, 0xB7, 0x9D}},
+      {"keypad /", "\x1bOo", {0xE0, 0x35, 0xE0, 0xB5}},
+      {"keypad 7 is the keypad's key", "\x1bOw", {0x47, 0xC7}},
+      {"keypad 7 with Ctrl", "\x1bO5w", {0x1D, 0x47, 0xC7, 0x9D}},
+      {"keypad point", "\x1bOn", {0x53, 0xD3}},
+      {"keypad = types its character", "\x1bOX", {0x0D, 0x8D}},
+      {"keypad Enter", "\x1bOM", {0xE0, 0x1C, 0xE0, 0x9C}},
   };
   for (const Case& c : cases) {
     InputDecoder decoder;
@@ -255,12 +271,27 @@ TEST(TerminalInput, DecodedSequencesTypeTheirBiosKeystrokes) {
     Keystroke expected;
   };
   const KeystrokeCase cases[] = {
-      {"Ctrl+Up", "\x1b[1;5A", {0x00, 0x8D}},  {"Ctrl+Left rxvt", "\x1bOd", {0x00, 0x73}},
-      {"Ctrl+K", "\x0b", {0x0B, 0x25}},        {"Alt+x", "\x1bx", {0x00, 0x2D}},
-      {"Shift+F1", "\x1b[1;2P", {0x00, 0x54}}, {"Ctrl+F1 rxvt", "\x1b[11^", {0x00, 0x5E}},
-      {"F12", "\x1b[24~", {0x00, 0x86}},       {"Linux console F1", "\x1b[[A", {0x00, 0x3B}},
-      {"lone Esc", "\x1b", {0x1B, 0x01}},      {"e acute", "\xc3\xa9", {0x82, 0x00}},
+      {"Ctrl+Up", "\x1b[1;5A", {0x00, 0x8D}},
+      {"Ctrl+Left rxvt", "\x1bOd", {0x00, 0x73}},
+      {"Ctrl+K", "\x0b", {0x0B, 0x25}},
+      {"Alt+x", "\x1bx", {0x00, 0x2D}},
+      {"Shift+F1", "\x1b[1;2P", {0x00, 0x54}},
+      {"Ctrl+F1 rxvt", "\x1b[11^", {0x00, 0x5E}},
+      {"F12", "\x1b[24~", {0x00, 0x86}},
+      {"Linux console F1", "\x1b[[A", {0x00, 0x3B}},
+      {"lone Esc", "\x1b", {0x1B, 0x01}},
+      {"e acute", "\xc3\xa9", {0x82, 0x00}},
       {"Ctrl+J", "\n", {0x0A, 0x24}},
+      {"Ctrl+keypad + (tmux, screen)", "\x1bO5k", {0x00, 0x90}},
+      {"Ctrl+keypad * (tmux, screen)", "\x1bO5j", {0x00, 0x96}},
+      {"keypad +", "\x1bOk", {0x2B, 0x4E}},
+      {"keypad - with Ctrl", "\x1bO5m", {0x00, 0x8E}},
+      {"rxvt keypad 8 with Num Lock off is Up", "\x1bOx", {0x00, 0x48}},
+      {"st Delete", "\x1b[P", {0x00, 0x53}},
+      {"st Ctrl+End", "\x1b[J", {0x00, 0x75}},
+      {"Ctrl+Home", "\x1b[1;5H", {0x00, 0x77}},
+      {"Ctrl+End", "\x1b[1;5F", {0x00, 0x75}},
+      {"Insert", "\x1b[2~", {0x00, 0x52}},
   };
   for (const KeystrokeCase& c : cases) {
     InputDecoder decoder;

@@ -237,6 +237,84 @@ TEST(TerminalPty, ASecondSigtermEndsAProgramThatNeverPolls) {
   EXPECT_EQ(child.LeftForTheShell(), "");
 }
 
+// EchoKeys with Ctrl-C as a key, as a program capturing keys has it.
+int EchoKeysCapturing() {
+  pc::ctrlCIsBreak = false;
+  return EchoKeys();
+}
+
+constexpr std::string_view kKeypadOn = "\x1b[?1h\x1b=", kKeypadOff = "\x1b[?1l\x1b>";
+
+// Ctrl-Z under a shell with job control: the terminal goes back to the shell's settings and
+// modes and the program stops; continued, it takes the terminal again and draws its screen
+// anew. Whatever came after the key in the same write, or was typed while it was stopped,
+// was typed blind and never becomes a key of the program.
+TEST(TerminalPty, CtrlZSuspendsAndTheProgramComesBackWhereItWas) {
+  PtyChild child;
+  child.sessionLeader = false;
+  child.jobControl = true;
+  ASSERT_TRUE(child.Start(EchoKeys));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  EXPECT_NE(seen.find(kKeypadOn), std::string::npos) << seen;
+  Send(child.master, "a");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+  const std::size_t beforeStop = seen.size();
+  Send(child.master, std::string("\x1a") + "d");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, kJobStopped)) << seen;
+  const std::string stopping = seen.substr(beforeStop);
+  EXPECT_NE(stopping.find("\x1b[?2004l" + std::string(kKeypadOff)), std::string::npos) << stopping;
+  EXPECT_TRUE(child.SettingsAsBefore());
+  const std::size_t beforeFg = seen.size();
+  Send(child.master, "fg\n");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READYK61")) << seen.substr(beforeFg);
+  EXPECT_NE(seen.find(kKeypadOn, beforeFg), std::string::npos);
+  Send(child.master, "c");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K63")) << seen.substr(beforeFg);
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(seen.find("K64"), std::string::npos) << seen;  // the "d" after Ctrl-Z
+  EXPECT_EQ(seen.find("K1A"), std::string::npos) << seen;
+  EXPECT_TRUE(child.SettingsAsBefore());
+}
+
+// Stopped from outside, the program keeps the terminal raw; keys typed meanwhile met a
+// frozen screen and are dropped when it goes on. Where the program takes Ctrl-C as a key,
+// Ctrl-Z is a key too.
+TEST(TerminalPty, KeysTypedWhileStoppedAreDroppedAndCtrlZIsAKeyInACapture) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(EchoKeysCapturing));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  ASSERT_EQ(kill(child.pid, SIGSTOP), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child.pid, &status, WUNTRACED), child.pid);
+  // The terminal takes written bytes in a moment later: they are to be there, typed while
+  // the program was stopped, before it goes on.
+  int before = 0, waiting = 0;
+  ASSERT_EQ(ioctl(child.slave, FIONREAD, &before), 0);
+  Send(child.master, "yy");
+  for (int i = 0; i < 200 && waiting < before + 2; ++i) {
+    ASSERT_EQ(ioctl(child.slave, FIONREAD, &waiting), 0);
+    if (waiting < before + 2) usleep(5 * 1000);
+  }
+  ASSERT_GE(waiting, before + 2);
+  seen.clear();
+  ASSERT_EQ(kill(child.pid, SIGCONT), 0);
+  ASSERT_TRUE(ReadUntil(child.master, &seen, std::string(kKeypadOn), 3000)) << seen;
+  usleep(50 * 1000);
+  Send(child.master, "\x1a\x03");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K1AK03")) << seen;
+  Send(child.master, "q");
+  status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(seen.find("K79"), std::string::npos) << seen;
+  EXPECT_TRUE(child.SettingsAsBefore());
+}
+
 // Reports every code that reaches interrupt 9 on the pipe, until Ctrl goes up.
 int RecordCodesUntilCtrlUp() {
   biosHandler = pc::GetIntVec(pc::kKeyboardInterrupt);
@@ -357,10 +435,11 @@ TEST(TerminalPty, TheEndLeavesTheLastMessageOnTheShellsScreen) {
     EXPECT_EQ(seen.find("\x1b[c"), std::string::npos) << seen;
     EXPECT_TRUE(seen.starts_with("\x1b[?1049h\x1b[?1036;1039s\x1b[?1036;1039h")) << seen;
     // The alternate screen is cleared (a terminal without one shows the frames on its own
-    // screen), then the modes are undone: bracketed paste, colours, cursor shape, cursor
-    // shown, Alt's setting, the alternate screen.
+    // screen), then the modes are undone: bracketed paste, keypad-transmit, colours, cursor
+    // shape, cursor shown, Alt's setting, the alternate screen.
     EXPECT_TRUE(seen.ends_with(
-        "\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1036;1039r\x1b[?1049l" +
+        "\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[?1l\x1b>\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1036;1039r"
+        "\x1b[?1049l" +
         std::string(c.left)))
         << seen;
   }
@@ -381,6 +460,64 @@ TEST(TerminalPty, ATooSmallTerminalGetsTheLastMessageAsText) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_NE(seen.find("Please enlarge the terminal to 80 x 25."), std::string::npos) << seen;
   EXPECT_TRUE(seen.ends_with("\x1b[?1049lBad name: \u2190\u25b2\r\n")) << seen;
+}
+
+// Fills the screen, then echoes keys as EchoKeys does.
+int FullScreenEchoKeys() {
+  for (int row = 1; row < 25; ++row) pc::WriteLn("row");
+  return EchoKeys();
+}
+
+// While only the notice shows, typed keys are dropped with one bell for the burst, not kept
+// for later; once the terminal is large enough the screen shows and keys count again.
+TEST(TerminalPty, KeysTypedWhileTheScreenCannotShowAreDropped) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(EchoKeys, -1, winsize{24, 80, 0, 0}));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "Please enlarge the terminal to 80 x 25.")) << seen;
+  const std::size_t beforeKeys = seen.size();
+  for (const char* key : {"d", "n", "\x1b[A", "y"}) {
+    Send(child.master, key);
+    usleep(20 * 1000);
+  }
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\a")) << seen;
+  usleep(100 * 1000);
+  winsize large{25, 80, 0, 0};
+  ASSERT_EQ(ioctl(child.master, TIOCSWINSZ, &large), 0);
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY", 3000)) << seen.substr(beforeKeys);
+  Send(child.master, "c");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "K63")) << seen.substr(beforeKeys);
+  Send(child.master, "q");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string after = seen.substr(beforeKeys);
+  EXPECT_EQ(std::count(after.begin(), after.end(), '\a'), 1) << after;
+  for (const char* key : {"K64", "K6E", "K00", "K79"}) {
+    EXPECT_EQ(after.find(key), std::string::npos) << key;
+  }
+}
+
+// Ctrl-C, as a key or from a Ctrl-C that the program takes as a key, still ends a program
+// whose screen cannot show; a screen that does not fit is not dumped into the terminal.
+TEST(TerminalPty, CtrlCEndsAProgramWhoseScreenCannotShow) {
+  for (pc::ProgramMain program : {FullScreenEchoKeys, EchoKeysCapturing}) {
+    PtyChild child;
+    ASSERT_TRUE(child.Start(program, -1, winsize{24, 80, 0, 0}));
+    std::string seen;
+    ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "Please enlarge the terminal to 80 x 25.")) << seen;
+    usleep(50 * 1000);
+    const std::size_t beforeKeys = seen.size();
+    Send(child.master, "\x03");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+    const std::string end = seen.substr(beforeKeys);
+    EXPECT_EQ(end.find("row"), std::string::npos) << end;
+    EXPECT_EQ(end.find("READY"), std::string::npos) << end;
+    EXPECT_EQ(end.find("K03"), std::string::npos) << end;
+    EXPECT_TRUE(child.SettingsAsBefore());
+  }
 }
 
 TEST(TerminalPty, WithoutTerminalTheProgramDoesNotStart) {
