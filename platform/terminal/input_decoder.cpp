@@ -50,13 +50,15 @@ struct KeypadKey {
   char typed;  // for a key the PC's keypad does not have
 };
 constexpr KeypadKey kKeypadKeys[] = {
-    {'j', {0x37, false}, 0}, {'k', {0x4E, false}, 0}, {'m', {0x4A, false}, 0},
-    {'o', {0x35, true}, 0},  {'M', {kScanEnter, true}, 0},
-    {'p', {0x52, false}, 0}, {'q', {0x4F, false}, 0}, {'r', {0x50, false}, 0},
-    {'s', {0x51, false}, 0}, {'t', {0x4B, false}, 0}, {'u', {0x4C, false}, 0},
-    {'v', {0x4D, false}, 0}, {'w', {0x47, false}, 0}, {'x', {0x48, false}, 0},
-    {'y', {0x49, false}, 0}, {'n', {0x53, false}, 0}, {'X', {0, false}, '='},
-    {'l', {0, false}, ','},
+    {'j', {kScanPadStar, false}, 0},  {'k', {kScanPadPlus, false}, 0},
+    {'m', {kScanPadMinus, false}, 0}, {'o', {kScanSlash, true}, 0},
+    {'M', {kScanEnter, true}, 0},     {'p', {kScanIns, false}, 0},
+    {'q', {kScanEnd, false}, 0},      {'r', {kScanDown, false}, 0},
+    {'s', {kScanPgDn, false}, 0},     {'t', {kScanLeft, false}, 0},
+    {'u', {kScanPad5, false}, 0},     {'v', {kScanRight, false}, 0},
+    {'w', {kScanHome, false}, 0},     {'x', {kScanUp, false}, 0},
+    {'y', {kScanPgUp, false}, 0},     {'n', {kScanDel, false}, 0},
+    {'X', {0, false}, '='},           {'l', {0, false}, ','},
 };
 
 // CSI sequences without parameters or with one number, as st sends its editing keys while
