@@ -28,4 +28,7 @@ constexpr int kPathNotFound = 76;
 // whose directory is missing too is a missing path (76), not a missing file (53).
 int FailureCodeFor(int hostError, const std::string& path);
 
+// What a FailureCode means, in a few words for a line on standard error: "file not found".
+const char* FailureText(int failureCode);
+
 }  // namespace torvane
