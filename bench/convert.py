@@ -1,7 +1,9 @@
 """torvane against the one-liners a user would run instead, on a 32,766-byte capture dense
 with caret pairs: whole-process times (median of repeated runs), the capture restored before
 each run by a small program (cp) whose own time is the baseline, and the share of torvane's
-time that goes to the flushes of its durable save, read from strace's syscall times."""
+time that goes to the flushes of its durable save, read from strace's syscall times. And the
+filter, torvane -, against sed on the same pipe: the capture repeated to 64 MiB, fed by cat
+through a pipe and written to another, both converting every pair."""
 import os
 import re
 import shutil
@@ -10,6 +12,7 @@ import subprocess
 import time
 
 CAPTURE_BYTES = 32766
+PIPE_BYTES = 64 << 20
 
 PERL = [r"perl", "-0777", "-pi", "-e", r"s/\^([\@-\[])/chr(ord($1)-64)/ge"]
 # GNU sed has no arithmetic: one substitution per pair, ^@ to ^[ (00h to 1Bh).
@@ -31,6 +34,17 @@ def capture():
         text += line + b"^[[0m^M^J"
         row += 1
     return text[:CAPTURE_BYTES]
+
+
+def pipe_seconds(argv, source, env):
+    """Seconds for cat source | argv | cat > /dev/null, and what argv wrote."""
+    feeder = subprocess.Popen(["cat", source], stdout=subprocess.PIPE)
+    start = time.perf_counter()
+    tool = subprocess.run(argv, env=env, check=True, stdin=feeder.stdout,
+                          stdout=subprocess.PIPE)
+    seconds = time.perf_counter() - start
+    feeder.wait()
+    return seconds, tool.stdout
 
 
 def timed(argv, env):
@@ -78,7 +92,19 @@ def run(torvane, folder, repeats):
     median = {name: statistics.median(values) for name, values in times.items()}
     flush = statistics.median(flushes) if None not in flushes else None
 
-    agree = outputs["perl"] == outputs["torvane"] == outputs["sed"]
+    source = os.path.join(folder, "pipe.txt")
+    with open(source, "wb") as f:
+        f.write(capture() * (PIPE_BYTES // CAPTURE_BYTES))
+    piped = {"torvane": [], "sed": []}
+    for _ in range(max(3, repeats // 4)):
+        for name, argv in (("torvane", [torvane, "-"]), ("sed", SED[:1] + SED[2:])):
+            seconds, out = pipe_seconds(argv, source, env)
+            piped[name].append(seconds)
+            outputs[name + " pipe"] = out
+    pipe_median = {name: statistics.median(values) for name, values in piped.items()}
+
+    agree = (outputs["perl"] == outputs["torvane"] == outputs["sed"] and
+             outputs["torvane pipe"] == outputs["sed pipe"])
     rows = [
         ("capture restore (cp), the baseline", median["restore"] * 1e3, "ms", None, None),
         ("torvane vs perl one-liner", median["torvane"] * 1e3, "ms", median["perl"] * 1e3,
@@ -86,7 +112,9 @@ def run(torvane, folder, repeats):
         ("torvane vs sed one-liner", median["torvane"] * 1e3, "ms", median["sed"] * 1e3,
          median["torvane"] / median["sed"]),
     ]
+    rows.append(("torvane - vs sed on a pipe, 64 MiB", pipe_median["torvane"] * 1e3, "ms",
+                 pipe_median["sed"] * 1e3, pipe_median["torvane"] / pipe_median["sed"]))
     if flush is not None:
         rows.append(("torvane's flushes vs its whole time", flush * 1e3, "ms",
                      median["torvane"] * 1e3, flush / median["torvane"]))
-    return rows, None if agree else "the three converted files differ"
+    return rows, None if agree else "the converted files differ"

@@ -12,14 +12,9 @@
 namespace torvane {
 namespace {
 
-constexpr char kCaret = '^';                  // 5Eh
-constexpr unsigned char kLowestCode = 0x40;   // "@" stands for 00h
-constexpr unsigned char kHighestCode = 0x5B;  // "[" stands for 1Bh, the escape byte
-
-// The SAUCE record that ANSI artists put behind a 1Ah at the end of a picture: 128 bytes,
-// "SAUCE" and the version "00" first; at offset 90 the size of the file before the record
-// (the picture's own bytes) as a 32-bit little-endian number.
-constexpr std::size_t kSauceSize = 128;
+// The SAUCE record (kSauceSize bytes): "SAUCE" and the version "00" first; at offset 90
+// the size of the file before the record (the picture's own bytes) as a 32-bit
+// little-endian number.
 constexpr std::string_view kSauceId = "SAUCE00";
 constexpr std::size_t kSauceFileSize = 90;
 
@@ -34,9 +29,21 @@ bool RefuseLength(bool withBell, std::string_view message) {
 
 }  // namespace
 
+LengthRefusal RefusalOf(int64_t fileLength) {
+  if (fileLength > kMaxFileBytes) return LengthRefusal::kTooLarge;
+  if (fileLength < 1) return LengthRefusal::kEmpty;
+  return LengthRefusal::kNone;
+}
+
 bool CheckLength(int64_t fileLength) {
-  if (fileLength > kMaxFileBytes) return RefuseLength(true, "The file is too large!");
-  if (fileLength < 1) return RefuseLength(false, "That file has 0 bytes!");
+  switch (RefusalOf(fileLength)) {
+    case LengthRefusal::kTooLarge:
+      return RefuseLength(true, "The file is too large!");
+    case LengthRefusal::kEmpty:
+      return RefuseLength(false, "That file has 0 bytes!");
+    case LengthRefusal::kNone:
+      break;
+  }
   return true;
 }
 
@@ -63,12 +70,8 @@ void ConvertCarets(std::string& captureText) {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < captureText.size(); ++i) {
     char byte = captureText[i];
-    if (byte == kCaret && i + 1 < captureText.size()) {
-      unsigned char code = static_cast<unsigned char>(captureText[i + 1]);
-      if (code >= kLowestCode && code <= kHighestCode) {
-        byte = static_cast<char>(code - kLowestCode);
-        ++i;
-      }
+    if (byte == kCaret && i + 1 < captureText.size() && IsCodeByte(captureText[i + 1])) {
+      byte = static_cast<char>(static_cast<unsigned char>(captureText[++i]) - kLowestCode);
     }
     captureText[kept++] = byte;
   }

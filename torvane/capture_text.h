@@ -15,6 +15,16 @@ constexpr int64_t kMaxFileBytes = 32766;
 // The DOS end-of-text byte (Ctrl-Z): a text file ends at it.
 constexpr char kEndOfTextByte = 0x1A;
 
+// A caret pair: "^" (5Eh) and a byte from "@" (40h, for 00h) to "[" (5Bh, for 1Bh, the
+// escape byte) stands for the control byte 40h below that byte.
+constexpr char kCaret = '^';
+constexpr unsigned char kLowestCode = 0x40;
+constexpr unsigned char kHighestCode = 0x5B;
+inline bool IsCodeByte(char byte) {
+  auto code = static_cast<unsigned char>(byte);
+  return code >= kLowestCode && code <= kHighestCode;
+}
+
 // The file being converted: opened for sequential reading by the caller.
 struct CaptureFile {
   std::string name;  // the host path it was opened by
@@ -31,6 +41,11 @@ struct CaptureFile {
   CaptureFile& operator=(const CaptureFile&) = delete;
   ~CaptureFile() { pc::ReleaseTextFile(input); }
 };
+
+// Why a file of this length is not converted: longer than kMaxFileBytes, or shorter than
+// one byte.
+enum class LengthRefusal { kNone, kTooLarge, kEmpty };
+LengthRefusal RefusalOf(int64_t fileLength);
 
 // Refuses a file longer than kMaxFileBytes (with the bell) or shorter than one byte, with
 // its message; the caller then closes the file and ends. True when the conversion goes on.
@@ -53,6 +68,10 @@ void ConvertCarets(std::string& captureText);
 // 0 on success, else the FailureCode of the step that failed; the old content is then
 // whole.
 int SaveText(CaptureFile& file, const std::string& captureText);
+
+// The SAUCE record that ANSI artists put behind a 1Ah at the end of a picture is this long;
+// AdjustedTail reads no further back from the end of a tail.
+constexpr std::size_t kSauceSize = 128;
 
 // The tail as the save writes it: unchanged, except that the FileSize field of a SAUCE
 // record at its end is lowered by removed, when it counted at least that many bytes.

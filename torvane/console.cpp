@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/byte_stream.h"
 #include "platform/terminal/stdio_console.h"
 
 namespace torvane {
@@ -107,6 +108,12 @@ void LineBreak() {
   shownLine.clear();
   lineOffset = 0;
   afterWrite = false;
+}
+
+bool ErrorLine(std::string_view text) {
+  if (Stopping()) return false;
+  pc::StderrWrite("torvane: " + std::string(text) + "\n");
+  return true;
 }
 
 bool StoppedByBreak() {

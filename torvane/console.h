@@ -21,6 +21,9 @@ bool Number(long value);
 bool Bell();  // the bell character 07h; it takes no column
 
 void LineBreak();  // never tested for Ctrl-Break
+// A line on standard error: "torvane: ", the text, a line end. Tests the break first, as
+// Text does; the cursor of standard output does not move.
+bool ErrorLine(std::string_view text);
 // Whether one of the above held its output back because of a break request, which ends
 // the program.
 bool StoppedByBreak();

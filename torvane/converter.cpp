@@ -1,21 +1,26 @@
 // The converter's main flow: banner, prompt, the name test, the file steps with their
 // progress words, and the FailureHandler that sends the flow back to a prompt, repeats the
-// load with a shorter count, or ends with the general message.
+// load with a shorter count, or ends with the general message; the same steps over several
+// names, where a failure skips its file; and the choice between these and the filter.
 #include "torvane/converter.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "platform/byte_stream.h"
 #include "platform/dos_file.h"
 #include "platform/installed_docs.h"
 #include "platform/terminal/stdio_console.h"
 #include "platform/text_file.h"
 #include "torvane/capture_text.h"
+#include "torvane/command_line.h"
 #include "torvane/console.h"
 #include "torvane/failure_codes.h"
 #include "torvane/file_name.h"
+#include "torvane/filter.h"
 
 namespace torvane {
 namespace {
@@ -26,37 +31,60 @@ enum class Step { kBanner, kAsk, kCheck, kRetryLoad, kEnd };
 struct Run {
   std::string commandTail;  // never changes during the run
   std::string fileName;
-  // How the run ended, unless a break stopped it (255): a refusal or the end of the input
-  // at a prompt (1) until the conversion completes (0) or the general message gives its
-  // FailureCode.
+  // Several names on the command line: each is converted in turn, and a failure is a line
+  // on standard error that skips its file, never a prompt or the end of the run.
+  bool severalNames = false;
+  // How the run (or, for several names, the current file) ended, unless a break stopped
+  // it (255): a refusal or the end of the input at a prompt (1) until the conversion
+  // completes (0) or the failure gives its FailureCode.
   int exitStatus = 1;
 };
 
 constexpr int kBreakStatus = 255;
+constexpr int kUsageStatus = 2;
 
 constexpr char kUsage[] =
-    "Usage: torvane [FILE]\n"
+    "Usage: torvane [FILE...]\n"
+    "       torvane -\n"
+    "       torvane -h | --help | --version\n"
     "Turns the caret pairs of a captured screen file (\"^[\" for the escape byte,\n"
-    "\"^@\" to \"^Z\" for 00h to 1Ah) back into the control bytes they stand for, and\n"
-    "rewrites the file in place, keeping everything from its first 1Ah on. Without\n"
-    "FILE it asks for the name. The whole command line is one name, blanks\n"
-    "included; \"\\\" and \"/\" separate folders, a drive prefix such as C: is ignored,\n"
-    "and names are matched without regard to case. A file named --help is given as\n"
-    "./--help.\n"
+    "\"^@\" to \"^Z\" for 00h to 1Ah) back into the control bytes they stand for.\n"
+    "Only the text before the first 1Ah is converted; everything from there on is\n"
+    "kept, with a SAUCE record's FileSize lowered by the bytes removed.\n"
     "\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  torvane FILE        rewrites FILE in place (up to 32,766 bytes). The whole\n"
+    "                      command line is one name, blanks included, when it names\n"
+    "                      a file: torvane my art.ans converts \"MY ART.ANS\".\n"
+    "  torvane FILE...     otherwise each name is one file, converted in turn; a\n"
+    "                      file that is missing, refused or fails is named on\n"
+    "                      standard error and skipped.\n"
+    "  torvane             asks for the name.\n"
+    "  torvane -           reads the capture from standard input and writes the\n"
+    "                      converted bytes to standard output, of any length:\n"
+    "                      torvane - < cap.txt > cap.ans\n"
+    "\"\\\" and \"/\" separate folders, a drive prefix such as C: is ignored, and\n"
+    "names are matched without regard to case. A file whose name starts with \"-\"\n"
+    "is given as ./-x.ans or after --.\n"
+    "\n"
+    "  -h, --help  show this text and exit\n"
+    "  --version   show the version and exit\n"
+    "  --          ends the options: every argument after it is a name\n"
     "\n"
     "Exit status:\n"
-    "  0      the file was converted\n"
+    "  0      every file was converted; the filter's input was converted whole\n"
     "  1      the file was refused (too large, or 0 bytes), or the input ended at a\n"
     "         prompt\n"
+    "  2      a usage error\n"
     "  255    stopped by Ctrl-Break (Ctrl-C)\n"
-    "  other  the error number of \"I just ran into error\": 7 out of memory, 58 the\n"
-    "         file was replaced or changed while it was converted (whatever stands\n"
-    "         at its name is left alone), 61 disk full, 70 write-protected, 75\n"
-    "         access refused (a read-only file or a directory), 76 path not found,\n"
-    "         51 any other failure\n"
+    "  other  the error number of \"I just ran into error\": 7 out of memory, 57 a\n"
+    "         device error (also a failed flush of the folder), 58 the file was\n"
+    "         replaced or changed while it was converted (whatever stands at its\n"
+    "         name is left alone), 61 disk full, 70 write-protected, 75 access\n"
+    "         refused (a read-only file, a directory, a file another program keeps\n"
+    "         locked), 76 path not found, 51 any other failure; for several names\n"
+    "         also 53 file not found and 64 bad file name. With several names the\n"
+    "         status is that of the first file that was not converted; the filter\n"
+    "         gives the error number of a read or write that failed.\n"
     "\n"
     "torvane has no settings.\n";
 constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n"
@@ -101,10 +129,27 @@ void GeneralFailureMessage(int failureCode, Run& run) {
   LineBreak();
 }
 
+// Of several names: the current file is not converted. Its progress line is ended, its
+// name and the reason go to standard error, and the run goes on with the next name.
+Step SkipFile(Run& run, const std::string& reason, int status) {
+  run.exitStatus = status;
+  if (CursorColumn() != 0) LineBreak();
+  std::string shown = run.fileName.empty() ? "\"\"" : ShownName(run.fileName);
+  ErrorLine(shown + ": skipped, " + reason);
+  return Step::kEnd;
+}
+
+Step SkipFile(Run& run, int failureCode) {
+  return SkipFile(run, std::string(FailureText(failureCode)) + " (error " +
+                           std::to_string(failureCode) + ")",
+                  failureCode);
+}
+
 // Every failure of a file step comes here with its FailureCode; the step has stopped and
 // what it wrote stays. No file is open after a not-found or empty name: those arise only
 // from the open and from the save, which closed the input first.
 Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
+  if (run.severalNames && failureCode != kInputPastEnd) return SkipFile(run, failureCode);
   bool notFound = failureCode == kFileNotFound || failureCode == kBadFileName;
   if (notFound && !run.commandTail.empty()) {
     run.fileName.clear();
@@ -122,7 +167,9 @@ Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
 // From the name test to the end of a conversion, or to the place the FailureHandler
 // names.
 Step ConvertFile(Run& run) {
-  if (EndsInDirectoryMark(run.fileName)) return NameRetryNotice();
+  if (EndsInDirectoryMark(run.fileName)) {
+    return run.severalNames ? SkipFile(run, kBadFileName) : NameRetryNotice();
+  }
   int64_t fileLength = 0;
   if (run.fileName.empty()) return FailureHandler(kBadFileName, run, &fileLength);
 
@@ -136,9 +183,20 @@ Step ConvertFile(Run& run) {
     pc::CloseTextFile(file.input);
     return FailureHandler(FailureCodeFor(hostError, file.name), run, &fileLength);
   }
-  if (!CheckLength(fileLength)) return Step::kEnd;
+  if (run.severalNames) {
+    switch (RefusalOf(fileLength)) {
+      case LengthRefusal::kTooLarge:
+        return SkipFile(run, "the file is too large (more than 32,766 bytes)", 1);
+      case LengthRefusal::kEmpty:
+        return SkipFile(run, "the file has 0 bytes", 1);
+      case LengthRefusal::kNone:
+        break;
+    }
+  } else if (!CheckLength(fileLength)) {
+    return Step::kEnd;
+  }
 
-  if (!run.commandTail.empty() && run.fileName == run.commandTail) {
+  if (run.severalNames || (!run.commandTail.empty() && run.fileName == run.commandTail)) {
     LineBreak();
     if (!Text("Converting file: ") || !Text(ShownName(run.fileName))) return Step::kEnd;
     LineBreak();
@@ -169,15 +227,18 @@ Step ConvertFile(Run& run) {
   return Step::kEnd;
 }
 
-// The options a Linux tool answers, when given as the only argument; false for any
-// other command line, which is the file's name.
-bool AnswerOption(int argc, char** argv) {
-  if (argc != 2) return false;
-  std::string_view option = argv[1];
-  if (option != "--help" && option != "--version") return false;
-  pc::StdoutWrite(option == "--help" ? kUsage : kVersion);
-  if (option == "--help") pc::StdoutWrite(pc::DocumentationPointer("torvane"));
-  return true;
+// Whether a name from the command line finds a file on the host: one that opens, or one
+// that is there but refused (no permission to read it, no regular file, locked by
+// another). Not a directory, and not a name too long to be one (the joined names of a
+// whole folder).
+bool NameFindsAFile(const std::string& name) {
+  std::string path = pc::HostPathFor(name);
+  if (path.empty()) return false;
+  pc::TextFile file;
+  int hostError = 0;
+  bool opened = pc::OpenForReading(path, &file, &hostError);
+  pc::ReleaseTextFile(file);
+  return opened || hostError == EACCES || hostError == EINVAL || hostError == EWOULDBLOCK;
 }
 
 // The main flow from its start to its end; run.exitStatus says how it ended.
@@ -210,13 +271,31 @@ void RunFlow(Run& run) {
   }
 }
 
-}  // namespace
-
-int TorvaneMain(int argc, char** argv) {
-  if (AnswerOption(argc, argv)) return 0;
-  pc::InstallBreakSignal();
+// Several names, each one file: converted in turn, whatever happens to the others. The
+// status is that of the first file that was not converted.
+int ConvertEach(const std::vector<std::string>& names) {
   Run run;
-  run.commandTail = CommandTailFrom(argc, argv);
+  run.severalNames = true;
+  int firstFailure = 0;
+  for (const std::string& name : names) {
+    run.fileName = name;
+    run.exitStatus = 1;
+    try {
+      ConvertFile(run);
+    } catch (const std::bad_alloc&) {
+      SkipFile(run, kOutOfMemory);
+    }
+    if (StoppedByBreak()) break;
+    if (firstFailure == 0) firstFailure = run.exitStatus;
+  }
+  if (CursorColumn() != 0) LineBreak();
+  return StoppedByBreak() ? kBreakStatus : firstFailure;
+}
+
+// One name, or none: the dialogue with its prompts, as the converter always had it.
+int ConvertOne(const std::vector<std::string>& names) {
+  Run run;
+  run.commandTail = CommandTailFrom(names);
   run.fileName = run.commandTail;
   try {
     RunFlow(run);
@@ -228,6 +307,34 @@ int TorvaneMain(int argc, char** argv) {
   // in the middle of the progress line).
   if (CursorColumn() != 0) LineBreak();
   return StoppedByBreak() ? kBreakStatus : run.exitStatus;
+}
+
+}  // namespace
+
+int TorvaneMain(int argc, char** argv) {
+  CommandLine line = ReadCommandLine(argc, argv);
+  switch (line.form) {
+    case CommandLine::kHelp:
+      pc::StdoutWrite(kUsage);
+      pc::StdoutWrite(pc::DocumentationPointer("torvane"));
+      return 0;
+    case CommandLine::kVersion:
+      pc::StdoutWrite(kVersion);
+      return 0;
+    case CommandLine::kUsageError:
+      pc::StderrWrite("torvane: " + line.problem + "\n" + kUsageLine + "\n");
+      return kUsageStatus;
+    case CommandLine::kFilter:
+      return RunFilter();
+    case CommandLine::kNames:
+      break;
+  }
+  pc::InstallBreakSignal();
+  // As under DOS the whole command line is one name, when it names a file.
+  if (line.names.size() >= 2 && !NameFindsAFile(CommandTailFrom(line.names))) {
+    return ConvertEach(line.names);
+  }
+  return ConvertOne(line.names);
 }
 
 }  // namespace torvane

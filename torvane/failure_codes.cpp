@@ -1,4 +1,5 @@
-// Host errno to FailureCode: the whole translation, as one table.
+// Host errno to FailureCode, and each FailureCode's meaning: the whole translation, as
+// two tables.
 #include "torvane/failure_codes.h"
 
 #include <cerrno>
@@ -34,6 +35,28 @@ constexpr HostFailure kHostFailures[] = {
     {pc::kFileChangedError, kFileChanged},
 };
 
+struct FailureMeaning {
+  int failureCode;
+  const char* text;
+};
+
+constexpr FailureMeaning kFailureMeanings[] = {
+    {kOutOfMemory, "not enough memory"},
+    {kOtherFailure, "the file system reported a failure"},
+    {kFileNotFound, "file not found"},
+    {kDeviceError, "device input/output error"},
+    {kFileChanged, "the file was replaced or changed while it was converted"},
+    {kDiskFull, "disk full"},
+    {kInputPastEnd, "input past end"},
+    {kBadFileName, "bad file name"},
+    {kTooManyFiles, "too many files open"},
+    {kWriteProtected, "disk write-protected"},
+    {kDriveNotReady, "drive not ready"},
+    {kMediaError, "disk media error"},
+    {kAccessRefused, "access refused"},
+    {kPathNotFound, "path not found"},
+};
+
 }  // namespace
 
 int FailureCodeFor(int hostError, const std::string& path) {
@@ -43,6 +66,13 @@ int FailureCodeFor(int hostError, const std::string& path) {
     return failure.failureCode;
   }
   return kOtherFailure;
+}
+
+const char* FailureText(int failureCode) {
+  for (const FailureMeaning& meaning : kFailureMeanings) {
+    if (meaning.failureCode == failureCode) return meaning.text;
+  }
+  return "the file system reported a failure";
 }
 
 }  // namespace torvane

@@ -7,7 +7,6 @@ namespace torvane {
 
 // FailureCode values, by the condition that gives each.
 constexpr int kOutOfMemory = 7;
-constexpr int kOutOfStringSpace = 14;
 constexpr int kOtherFailure = 51;  // anything the file system reports that is not below
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceError = 57;
@@ -28,5 +27,8 @@ constexpr int kPathNotFound = 76;
 // The FailureCode for a host errno met while working on the file at path. A missing file
 // whose directory is missing too is a missing path (76), not a missing file (53).
 int FailureCodeFor(int hostError, const std::string& path);
+
+// What a FailureCode means, in a few words for a line on standard error: "file not found".
+const char* FailureText(int failureCode);
 
 }  // namespace torvane

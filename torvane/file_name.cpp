@@ -3,11 +3,11 @@
 
 namespace torvane {
 
-std::string CommandTailFrom(int argc, char** argv) {
+std::string CommandTailFrom(const std::vector<std::string>& names) {
   std::string tail;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) tail += ' ';
-    tail += argv[i];
+  for (const std::string& name : names) {
+    if (&name != &names.front()) tail += ' ';
+    tail += name;
   }
   std::size_t first = tail.find_first_not_of(' ');
   return first == std::string::npos ? std::string() : tail.substr(first);

@@ -4,12 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace torvane {
 
-// The command line after the program name as DOS hands it over: the host's arguments
-// joined by single blanks, then without its leading blanks. Nothing else is changed.
-std::string CommandTailFrom(int argc, char** argv);
+// The command line after the program name as DOS hands it over: the names of the host's
+// command line joined by single blanks, then without its leading blanks. Nothing else is
+// changed.
+std::string CommandTailFrom(const std::vector<std::string>& names);
 
 // The first field of a typed line: blanks, tabs and line feeds at its start are skipped;
 // a field that opens with a double quote is the text up to the next double quote, or the

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_work_dir.h"
+#include "fuzz/torvane_load.h"
 #include "platform/text_file.h"
 #include "torvane/capture_text.h"
 #include "torvane/failure_codes.h"
@@ -170,11 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       arguments.emplace_back();
     }
   }
-  std::vector<char*> argv{const_cast<char*>("torvane")};
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  Check(torvane::CommandTailFrom(static_cast<int>(arguments.size() + 1), argv.data()) ==
-        ModelCommandTail(arguments));
+  Check(torvane::CommandTailFrom(arguments) == ModelCommandTail(arguments));
 
   // The conversion of the bytes as they stand.
   std::string converted(bytes);
@@ -184,23 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The load of a file holding the bytes, as the failure handler drives it, then the
   // conversion of what was loaded. Files the length check refuses are never loaded.
   if (size < 1 || size > static_cast<std::size_t>(torvane::kMaxFileBytes)) return 0;
-  std::FILE* out = std::fopen(kCapture, "wb");
-  Check(out != nullptr && std::fwrite(data, 1, size, out) == size);
-  std::fclose(out);
   torvane::CaptureFile file;
-  file.name = kCapture;
-  int hostError = 0;
-  int64_t fileLength = 0;
-  Check(pc::OpenForReading(kCapture, &file.input, &hostError));
-  Check(pc::FileLength(file.input, &fileLength, &hostError));
-  Check(fileLength == static_cast<int64_t>(size));
-  std::string captureText;
-  int code = torvane::LoadText(file, fileLength, &captureText);
-  while (code == torvane::kInputPastEnd && fileLength > 0) {
-    --fileLength;
-    code = torvane::LoadText(file, fileLength, &captureText);
-  }
-  Check(code == 0);
+  int64_t openedLength = 0, fileLength = 0;
+  std::string captureText =
+      fuzz_support::LoadAsTheConverter(kCapture, bytes, &file, &openedLength, &fileLength);
+  Check(openedLength == static_cast<int64_t>(size));
   const std::string expected = ModelText(bytes);
   Check(captureText == expected);
   Check(fileLength == static_cast<int64_t>(expected.size()));

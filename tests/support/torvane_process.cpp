@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -86,8 +87,11 @@ TorvaneProcess::TorvaneProcess(const std::string& directory,
     input_ = output_fd_ = master;
     return;
   }
-  int toChild[2], fromChild[2];
-  if (pipe(toChild) != 0 || pipe(fromChild) != 0) throw std::runtime_error("pipe failed");
+  int toChild[2], fromChild[2], errorsFromChild[2] = {-1, -1};
+  if (pipe(toChild) != 0 || pipe(fromChild) != 0 ||
+      (options.errorsApart && pipe(errorsFromChild) != 0)) {
+    throw std::runtime_error("pipe failed");
+  }
   if (options.outputHeld) {
     // A pipe of one page, filled through a second opening of its own, so that the child's
     // end stays blocking.
@@ -105,14 +109,21 @@ TorvaneProcess::TorvaneProcess(const std::string& directory,
   if (pid_ == 0) {
     dup2(toChild[0], 0);
     dup2(fromChild[1], 1);
-    dup2(fromChild[1], 2);
-    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+    dup2(options.errorsApart ? errorsFromChild[1] : fromChild[1], 2);
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], errorsFromChild[0],
+                   errorsFromChild[1]}) {
+      if (fd > 2) close(fd);
+    }
     ExecTorvane(directory, arguments, options);
   }
   close(toChild[0]);
   input_ = toChild[1];
   output_fd_ = fromChild[0];
   close(fromChild[1]);
+  if (options.errorsApart) {
+    errors_fd_ = errorsFromChild[0];
+    close(errorsFromChild[1]);
+  }
 }
 
 TorvaneProcess::~TorvaneProcess() {
@@ -122,6 +133,7 @@ TorvaneProcess::~TorvaneProcess() {
   }
   if (input_ >= 0 && input_ != output_fd_) close(input_);
   if (output_fd_ >= 0) close(output_fd_);
+  if (errors_fd_ >= 0) close(errors_fd_);
   if (slave_ >= 0) close(slave_);
 }
 
@@ -134,10 +146,66 @@ void TorvaneProcess::Send(const std::string& bytes) {
   }
 }
 
+void TorvaneProcess::SendReadingOutput(const std::string& bytes) {
+  std::size_t done = 0;
+  fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) | O_NONBLOCK);
+  while (done < bytes.size()) {
+    pollfd both[2] = {{input_, POLLOUT, 0}, {output_fd_, POLLIN, 0}};
+    if (poll(both, 2, kPatienceMs) <= 0) break;
+    if (both[1].revents != 0) ReadSome(0);
+    if ((both[0].revents & POLLOUT) != 0) {
+      ssize_t put = write(input_, bytes.data() + done, bytes.size() - done);
+      if (put > 0) done += static_cast<std::size_t>(put);
+    } else if (both[0].revents != 0) {
+      break;  // the child is gone
+    }
+  }
+  fcntl(input_, F_SETFL, fcntl(input_, F_GETFL) & ~O_NONBLOCK);
+}
+
+long TorvaneProcess::PeakMemoryKb() const {
+  // The high-water mark of the memory the program itself has used; the exec started it
+  // afresh, so the copy of the test's own memory before it does not count.
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+bool TorvaneProcess::WaitUntilInputTaken() {
+  // A reading end of the input pipe of our own, opened through the writing end, tells how
+  // much the child has not read yet.
+  std::string self = "/proc/self/fd/" + std::to_string(input_);
+  int unreadEnd = open(self.c_str(), O_RDONLY | O_NONBLOCK);
+  if (unreadEnd < 0) return false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
+  bool taken = false;
+  while (!taken && std::chrono::steady_clock::now() < deadline) {
+    int unread = 0;
+    if (ioctl(unreadEnd, FIONREAD, &unread) != 0) break;
+    taken = unread == 0;
+    if (!taken) ReadSome(1);
+  }
+  close(unreadEnd);
+  return taken;
+}
+
 void TorvaneProcess::CloseInput() {
   if (terminal_ || input_ < 0) return;
   close(input_);
   input_ = -1;
+}
+
+void TorvaneProcess::ReadErrors() {
+  if (errors_fd_ < 0) return;
+  char buffer[4096];
+  for (ssize_t got; (got = read(errors_fd_, buffer, sizeof buffer)) > 0;) {
+    errors_.append(buffer, static_cast<std::size_t>(got));
+  }
+  close(errors_fd_);
+  errors_fd_ = -1;
 }
 
 bool TorvaneProcess::ReadSome(int timeoutMs) {
@@ -156,6 +224,15 @@ bool TorvaneProcess::WaitFor(const std::string& needle) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
   while (output_.find(needle) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
+    // A child that has ended writes nothing more: what it wrote is read, and the wait is
+    // over. It is left unreaped (WNOWAIT) for Finish.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid_) {
+      while (ReadSome(0)) {
+      }
+      return output_.find(needle) != std::string::npos;
+    }
     ReadSome(20);
   }
   return true;
@@ -206,6 +283,8 @@ int TorvaneProcess::Finish() {
   endSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
   while (ReadSome(0)) {
   }
+  // The child has ended: its standard error holds all it will ever hold.
+  ReadErrors();
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,14 @@ inline const std::string kBanner =
     "\nTORVANE.EXE - version 1.00\n\nEnter path and filename to convert: ";
 inline const std::string kCapture = "^[[0;1;33mHi^[[0m\r\n";
 inline const std::string kConverted = "\x1b[0;1;33mHi\x1b[0m\r\n";
+
+// A SAUCE record as ANSI artists append it: "SAUCE00", title, author, group and date
+// (blanks here), the picture's size at offset 90, little-endian, then zeros.
+inline std::string Sauce(uint32_t fileSize) {
+  std::string record = "SAUCE00" + std::string(83, ' ');
+  for (int i = 0; i < 4; ++i) record += static_cast<char>((fileSize >> (8 * i)) & 0xFF);
+  return record + std::string(128 - 94, '\0');
+}
 
 // A fresh directory under the system's temporary folder, removed with everything in it.
 class ScratchDir {
@@ -44,9 +53,18 @@ struct ChildOptions {
   // Pipes only: the output pipe starts full, so that the child's first write waits until
   // the test reads. Whatever the child did before that write is done and holds still.
   bool outputHeld = false;
+  // Pipes only: standard error on a pipe of its own (errors()), not mixed into output().
+  bool errorsApart = false;
   long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes for the child, -1 for none
   unsigned short columns = 0;  // the pseudo-terminal's width; 0 for one that does not say
 };
+
+// Pipes with standard error apart from standard output.
+inline ChildOptions ErrorsApart() {
+  ChildOptions options;
+  options.errorsApart = true;
+  return options;
+}
 
 class TorvaneProcess {
  public:
@@ -58,6 +76,12 @@ class TorvaneProcess {
   TorvaneProcess& operator=(const TorvaneProcess&) = delete;
 
   void Send(const std::string& bytes);
+  // Pipes only: sends the bytes while reading the output, so that a child that writes as
+  // it reads never waits on a full output pipe.
+  void SendReadingOutput(const std::string& bytes);
+  // Pipes only: waits until the child has read everything sent so far; false after a few
+  // seconds. What is sent next cannot come in the same read.
+  bool WaitUntilInputTaken();
   void CloseInput();  // pipes only
   // Reads output until it contains needle; false after a few seconds without it.
   bool WaitFor(const std::string& needle);
@@ -73,18 +97,25 @@ class TorvaneProcess {
   // After Finish: the signal the child died of, 0 when it exited.
   int endSignal() const { return endSignal_; }
   const std::string& output() const { return output_; }
+  const std::string& errors() const { return errors_; }
+  // While the child runs: its peak resident memory since it started the program, in KiB;
+  // -1 when it cannot be read.
+  long PeakMemoryKb() const;
 
  private:
   bool ReadSome(int timeoutMs);
+  void ReadErrors();
 
   pid_t pid_ = -1;
   int input_ = -1;      // to the child's standard input (the pty master on a terminal)
   int output_fd_ = -1;  // from its standard output
   int slave_ = -1;      // kept open so the terminal settings outlive the child
+  int errors_fd_ = -1;  // with errorsApart: from its standard error
   bool terminal_ = false;
   int endSignal_ = 0;
   std::size_t heldBytes_ = 0;  // the filler of a held output, not part of the output
   std::string output_;
+  std::string errors_;
 };
 
 // Runs torvane to its end on stdinBytes (standard input from a file) and gives the whole

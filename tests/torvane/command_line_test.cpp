@@ -16,7 +16,7 @@ using torvane_test::ScratchDir;
 using torvane_test::TorvaneProcess;
 
 // The files of a scratch directory for one row.
-enum class Files { kNone, kCapture, kTooLarge, kEmpty, kEditor, kNotEditor };
+enum class Files { kNone, kCapture, kDashName, kTooLarge, kEmpty, kEditor, kNotEditor };
 
 // Names the host hands over as they are: a folder and a file with "é", "ü" and a CJK letter
 // (UTF-8), control bytes, bytes that are no UTF-8, and a path longer than 255 bytes.
@@ -46,6 +46,9 @@ void Prepare(const ScratchDir& dir, Files files, const std::string& place) {
     case Files::kCapture:
       dir.Write(at("cap.ans"), torvane_test::kCapture);
       break;
+    case Files::kDashName:
+      dir.Write("-x.ans", torvane_test::kCapture);
+      break;
     case Files::kTooLarge:
       dir.Write("cap.ans", std::string(32767, 'a'));
       break;
@@ -67,6 +70,8 @@ void Prepare(const ScratchDir& dir, Files files, const std::string& place) {
       break;
   }
 }
+
+const char kCaptureText[] = "^[[0m";
 
 struct Case {
   const char* what;
@@ -90,7 +95,19 @@ const Case kCases[] = {
     {"Ctrl-C at the prompt", "torvane", {}, false, Files::kCapture, "\x03\n", 255},
     {"Ctrl-C on a terminal", "torvane", {}, true, Files::kCapture, "cap.ans\x03\r", 255},
     {"--help", "torvane", {"--help"}, false, Files::kNone, "", 0},
+    {"-h", "torvane", {"-h"}, false, Files::kNone, "", 0},
     {"--version", "torvane", {"--version"}, false, Files::kNone, "", 0},
+    {"several names, one missing", "torvane", {"cap.ans", "nope.ans"}, false, Files::kCapture,
+     "", 53},
+    {"several names, one too large", "torvane", {"cap.ans", "x"}, false, Files::kTooLarge, "",
+     1},
+    {"the filter", "torvane", {"-"}, false, Files::kNone, kCaptureText, 0},
+    {"the filter on an empty input", "torvane", {"-"}, false, Files::kNone, "", 0},
+    {"-- ends the options", "torvane", {"--", "-x.ans"}, false, Files::kDashName, "", 0},
+    {"-- alone: the prompt", "torvane", {"--"}, false, Files::kNone, "", 1},
+    {"an unknown option", "torvane", {"-x.ans"}, false, Files::kDashName, "", 2},
+    {"--help with a name", "torvane", {"--help", "cap.ans"}, false, Files::kCapture, "", 2},
+    {"the filter with a name", "torvane", {"-", "cap.ans"}, false, Files::kCapture, "", 2},
     {"a name with \u00e9, \u00fc and a CJK letter",
      "torvane",
      {kCaptureName},
@@ -238,7 +255,7 @@ TEST(CommandLine, HelpAndVersionNeedNoTerminalAndTellTheExitStatuses) {
     options.program = program;
     TorvaneProcess help(dir.path(), {"--help"}, options);
     EXPECT_EQ(help.Finish(), 0);
-    EXPECT_EQ(help.output().rfind(std::string("Usage: ") + program + " [FILE]\n", 0), 0u)
+    EXPECT_EQ(help.output().rfind(std::string("Usage: ") + program + " [FILE", 0), 0u)
         << help.output();
     EXPECT_NE(help.output().find("Exit status:\n  0 "), std::string::npos) << help.output();
     EXPECT_NE(help.output().find("  255    stopped by Ctrl-Break"), std::string::npos);
@@ -298,6 +315,35 @@ TEST(CommandLine, CfgutilRefusesAnUnknownOptionInOneLine) {
     EXPECT_EQ(child.Finish(), 2);
     EXPECT_EQ(child.output().rfind(c.message, 0), 0u) << child.output();
     EXPECT_NE(child.output().find("\nUsage: cfgutil [FILE]\n"), std::string::npos);
+  }
+}
+
+TEST(CommandLine, TorvaneSaysWhatIsWrongWithAUsage) {
+  struct RefusedLine {
+    std::vector<std::string> arguments;
+    const char* problem;
+  };
+  const RefusedLine cases[] = {
+      {{"-x.ans"}, "unknown option -x.ans (a file named -x.ans is given as ./-x.ans or after --)"},
+      {{"cap.ans", "--verbose"},
+       "unknown option --verbose (a file named --verbose is given as ./--verbose or after --)"},
+      {{"-\x1b[2J"}, "unknown option -^[[2J (a file named -^[[2J is given as ./-^[[2J or after --)"},
+      {{"--help", "--version"}, "--help and --version cannot be given together"},
+      {{"-h", "-h"}, "-h is given twice"},
+      {{"--version", "cap.ans"}, "--version takes no file names"},
+      {{"-", "cap.ans"}, "- reads standard input and takes no file names"},
+      {{"-", "-"}, "- is given twice"},
+  };
+  for (const RefusedLine& c : cases) {
+    ScratchDir dir;
+    dir.Write("cap.ans", torvane_test::kCapture);
+    TorvaneProcess child(dir.path(), c.arguments, torvane_test::ErrorsApart());
+    EXPECT_EQ(child.Finish(), 2);
+    EXPECT_EQ(child.output(), "");
+    EXPECT_EQ(child.errors(), std::string("torvane: ") + c.problem +
+                                  "\nusage: torvane [FILE...] | torvane - | torvane --help | "
+                                  "--version\n");
+    EXPECT_EQ(dir.Read("cap.ans"), torvane_test::kCapture);
   }
 }
 

@@ -63,10 +63,8 @@ TEST(FirstField, TakesTheFirstNameOfATypedLine) {
 }
 
 TEST(FileName, CommandTailAndDirectoryMarks) {
-  char program[] = "torvane", a[] = "  my", b[] = "file.ans ";
-  char* argv[] = {program, a, b};
-  EXPECT_EQ(torvane::CommandTailFrom(3, argv), "my file.ans ");
-  EXPECT_EQ(torvane::CommandTailFrom(1, argv), "");
+  EXPECT_EQ(torvane::CommandTailFrom({"  my", "file.ans "}), "my file.ans ");
+  EXPECT_EQ(torvane::CommandTailFrom({}), "");
 
   for (const char* name : {"A:", "caps\\", "caps/", "/"}) {
     EXPECT_TRUE(torvane::EndsInDirectoryMark(name)) << name;

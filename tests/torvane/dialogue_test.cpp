@@ -191,13 +191,7 @@ TEST(Dialogue, LengthCheckRefusesOversizedAndEmptyFiles) {
   EXPECT_EQ(dir.Read("empty.ans"), "");
 }
 
-// A SAUCE record as ANSI artists append it: "SAUCE00", title, author, group and date
-// (blanks here), the picture's size at offset 90, little-endian, then zeros.
-std::string Sauce(uint32_t fileSize) {
-  std::string record = "SAUCE00" + std::string(83, ' ');
-  for (int i = 0; i < 4; ++i) record += static_cast<char>((fileSize >> (8 * i)) & 0xFF);
-  return record + std::string(128 - 94, '\0');
-}
+using torvane_test::Sauce;
 
 TEST(Dialogue, EverythingFromTheFirstEndOfTextByteOnIsKept) {
   // 15 bytes of picture, of which the conversion removes 2.

@@ -1,0 +1,86 @@
+// Standard input and output as byte streams: read(2) behind a ppoll that the break signal
+// wakes, write(2) until every byte is taken.
+#include "platform/byte_stream.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
+#include "platform/console.h"
+
+namespace pc {
+namespace {
+
+// Waits until standard input has something to read or a break is requested; false for
+// the break.
+bool WaitForInput() {
+  // SIGINT is held from the test of the flag until ppoll waits, so that a break that comes
+  // in between still wakes the wait instead of being noticed only with the next input.
+  sigset_t interrupt, unheld;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &unheld);
+  bool ready = false;
+  while (!ready && !breakPending) {
+    pollfd waiting{STDIN_FILENO, POLLIN, 0};
+    ready = ppoll(&waiting, 1, nullptr, &unheld) >= 0 || errno != EINTR;
+  }
+  sigprocmask(SIG_SETMASK, &unheld, nullptr);
+  return ready;
+}
+
+// Writes every byte to the descriptor, however many calls that takes.
+bool WriteWhole(int descriptor, std::string_view bytes, int* hostError) {
+  while (!bytes.empty()) {
+    ssize_t put = write(descriptor, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EAGAIN) {  // a non-blocking descriptor: wait until it takes more
+      pollfd waiting{descriptor, POLLOUT, 0};
+      poll(&waiting, 1, -1);
+      continue;
+    }
+    if (put <= 0) {
+      *hostError = put < 0 ? errno : EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* hostError) {
+  for (;;) {
+    if (!WaitForInput()) {
+      *hostError = EINTR;
+      return false;
+    }
+    ssize_t count = read(STDIN_FILENO, buffer, size);
+    if (count >= 0) {
+      *got = static_cast<std::size_t>(count);
+      return true;
+    }
+    // A descriptor left non-blocking by another program has nothing after all: wait again.
+    if (errno == EINTR || errno == EAGAIN) continue;
+    *hostError = errno;
+    return false;
+  }
+}
+
+bool WriteStandardOutput(std::string_view bytes, int* hostError) {
+  return WriteWhole(STDOUT_FILENO, bytes, hostError);
+}
+
+void StderrWrite(std::string_view bytes) {
+  int lost = 0;
+  WriteWhole(STDERR_FILENO, bytes, &lost);
+}
+
+void EndOnBrokenPipe() {
+  std::signal(SIGPIPE, SIG_DFL);
+}
+
+}  // namespace pc

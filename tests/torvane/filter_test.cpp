@@ -1,0 +1,135 @@
+// The filter "torvane -" run whole: standard input in, the converted bytes alone on
+// standard output, messages on standard error; pieces that reach it in separate reads,
+// an input of many megabytes in memory that stays flat, failures and a break.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/torvane_process.h"
+
+namespace {
+
+using torvane_test::ErrorsApart;
+using torvane_test::kCapture;
+using torvane_test::kConverted;
+using torvane_test::Sauce;
+using torvane_test::ScratchDir;
+using torvane_test::TorvaneProcess;
+
+TEST(Filter, WritesTheConvertedBytesAndNothingElse) {
+  struct Case {
+    const char* what;
+    std::string input, output;
+  };
+  const Case cases[] = {
+      {"a capture", kCapture, kConverted},
+      {"an empty input", "", ""},
+      {"the tail and its SAUCE record", kCapture + "\x1a^[" + Sauce(21),
+       kConverted + "\x1a^[" + Sauce(19)},
+      {"beyond the file mode's 32,766 bytes", std::string(40000, '^') + "[",
+       std::string(39999, '^') + "\x1b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    TorvaneProcess child(dir.path(), {"-"}, ErrorsApart());
+    child.SendReadingOutput(c.input);
+    EXPECT_EQ(child.Finish(), 0);
+    EXPECT_EQ(child.output(), c.output);
+    EXPECT_EQ(child.errors(), "");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{});
+  }
+}
+
+TEST(Filter, APairOrARecordSplitBetweenReadsIsStillWhole) {
+  const std::string input = "ab^[c^^[d\x1a^[" + Sauce(9);
+  const std::string output = "ab\x1b" "c^\x1b" "d\x1a^[" + Sauce(7);
+  // Cut before, inside and after the pairs, at the 1Ah and inside the record.
+  for (std::size_t cut : {2u, 3u, 4u, 6u, 7u, 9u, 10u, 11u, 12u, 100u}) {
+    ScratchDir dir;
+    TorvaneProcess child(dir.path(), {"-"}, ErrorsApart());
+    child.Send(input.substr(0, cut));
+    ASSERT_TRUE(child.WaitUntilInputTaken()) << cut;
+    child.Send(input.substr(cut));
+    EXPECT_EQ(child.Finish(), 0) << cut;
+    EXPECT_EQ(child.output(), output) << "cut at " << cut;
+  }
+}
+
+// Rows of ANSI art as a capture holds them: about one byte in four is part of a pair.
+std::string Rows(std::size_t bytes, std::string* converted) {
+  const std::string row = "^[[0;1;33m\xdb\xdb\xb2\xb1^[[44m\xb0 text^[[0m^M^J";
+  const std::string rowConverted = "\x1b[0;1;33m\xdb\xdb\xb2\xb1\x1b[44m\xb0 text\x1b[0m\r\n";
+  std::string input;
+  input.reserve(bytes + row.size());
+  converted->clear();
+  while (input.size() < bytes) {
+    input += row;
+    *converted += rowConverted;
+  }
+  return input;
+}
+
+TEST(Filter, ManyMegabytesThroughAPipeInFlatMemory) {
+  long peak[2] = {};
+  const std::size_t sizes[2] = {1u << 20, 48u << 20};
+  for (int i = 0; i < 2; ++i) {
+    std::string converted;
+    const std::string input = Rows(sizes[i], &converted);
+    ScratchDir dir;
+    TorvaneProcess child(dir.path(), {"-"}, ErrorsApart());
+    child.SendReadingOutput(input);
+    peak[i] = child.PeakMemoryKb();  // the input is all sent, and not yet ended
+    ASSERT_EQ(child.Finish(), 0);
+    ASSERT_EQ(child.output().size(), converted.size());
+    EXPECT_TRUE(child.output() == converted);
+  }
+  ASSERT_GT(peak[0], 0);
+  // 48 times the input, and not a megabyte more memory.
+  EXPECT_LT(peak[1] - peak[0], 1024) << peak[0] << " KiB, then " << peak[1] << " KiB";
+}
+
+TEST(Filter, AFailedWriteIsReportedWithItsCode) {
+  // A full disk, and output beyond the file-size limit (1 KiB blocks), which would
+  // otherwise end the filter by its signal.
+  for (const char* run : {"torvane - < in.ans > /dev/full 2> errors.txt",
+                          "ulimit -f 1; torvane - < in.ans > out.ans 2> errors.txt"}) {
+    SCOPED_TRACE(run);
+    ScratchDir dir;
+    dir.Write("in.ans", std::string(4096, 'a') + kCapture);
+    const std::string line = "cd " + dir.path() + " && PATH=" + QV_BUILD_DIR + ":$PATH && " + run;
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 61);
+    EXPECT_EQ(dir.Read("errors.txt"), "torvane: standard output: disk full (error 61)\n");
+  }
+}
+
+TEST(Filter, AReaderThatGoesAwayEndsItBySigpipe) {
+  ScratchDir dir;
+  dir.Write("in.ans", std::string(1 << 20, 'a'));
+  const std::string line = "cd " + dir.path() + " && " + QV_BUILD_DIR +
+                           "/torvane - < in.ans 2> errors.txt | head -c 1 > /dev/null;"
+                           " exit ${PIPESTATUS[0]}";
+  const int status = std::system(("bash -c '" + line + "'").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGPIPE);
+  EXPECT_EQ(dir.Read("errors.txt"), "");
+}
+
+TEST(Filter, ABreakWhileItWaitsForInputEndsIt) {
+  ScratchDir dir;
+  TorvaneProcess child(dir.path(), {"-"}, ErrorsApart());
+  child.Send("^[[1m");
+  ASSERT_TRUE(child.WaitFor("\x1b[1m"));
+  kill(child.pid(), SIGINT);
+  EXPECT_EQ(child.Finish(), 255);
+  EXPECT_EQ(child.output(), "\x1b[1m");
+  EXPECT_EQ(child.errors(), "");
+}
+
+}  // namespace

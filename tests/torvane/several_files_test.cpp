@@ -1,0 +1,166 @@
+// Several names on the command line, as the shell expands *.ans: the joined name when it
+// finds a file, else each name converted in turn, each failure named on standard error and
+// skipped, and the status of the first failure.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "support/torvane_process.h"
+
+namespace {
+
+using torvane_test::ErrorsApart;
+using torvane_test::kCapture;
+using torvane_test::kConverted;
+using torvane_test::ScratchDir;
+using torvane_test::TorvaneProcess;
+
+const std::string kProgress = "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n";
+
+std::string Converting(const std::string& name) {
+  return "\nConverting file: " + name + "\n" + kProgress;
+}
+
+TEST(SeveralFiles, TheJoinedNameIsOneFileWhenItFindsOne) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> arguments;
+    std::vector<std::string> converted;  // the files converted; the others stay
+    std::string output, errors;
+    int status;
+  };
+  const Case cases[] = {
+      {"the joined name exists, found without regard to case",
+       {"MY ART.ANS", "my", "art.ans"},
+       {"my", "art.ans"},
+       {"MY ART.ANS"},
+       Converting("my art.ans"),
+       "",
+       0},
+      {"the joined name does not exist: each name is a file",
+       {"my", "art.ans"},
+       {"my", "art.ans"},
+       {"my", "art.ans"},
+       Converting("my") + Converting("art.ans"),
+       "",
+       0},
+      {"the joined name is a folder: each name is a file",
+       {"a b/x", "a", "b"},
+       {"a", "b"},
+       {"a", "b"},
+       Converting("a") + Converting("b"),
+       "",
+       0},
+      {"neither the joined name nor one of the names exists",
+       {"a"},
+       {"a", "b"},
+       {"a"},
+       Converting("a"),
+       "torvane: b: skipped, file not found (error 53)\n",
+       53},
+      {"a joined name that ends in a blank",
+       {"a ", "a"},
+       {"a", ""},
+       {"a "},
+       Converting("a "),
+       "",
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    for (const std::string& name : c.files) {
+      if (name.find('/') != std::string::npos) {
+        ASSERT_EQ(mkdir(dir.PathOf(name.substr(0, name.find('/'))).c_str(), 0755), 0);
+      }
+      dir.Write(name, kCapture);
+    }
+    TorvaneProcess child(dir.path(), c.arguments, ErrorsApart());
+    EXPECT_EQ(child.Finish(), c.status);
+    EXPECT_EQ(child.output(), c.output);
+    EXPECT_EQ(child.errors(), c.errors);
+    for (const std::string& name : c.files) {
+      bool converted = false;
+      for (const std::string& done : c.converted) converted = converted || done == name;
+      EXPECT_EQ(dir.Read(name), converted ? kConverted : kCapture) << name;
+    }
+  }
+}
+
+TEST(SeveralFiles, NamesWhoseJoinedNameIsTooLongForAFileAreEachAFile) {
+  // 30 names joined are 299 bytes, more than the 255 of a file name.
+  ScratchDir dir;
+  std::vector<std::string> names;
+  std::string output;
+  for (int i = 10; i < 40; ++i) {
+    names.push_back("cap" + std::to_string(i) + ".ans");
+    dir.Write(names.back(), kCapture);
+    output += Converting(names.back());
+  }
+  TorvaneProcess child(dir.path(), names, ErrorsApart());
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(), output);
+  EXPECT_EQ(child.errors(), "");
+  for (const std::string& name : names) EXPECT_EQ(dir.Read(name), kConverted) << name;
+}
+
+TEST(SeveralFiles, EachFailureIsNamedAndSkippedAndTheRestConverted) {
+  ScratchDir dir;
+  dir.Write("one.ans", kCapture);
+  dir.Write("big.ans", std::string(32767, 'a'));
+  dir.Write("empty.ans", "");
+  dir.Write("ro.ans", kCapture);
+  ASSERT_EQ(chmod(dir.PathOf("ro.ans").c_str(), 0444), 0);
+  dir.Write("three.ans", kCapture);
+  TorvaneProcess child(dir.path(),
+                       {"one.ans", "nope.ans", "big.ans", "empty.ans", "ro.ans", "sub/",
+                        "nodir/x.ans", "three.ans"},
+                       ErrorsApart());
+  // The first failure was the missing file.
+  EXPECT_EQ(child.Finish(), 53);
+  // Never a prompt, a bell or the general message: the progress line of a file that
+  // failed while it was saved ends there.
+  EXPECT_EQ(child.output(), Converting("one.ans") +
+                                "\nConverting file: ro.ans\n\nLoading, Changing, Saving, \n" +
+                                Converting("three.ans"));
+  EXPECT_EQ(child.errors(),
+            "torvane: nope.ans: skipped, file not found (error 53)\n"
+            "torvane: big.ans: skipped, the file is too large (more than 32,766 bytes)\n"
+            "torvane: empty.ans: skipped, the file has 0 bytes\n"
+            "torvane: ro.ans: skipped, access refused (error 75)\n"
+            "torvane: sub/: skipped, bad file name (error 64)\n"
+            "torvane: nodir/x.ans: skipped, path not found (error 76)\n");
+  EXPECT_EQ(dir.Read("one.ans"), kConverted);
+  EXPECT_EQ(dir.Read("three.ans"), kConverted);
+  EXPECT_EQ(dir.Read("big.ans"), std::string(32767, 'a'));
+  EXPECT_EQ(dir.Read("ro.ans"), kCapture);
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"big.ans", "empty.ans", "one.ans",
+                                                   "ro.ans", "three.ans"}));
+}
+
+TEST(SeveralFiles, TheStatusIsThatOfTheFirstFailure) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+  };
+  const Case cases[] = {
+      {{"one.ans", "two.ans"}, 0},
+      {{"one.ans", "big.ans", "nope.ans"}, 1},
+      {{"nope.ans", "big.ans"}, 53},
+      {{"ro.ans", "one.ans", "nope.ans"}, 75},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    for (const char* name : {"one.ans", "two.ans", "ro.ans"}) dir.Write(name, kCapture);
+    ASSERT_EQ(chmod(dir.PathOf("ro.ans").c_str(), 0444), 0);
+    dir.Write("big.ans", std::string(40000, 'a'));
+    TorvaneProcess child(dir.path(), c.arguments, ErrorsApart());
+    EXPECT_EQ(child.Finish(), c.status) << c.arguments.front() << " " << c.arguments[1];
+    EXPECT_EQ(dir.Read("big.ans"), std::string(40000, 'a'));
+  }
+}
+
+}  // namespace

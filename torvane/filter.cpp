@@ -1,0 +1,63 @@
+// The filter: one read buffer and one output buffer for the whole run, however long the
+// input, so its memory is the same for a screen and for gigabytes.
+#include "torvane/filter.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/byte_stream.h"
+#include "platform/file_size_signal.h"
+#include "platform/terminal/stdio_console.h"
+#include "torvane/capture_text.h"
+#include "torvane/caret_stream.h"
+#include "torvane/console.h"
+#include "torvane/failure_codes.h"
+
+namespace torvane {
+namespace {
+
+// As much as a pipe holds by default: one read takes what a writer has put there.
+constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr int kBreakStatus = 255;
+
+// What a filter reads and writes has no name; a host error is told by the stream's.
+int StreamFailure(std::string_view stream, int hostError) {
+  int failureCode = FailureCodeFor(hostError, "-");
+  ErrorLine(std::string(stream) + ": " + FailureText(failureCode) + " (error " +
+            std::to_string(failureCode) + ")");
+  return failureCode;
+}
+
+}  // namespace
+
+int RunFilter() {
+  pc::InstallBreakSignal();
+  pc::EndOnBrokenPipe();
+  // Output beyond a file-size limit is a full disk, reported as one, not the signal's end.
+  pc::IgnoreFileSizeSignal fileSizeLimit;
+  CaretStream stream;
+  std::string piece(kPieceBytes, '\0');
+  std::string out;
+  out.reserve(kPieceBytes + kSauceSize);
+  int hostError = 0;
+  for (;;) {
+    std::size_t got = 0;
+    if (!pc::ReadStandardInput(piece.data(), piece.size(), &got, &hostError)) {
+      if (pc::BreakRequested()) return kBreakStatus;
+      return StreamFailure("standard input", hostError);
+    }
+    out.clear();
+    if (got == 0) {
+      EndCarets(stream, &out);
+    } else {
+      FeedCarets(stream, std::string_view(piece.data(), got), &out);
+    }
+    if (!pc::WriteStandardOutput(out, &hostError)) {
+      return StreamFailure("standard output", hostError);
+    }
+    if (pc::BreakRequested()) return kBreakStatus;
+    if (got == 0) return 0;
+  }
+}
+
+}  // namespace torvane

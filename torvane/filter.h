@@ -1,0 +1,12 @@
+// The converter as a filter ("torvane -"): the capture from standard input, the converted
+// bytes and nothing else to standard output, messages on standard error.
+#pragma once
+
+namespace torvane {
+
+// Converts standard input to standard output until the input ends, and returns the exit
+// status: 0 when every byte was converted and written (also for an empty input), the
+// FailureCode of a failed read or write after a line on standard error, 255 after a break.
+int RunFilter();
+
+}  // namespace torvane
