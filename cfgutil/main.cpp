@@ -61,7 +61,8 @@ constexpr char kUsage[] =
     "  1      the file was refused at start-up (not a .EXE name, not found, not\n"
     "         version 3.00, too short), the configuration could not be saved (a\n"
     "         full disk, or the file changed by another program meanwhile), there\n"
-    "         is no terminal, or --set or --apply refused a line\n"
+    "         is no terminal, --set or --apply refused a line, or standard output\n"
+    "         did not take all that was written to it\n"
     "  2      a command line that cfgutil does not take (an unknown option, two\n"
     "         commands, a missing or second file name)\n"
     "  100-106\n"
@@ -202,10 +203,10 @@ int main(int argc, char** argv) {
     case Command::kHelp:
       std::fputs(kUsage, stdout);
       std::fputs(pc::DocumentationPointer("cfgutil").c_str(), stdout);
-      return 0;
+      return cfg::StandardOutputStatus();
     case Command::kShowVersion:
       std::fputs(kVersion, stdout);
-      return 0;
+      return cfg::StandardOutputStatus();
     case Command::kPrint:
       return line.names[0] == "-" ? cfg::PrintStandardInputReport()
                                   : cfg::PrintReport(line.names[0]);
