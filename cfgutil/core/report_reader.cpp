@@ -158,12 +158,31 @@ struct Work {
   int line = 0;             // the line being worked
   int commandLine = 0;      // the line of the last command key that changed
   int scanLine = 0;         // the line of the last scan code that changed
+  // The line of the whole field's bytes (helpPath.bytes, command.NN.bytes) when the report
+  // gives them as well as the setting being worked; 0 when it does not.
+  int wholeLine = 0;
 };
+
 
 // Records the refusal of the line being worked; false, for the caller to return.
 bool Refuse(Work& work, std::string rule) {
   work.refusals.push_back({work.line, std::move(rule)});
   return false;
+}
+
+// A setting whose whole field's bytes the report gives too (a whole --print report edited in
+// one place): a setting line as the file has it leaves the field to the bytes line, and two
+// lines that were both edited must agree. True when the line is done with.
+bool LeftToTheBytesLine(Work& work, bool lineAsLoaded, bool bytesChangedIt,
+                        const std::string& name, bool* refused) {
+  *refused = false;
+  if (work.wholeLine == 0) return false;
+  if (lineAsLoaded) return true;
+  if (!bytesChangedIt) return false;
+  *refused = true;
+  return Refuse(work, name + " and " + name + std::string(report_name::kBytesSuffix) +
+                          " (line " + std::to_string(work.wholeLine) +
+                          ") were both changed, to different values");
 }
 
 uint8_t* Bytes(ConfigArea& area) {
@@ -276,6 +295,11 @@ bool ApplyHelpPath(Work& work, std::string_view hostText) {
   }
   const std::span<uint8_t> field = work.area.helpPath;
   if (text == TextOf(field)) return true;
+  const std::string_view loaded = TextOf(work.file.helpPath);
+  bool refused = false;
+  if (LeftToTheBytesLine(work, text == loaded, TextOf(field) != loaded,
+                         report_name::kHelpPath, &refused))
+    return !refused;
   std::string path;
   if (!WorkedHelpPath(work, text, &path)) return false;
   if (path == TextOf(field)) return true;
@@ -451,6 +475,11 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
       // The name the slot has is no change, even where the name stands for several codes.
       if (value == ReportKeyName(TextOf(slot)))
         return true;
+      const std::string_view loaded = TextOf(work.file.commandKeys[target.index - 1].keySlot);
+      bool refused = false;
+      if (LeftToTheBytesLine(work, value == ReportKeyName(loaded), TextOf(slot) != loaded,
+                             CommandSettingName(target.index), &refused))
+        return !refused;
       std::string keys;
       if (!ReadKeys(work, value, target.index, &keys)) return false;
       if (keys == TextOf(slot)) return true;
@@ -538,6 +567,13 @@ std::vector<ReportRefusal> ApplyReportLines(const std::vector<std::string>& line
       const bool whole = target.kind == Kind::kHelpPathBytes || target.kind == Kind::kCommandBytes;
       if (whole != wholeFields) continue;
       work.line = value.line;
+      const auto bytesLine =
+          given.find(Target{target.kind == Kind::kCommand ? Kind::kCommandBytes : Kind::kHelpPathBytes,
+                            target.kind == Kind::kCommand ? target.index : 0});
+      work.wholeLine = (target.kind == Kind::kCommand || target.kind == Kind::kHelpPath) &&
+                               bytesLine != given.end()
+                           ? bytesLine->second.line
+                           : 0;
       ApplyLine(work, target, value.value);
     }
   }

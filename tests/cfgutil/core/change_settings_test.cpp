@@ -142,6 +142,12 @@ TEST_F(ChangeSettingsTest, SetChangesOnlyItsBytesOrRefusesAndLeavesTheFile) {
   }
 }
 
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
 // --- The round trip ----------------------------------------------------------------------
 
 // The text of the area as --print writes it.
@@ -241,6 +247,52 @@ TEST_F(ChangeSettingsTest, CarriedBytesAndBytesBehindLengthsComeThroughTheRoundT
         group.defaultKey[i] = static_cast<uint8_t>(random());
     }
     ExpectRoundTrip(area, cfg::AreaLayout::LongLayout);
+  }
+}
+
+// A whole report edited in one place: the line that was edited decides, whether it is a
+// setting's line or the line of its whole field's bytes; two edits that disagree are refused.
+TEST_F(ChangeSettingsTest, AnEditedBytesLineOfAWholeReportIsAppliedAsItsSettingsLine) {
+  struct Edit {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> replaced;  // a line's start, its new text
+    int status;
+    std::vector<std::pair<uint32_t, uint8_t>> changes;
+  };
+  const Edit edits[] = {
+      {"the key's bytes", {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"}},
+       0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+      {"the key's name", {{"command.05 = ", "command.05 = !"}}, 0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+      {"both, alike",
+       {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"},
+        {"command.05 = ", "command.05 = !"}},
+       0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+      {"both, to different keys",
+       {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"},
+        {"command.05 = ", "command.05 = #"}},
+       1, {}},
+      {"the help path's bytes",
+       {{"helpPath.bytes = ", "helpPath.bytes = 02 41 5C" + Repeated(" 00", 62)}}, 0,
+       {{0, 2}, {1, 'A'}, {2, '\\'}}},
+      {"the help path and its bytes, apart",
+       {{"helpPath.bytes = ", "helpPath.bytes = 02 41 5C" + Repeated(" 00", 62)},
+        {"helpPath = ", "helpPath = B:\\"}},
+       1, {}},
+  };
+  const std::vector<uint8_t> factory = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  const std::string report = ReportOf(cfg::kBuiltInImage.area, cfg::AreaLayout::LongLayout);
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    std::vector<std::string> lines = cfg::ReportLines(report);
+    for (const auto& [start, text] : edit.replaced)
+      for (std::string& line : lines)
+        if (line.starts_with(start)) line = text;
+    WriteFile("QUORVEL.EXE", factory);
+    EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", lines, "report"), edit.status);
+    std::vector<uint8_t> expected = factory;
+    for (const auto& [offset, value] : edit.changes) expected[kLongArea + offset] = value;
+    EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+              std::vector<std::size_t>{});
   }
 }
 
