@@ -163,7 +163,6 @@ struct Work {
   int wholeLine = 0;
 };
 
-
 // Records the refusal of the line being worked; false, for the caller to return.
 bool Refuse(Work& work, std::string rule) {
   work.refusals.push_back({work.line, std::move(rule)});
