@@ -157,7 +157,11 @@ CommandLine Parse(int argc, char** argv) {
         line.report = value;
         continue;
       }
-      if (value.find('=') == std::string::npos && line.error.empty())
+      // A report's blank and "#" lines are skipped; a --set names one setting, always.
+      const std::size_t nameStart = value.find_first_not_of(" \t");
+      const bool named = nameStart != std::string::npos && value[nameStart] != '=' &&
+                         value[nameStart] != '#';
+      if ((value.find('=') == std::string::npos || !named) && line.error.empty())
         line.error = "--set takes NAME=VALUE, not \"" + value + "\"";
       line.settings.push_back(value);
     }

@@ -315,12 +315,9 @@ int TorvaneMain(int argc, char** argv) {
   CommandLine line = ReadCommandLine(argc, argv);
   switch (line.form) {
     case CommandLine::kHelp:
-      pc::StdoutWrite(kUsage);
-      pc::StdoutWrite(pc::DocumentationPointer("torvane"));
-      return 0;
+      return WriteToStandardOutput(kUsage + pc::DocumentationPointer("torvane"));
     case CommandLine::kVersion:
-      pc::StdoutWrite(kVersion);
-      return 0;
+      return WriteToStandardOutput(kVersion);
     case CommandLine::kUsageError:
       pc::StderrWrite("torvane: " + line.problem + "\n" + kUsageLine + "\n");
       return kUsageStatus;

@@ -30,6 +30,12 @@ int StreamFailure(std::string_view stream, int hostError) {
 
 }  // namespace
 
+int WriteToStandardOutput(std::string_view text) {
+  int hostError = 0;
+  if (pc::WriteStandardOutput(text, &hostError)) return 0;
+  return StreamFailure("standard output", hostError);
+}
+
 int RunFilter() {
   pc::InstallBreakSignal();
   pc::EndOnBrokenPipe();

@@ -295,6 +295,10 @@ TEST(CommandLine, CfgutilRefusesAnUnknownOptionInOneLine) {
       {{"-"}, "cfgutil: cfgutil needs the terminal on standard input: give the editor file's "
               "name\n"},
       {{"--set", "pageLayers"}, "cfgutil: --set takes NAME=VALUE, not \"pageLayers\"\n"},
+      // A report's comment and an empty name are no setting: a --set of one did nothing.
+      {{"--set", "#pageLayers=2", "A.EXE"},
+       "cfgutil: --set takes NAME=VALUE, not \"#pageLayers=2\"\n"},
+      {{"--set", "=2", "A.EXE"}, "cfgutil: --set takes NAME=VALUE, not \"=2\"\n"},
       {{"--set"}, "cfgutil: --set needs a value\n"},
       {{"--apply", "R.TXT"},
        "cfgutil: no file name given; cfgutil --apply REPORT FILE takes one\n"},

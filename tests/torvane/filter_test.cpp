@@ -96,8 +96,11 @@ TEST(Filter, ManyMegabytesThroughAPipeInFlatMemory) {
 TEST(Filter, AFailedWriteIsReportedWithItsCode) {
   // A full disk, and output beyond the file-size limit (1 KiB blocks), which would
   // otherwise end the filter by its signal.
+  // The program's own texts too: a --help that did not reach its reader is no success.
   for (const char* run : {"torvane - < in.ans > /dev/full 2> errors.txt",
-                          "ulimit -f 1; torvane - < in.ans > out.ans 2> errors.txt"}) {
+                          "ulimit -f 1; torvane - < in.ans > out.ans 2> errors.txt",
+                          "torvane --help > /dev/full 2> errors.txt",
+                          "torvane --version > /dev/full 2> errors.txt"}) {
     SCOPED_TRACE(run);
     ScratchDir dir;
     dir.Write("in.ans", std::string(4096, 'a') + kCapture);
