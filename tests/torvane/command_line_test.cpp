@@ -359,4 +359,37 @@ TEST(CommandLine, CfgutilHelpListsPrint) {
   EXPECT_NE(help.output().find("  --print FILE  write a report"), std::string::npos);
 }
 
+// Every status a program can end with is in its --help, as in its manual page: torvane's
+// failure codes one by one, and cfgutil's reports and commands that end with 0.
+TEST(CommandLine, HelpNamesEveryExitStatus) {
+  struct HelpStatuses {
+    const char* program;
+    std::vector<std::string> phrases;  // each in the text after "Exit status:"
+  };
+  const HelpStatuses cases[] = {
+      {"torvane",
+       {"7 out of memory", "51 any other", "53 file not found", "57 a device error",
+        "58 the file was", "61 disk full", "64 bad file name", "67 too many files open",
+        "70 write-protected", "71 drive not ready", "72 disk media error",
+        "75 access refused", "76 path not found"}},
+      {"cfgutil", {"--textconv", "--help", "--version", "changed by another program"}},
+  };
+  for (const HelpStatuses& c : cases) {
+    ScratchDir dir;
+    ChildOptions options;
+    options.program = c.program;
+    TorvaneProcess help(dir.path(), {"--help"}, options);
+    EXPECT_EQ(help.Finish(), 0);
+    std::string statuses = help.output().substr(help.output().find("Exit status:"));
+    // A phrase broken over two lines of the help is still the phrase.
+    for (std::size_t at; (at = statuses.find("\n ")) != std::string::npos;) {
+      std::size_t next = statuses.find_first_not_of(' ', at + 1);
+      statuses.replace(at, next - at, " ");
+    }
+    for (const std::string& phrase : c.phrases) {
+      EXPECT_NE(statuses.find(phrase), std::string::npos) << c.program << ": " << phrase;
+    }
+  }
+}
+
 }  // namespace
