@@ -15,7 +15,11 @@
 
 namespace pc {
 
-ConsoleSwitches consoleSwitches;
+// Their power-on values stand in ResetConsole, which runs once as the program loads.
+uint8_t TextAttr;
+bool DirectVideo;
+bool CheckSnow;
+bool ctrlCIsBreak;
 volatile sig_atomic_t breakPending = kNoBreak;
 
 void RequestBreak() {
@@ -168,10 +172,17 @@ void EraseBack() {
 }  // namespace
 
 void ResetConsole() {
-  consoleSwitches = ConsoleSwitches{};
+  TextAttr = kLightGreyOnBlack;
+  DirectVideo = true;
+  CheckSnow = false;
+  ctrlCIsBreak = true;
   breakPending = kNoBreak;
   console = ConsoleState{};
 }
+
+namespace {
+[[maybe_unused]] const bool consoleAtPowerOn = (ResetConsole(), true);
+}  // namespace
 
 void Window(int left, int top, int right, int bottom) {
   if (left < 1 || top < 1 || right > kScreenColumns || bottom > kScreenRows || left > right ||

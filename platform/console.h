@@ -8,26 +8,22 @@
 #include <string>
 #include <string_view>
 
+#include "platform/video.h"
+
 namespace pc {
 
-// The console's switches that a program sets and reads, as a program starts with them.
-struct ConsoleSwitches {
-  // The attribute of every character the console writes, and of the cells it clears.
-  uint8_t textAttr = 0x07;
-  // When true, the console writes straight into screen memory (waiting for the retrace
-  // when checkSnow is also set); when false, through the video BIOS. Both land in screen
-  // memory here and cost no time; the switch is kept so a program can set and read it.
-  bool directVideo = true;
-  bool checkSnow = false;
-  // While false, the console leaves Ctrl-C in the key buffer as an ordinary key (03h), as
-  // DOS does for a console switched to raw mode; Ctrl-Break still breaks.
-  bool ctrlCIsBreak = true;
-};
-extern ConsoleSwitches consoleSwitches;
-inline uint8_t& TextAttr = consoleSwitches.textAttr;
-inline bool& DirectVideo = consoleSwitches.directVideo;
-inline bool& CheckSnow = consoleSwitches.checkSnow;
-inline bool& ctrlCIsBreak = consoleSwitches.ctrlCIsBreak;
+// The console's switches that a program sets and reads. A program starts with TextAttr light
+// grey on black, DirectVideo and ctrlCIsBreak on, CheckSnow off.
+// The attribute of every character the console writes, and of the cells it clears.
+extern uint8_t TextAttr;
+// When true, the console writes straight into screen memory (waiting for the retrace when
+// CheckSnow is also set); when false, through the video BIOS. Both land in screen memory
+// here and cost no time; the switch is kept so a program can set and read it.
+extern bool DirectVideo;
+extern bool CheckSnow;
+// While false, the console leaves Ctrl-C in the key buffer as an ordinary key (03h), as DOS
+// does for a console switched to raw mode; Ctrl-Break still breaks.
+extern bool ctrlCIsBreak;
 
 // The text window, in screen coordinates counted from 1. The whole screen by default.
 struct TextWindow {
@@ -84,8 +80,8 @@ inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c
 // does. When a break is found the console clears the flag and runs the break handler: by
 // default it writes "^C" and a line end and ends the program with exit code 255 (Halt,
 // which runs the program's exit procedures first).
-// A signal handler may store the flag at any moment, so it is an object of its own of the
-// one type a handler may write, not a member of the switches that the reset copies whole.
+// A signal handler may store the flag at any moment, so it is of the one type a handler may
+// write.
 extern volatile sig_atomic_t breakPending;
 constexpr sig_atomic_t kNoBreak = 0;  // the flag at power-on and after a break was taken
 using BreakHandler = void (*)();

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <ctime>
 
+#include "platform/save_seams.h"
+
 namespace pc {
 namespace {
-
-int lockWaitMs = kLockWaitMs;
 
 // The errors of a file system that keeps no locks: it is used as it always was.
 bool NoLocksHere(int error) {
@@ -31,7 +31,7 @@ bool LockWholeFile(int descriptor, int* hostError) {
     const int error = errno;
     if (error == EINTR) continue;
     if (NoLocksHere(error)) return true;
-    if (error != EWOULDBLOCK || waited >= lockWaitMs) {
+    if (error != EWOULDBLOCK || waited >= saveSeams.lockWaitMs) {
       *hostError = error;
       return false;
     }
@@ -45,8 +45,5 @@ void UnlockWholeFile(int descriptor) {
   flock(descriptor, LOCK_UN);
 }
 
-void SetLockWait(int ms) {
-  lockWaitMs = ms < 0 ? kLockWaitMs : ms;
-}
 
 }  // namespace pc

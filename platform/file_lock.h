@@ -13,7 +13,4 @@ constexpr int kLockWaitMs = 2000;
 bool LockWholeFile(int descriptor, int* hostError);
 void UnlockWholeFile(int descriptor);
 
-// For tests: another wait than kLockWaitMs (a negative one puts kLockWaitMs back).
-void SetLockWait(int ms);
-
 }  // namespace pc

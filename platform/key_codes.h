@@ -34,6 +34,15 @@ constexpr uint8_t kScanIns = 0x52;
 constexpr uint8_t kScanDel = 0x53;
 constexpr uint8_t kScanF11 = 0x57;
 constexpr uint8_t kScanF12 = 0x58;
+// The locks and the keys of the numeric pad that have no grey twin. The pad's "/" and Enter
+// are "/" (35h) and Enter sent after E0h.
+constexpr uint8_t kScanSlash = 0x35;
+constexpr uint8_t kScanPadStar = 0x37;
+constexpr uint8_t kScanCapsLock = 0x3A;
+constexpr uint8_t kScanNumLock = 0x45;
+constexpr uint8_t kScanPadMinus = 0x4A;
+constexpr uint8_t kScanPad5 = 0x4C;
+constexpr uint8_t kScanPadPlus = 0x4E;
 
 // Modifier bits for KeyPress.
 constexpr uint8_t kModShift = 0x01;

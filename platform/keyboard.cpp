@@ -115,7 +115,7 @@ void BiosKeyboardHandler() {
   if (release) return;
 
   bool ctrl = (keyboard.shiftFlags & kCtrlHeld) != 0;
-  if (ctrl && make == kScanScrollLock) {  // Ctrl-Break: the flag only, no keystroke
+  if (ctrl && make == kScanScrollLock) {  // Ctrl-Break (Ctrl with Scroll Lock): the flag only
     RequestBreak();
     return;
   }
@@ -185,16 +185,6 @@ bool RemoveKeystroke(uint8_t character) {
 bool BiosKeyWaiting() {
   PollPoint(keyboard.keyBuffer.empty() ? IdleTestWaitMs() : 0);
   return !keyboard.keyBuffer.empty();
-}
-
-Keystroke BiosReadKey() {
-  PollPoint(keyboard.keyBuffer.empty() ? kBlockingWaitMs : 0);
-  while (keyboard.keyBuffer.empty()) {
-    // With no frontend attached nothing can ever arrive; an empty read beats a hang.
-    if (CurrentFrontend() == nullptr && keyboard.pending.empty()) return {0, 0};
-    PollPoint(kBlockingWaitMs);
-  }
-  return TakeKeystroke();
 }
 
 Keystroke TakeKeystroke() {

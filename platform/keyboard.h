@@ -42,7 +42,6 @@ struct Keystroke {
 // Interrupt 16h. Each of these is a poll point: the next pending hardware event, if any,
 // is delivered to interrupt 9 first.
 bool BiosKeyWaiting();          // function 11h
-Keystroke BiosReadKey();        // function 10h: waits; the E0h of a grey key comes back as 00h
 uint8_t BiosReadShiftFlags();   // function 02h
 
 // Whether Ctrl with the grey Up and Down arrows reaches the keyboard as those keys with Ctrl

@@ -75,17 +75,4 @@ bool ParentDirectoryExists(const std::string& path);
 // other hard links is replaced under this one name only; the others keep the old content.
 bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError);
 
-// For tests: a step that every save runs once the new content is written and flushed (and
-// before an unnamed file gets its name), just before the exchange (or the last check of the
-// name and the rename), with the signals held. Null for none.
-using SaveStep = void (*)();
-void SetStepBeforeRename(SaveStep step);
-
-// For tests: host calls of the save that fail with a given error, as a disk or a file
-// system would make them fail (0: the call runs).
-enum class SaveCall { kModeChange, kExchange, kDirectoryFlush, kCount };
-void SetSaveFault(SaveCall call, int hostError);
-// For tests: how long a ".save-" file must have been left alone before a save removes it.
-void SetLeftoverAge(int seconds);
-
 }  // namespace pc

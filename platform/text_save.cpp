@@ -15,9 +15,13 @@
 #include "platform/ending_signals.h"
 #include "platform/file_attributes.h"
 #include "platform/file_size_signal.h"
+#include "platform/save_seams.h"
 #include "platform/text_file.h"
 
 namespace pc {
+
+SaveSeams saveSeams;
+
 namespace {
 
 // Attempts at a temporary name not yet taken.
@@ -27,17 +31,9 @@ constexpr char kTemporaryPrefix[] = ".save-";
 constexpr std::size_t kTemporaryPrefixLength = sizeof kTemporaryPrefix - 1;
 constexpr std::size_t kTemporaryLetters = 6;
 constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-// A save takes milliseconds; a temporary file that nothing touched for this long belongs
-// to a save that was killed.
-constexpr int kLeftoverSeconds = 600;
-
-SaveStep stepBeforeRename = nullptr;
-int saveFaults[static_cast<int>(SaveCall::kCount)] = {};
-int leftoverSeconds = kLeftoverSeconds;
-
 // The error a test's fault gives the call, or 0 when the call is to run.
 int FaultOf(SaveCall call) {
-  return saveFaults[static_cast<int>(call)];
+  return saveSeams.faults[static_cast<int>(call)];
 }
 
 bool Fail(int* hostError) {
@@ -86,8 +82,8 @@ bool IsTemporaryName(const std::string& name) {
 
 // Removes the temporary files that killed saves left in the directory: the caller's own
 // regular files of one link, under a temporary name, untouched (content and inode) for
-// leftoverSeconds. Never the file being saved, whatever its name. Best effort: a directory
-// that cannot be listed keeps them.
+// saveSeams.leftoverSeconds. Never the file being saved, whatever its name. Best effort: a
+// directory that cannot be listed keeps them.
 void RemoveLeftovers(const TextFile& file) {
   int listing = openat(file.directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listing < 0) return;
@@ -106,7 +102,7 @@ void RemoveLeftovers(const TextFile& file) {
     }
     const time_t touched = std::max(status.st_mtime, status.st_ctime);
     if (S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == geteuid() &&
-        status.st_ino != file.opened.st_ino && now - touched >= leftoverSeconds) {
+        status.st_ino != file.opened.st_ino && now - touched >= saveSeams.leftoverSeconds) {
       unlinkat(file.directory, name.c_str(), 0);
     }
   }
@@ -322,7 +318,7 @@ bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError) {
   RemoveLeftovers(file);
   NewFile fresh;
   if (!WriteNewFile(file, bytes, &fresh, hostError)) return false;
-  if (stepBeforeRename != nullptr) stepBeforeRename();
+  if (saveSeams.stepBeforeRename != nullptr) saveSeams.stepBeforeRename();
   if (!NameNewFile(file, bytes, &fresh, hostError)) return false;
   const Exchanged exchanged = Exchange(file, &fresh, hostError);
   if (fresh.descriptor >= 0) close(fresh.descriptor);
@@ -338,18 +334,6 @@ bool SaveReplacing(TextFile& file, std::string_view bytes, int* hostError) {
       return false;
   }
   return FlushDirectory(file, hostError);
-}
-
-void SetStepBeforeRename(SaveStep step) {
-  stepBeforeRename = step;
-}
-
-void SetSaveFault(SaveCall call, int hostError) {
-  saveFaults[static_cast<int>(call)] = hostError;
-}
-
-void SetLeftoverAge(int seconds) {
-  leftoverSeconds = seconds;
 }
 
 }  // namespace pc

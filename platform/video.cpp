@@ -26,7 +26,7 @@ VideoState video;
 void ClearMemory(std::array<uint8_t, kScreenBytes>& memory) {
   for (std::size_t i = 0; i < memory.size(); i += 2) {
     memory[i] = ' ';
-    memory[i + 1] = 0x07;
+    memory[i + 1] = kLightGreyOnBlack;
   }
 }
 
@@ -73,11 +73,6 @@ void SetCursorShape(uint8_t startLine, uint8_t endLine) {
 
 CursorShape GetCursorShape() {
   return video.cursorShape;
-}
-
-// Bit 5 of CH is the BIOS's "cursor off" bit; a start line of 20h or above hides it.
-bool CursorHidden() {
-  return (video.cursorShape.startLine & 0x20) != 0;
 }
 
 void SetCursorPosition(int column, int row) {

@@ -42,7 +42,6 @@ struct FailureMeaning {
 
 constexpr FailureMeaning kFailureMeanings[] = {
     {kOutOfMemory, "not enough memory"},
-    {kOutOfStringSpace, "no room left to store a text"},
     {kOtherFailure, "the file system reported a failure"},
     {kFileNotFound, "file not found"},
     {kDeviceError, "device input/output error"},

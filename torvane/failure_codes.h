@@ -7,7 +7,6 @@ namespace torvane {
 
 // FailureCode values, by the condition that gives each.
 constexpr int kOutOfMemory = 7;
-constexpr int kOutOfStringSpace = 14;
 constexpr int kOtherFailure = 51;  // anything the file system reports that is not below
 constexpr int kFileNotFound = 53;
 constexpr int kDeviceError = 57;

@@ -13,7 +13,12 @@
 
 namespace cfg {
 
-AreaFileState areaFile;
+// Their start values stand in ResetTargetFile, which runs once as the program loads.
+pc::DosFile targetFile;
+uint32_t signatureOffset;
+AreaLayout areaLayout;
+uint8_t loadedArea[kLongAreaSize];
+int64_t loadedFileSize;
 
 int AreaSize() {
   return areaLayout == AreaLayout::LongLayout ? kLongAreaSize : kShortAreaSize;
@@ -43,7 +48,7 @@ bool StillTheLoadedFile(OnDisk* disk) {
   int hostError = 0;
   int64_t length = 0;
   if (!pc::FileSize(targetFile, &length, &hostError)) FatalHostError(hostError);
-  if (length != areaFile.loadedFileSize) return false;
+  if (length != loadedFileSize) return false;
   const std::size_t wanted = kAreaDistance + static_cast<std::size_t>(AreaSize());
   std::size_t got = 0;
   if (!pc::Seek(targetFile, signatureOffset, &hostError)) FatalHostError(hostError);
@@ -60,7 +65,7 @@ bool StillTheLoadedFile(OnDisk* disk) {
 // The file holds the merged area now: a later save of this session starts from it, with
 // the other session's parts as its own.
 bool Saved(const uint8_t* merged, int size) {
-  std::memcpy(areaFile.loadedArea, merged, static_cast<std::size_t>(size));
+  std::memcpy(loadedArea, merged, static_cast<std::size_t>(size));
   std::memcpy(AreaBytes(), merged, static_cast<std::size_t>(size));
   return true;
 }
@@ -70,8 +75,7 @@ bool SaveLocked() {
   OnDisk disk;
   uint8_t merged[kLongAreaSize];
   const int size = AreaSize();
-  if (!StillTheLoadedFile(&disk) ||
-      !MergeArea(areaFile.loadedArea, AreaBytes(), disk.area, size, merged)) {
+  if (!StillTheLoadedFile(&disk) || !MergeArea(loadedArea, AreaBytes(), disk.area, size, merged)) {
     ReportSaveError();
     return false;
   }
@@ -135,7 +139,14 @@ void CloseTargetFile() {
 
 void ResetTargetFile() {
   CloseTargetFile();
-  areaFile = AreaFileState{};
+  signatureOffset = kShortSignatureOffset;
+  areaLayout = AreaLayout::ShortLayout;
+  std::memset(loadedArea, 0, sizeof loadedArea);
+  loadedFileSize = -1;
 }
+
+namespace {
+[[maybe_unused]] const bool areaFileAtStart = (ResetTargetFile(), true);
+}  // namespace
 
 }  // namespace cfg

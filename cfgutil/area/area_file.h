@@ -10,22 +10,18 @@
 
 namespace cfg {
 
-// The editor file and what the start-up found in it, as a run starts with them.
-struct AreaFileState {
-  // Open for reading and writing from the start-up to the end sequence.
-  pc::DosFile targetFile;
-  // Where the signature matched, and which layout that place holds.
-  uint32_t signatureOffset = kShortSignatureOffset;
-  AreaLayout areaLayout = AreaLayout::ShortLayout;
-  // The area's bytes and the file's length as the load found them: what the save expects
-  // to find again, less what another session saved meanwhile.
-  uint8_t loadedArea[kLongAreaSize] = {};
-  int64_t loadedFileSize = -1;
-};
-extern AreaFileState areaFile;
-inline pc::DosFile& targetFile = areaFile.targetFile;
-inline uint32_t& signatureOffset = areaFile.signatureOffset;
-inline AreaLayout& areaLayout = areaFile.areaLayout;
+// The editor file and what the start-up found in it; ResetTargetFile puts a run's start
+// values back (no file, the short layout's place).
+// Open for reading and writing from the start-up to the end sequence.
+extern pc::DosFile targetFile;
+// Where the signature matched, and which layout that place holds.
+extern uint32_t signatureOffset;
+extern AreaLayout areaLayout;
+// The area's bytes and the file's length as the load found them and this session's saves
+// wrote them, kept for the whole run: what the save expects to find again, less what
+// another session saved meanwhile.
+extern uint8_t loadedArea[kLongAreaSize];
+extern int64_t loadedFileSize;
 
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();

@@ -3,6 +3,6 @@
 
 namespace cfg {
 
-ChangeState changeState;
+bool changesMade;  // false until an editor sets it (ResetMainMenu clears it)
 
 }  // namespace cfg

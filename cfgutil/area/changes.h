@@ -4,13 +4,8 @@
 
 namespace cfg {
 
-// The flag as a menu phase starts with it.
-struct ChangeState {
-  // Set by an option editor that changed the area (changesMade = true;); nothing else
-  // clears it during the menu phase.
-  bool changesMade = false;
-};
-extern ChangeState changeState;
-inline bool& changesMade = changeState.changesMade;
+// Set by an option editor that changed the area (changesMade = true;); nothing else
+// clears it during the menu phase. False as a menu phase starts.
+extern bool changesMade;
 
 }  // namespace cfg

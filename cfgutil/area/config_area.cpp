@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstring>
+#include <span>
+#include <string_view>
 
+#include "cfgutil/area/area_text.h"
 #include "platform/key_codes.h"
 
 namespace cfg {
@@ -25,9 +28,10 @@ constexpr std::array<uint8_t, kSignatureSize> kAreaSignature = {
     0xE3, 0xF1, 0xF4, 0xF5, 0xEA, 0x9D, 0xE4, 0xF8, 0xFB, 0xFC,
 };
 
-constexpr std::array<uint8_t, kVersionTagSize> kVersionTag = {0x04, '3', '.', '0', '0'};
-constexpr std::array<uint8_t, 11> kLayoutMarker = {0x0A, '!', '$', '%', '^', '&',
-                                                   '!',  '#', '$', '(', '@'};
+// Behind the signature, as length-prefixed texts: the version tag, and in front of the long
+// layout's command keys its marker.
+constexpr std::string_view kVersionText = "3.00";
+constexpr std::string_view kLayoutMarkerText = "!$%^&!#$(@";
 
 // Factory colour sets by position: colour displays, one-colour composite displays, and
 // monochrome displays. Position 27 is edited by no screen.
@@ -56,7 +60,7 @@ constexpr uint8_t kPlainKeyCharacter = 0x09;
 constexpr BuiltInImage MakeBuiltInImage() {
   BuiltInImage image{};
   for (int i = 0; i < kSignatureSize; ++i) image.areaSignature[i] = kAreaSignature[i];
-  for (int i = 0; i < kVersionTagSize; ++i) image.versionTag[i] = kVersionTag[i];
+  StoreText(image.versionTag, kVersionText);
 
   ConfigArea& area = image.area;  // helpPath stays empty: length 0, 64 bytes 00h
   area.ctrlUpScan = pc::kScanUp;  // the arrows' own make codes
@@ -73,21 +77,16 @@ constexpr BuiltInImage MakeBuiltInImage() {
   area.reserved83[1] = 0x0F;
   for (int set = 0; set < 3; ++set)
     for (int i = 0; i < kColorSetSize; ++i) area.colorSets[set][i] = kColorSets[set][i];
-  for (int i = 0; i < 11; ++i) area.layoutMarker[i] = kLayoutMarker[i];
+  StoreText(area.layoutMarker, kLayoutMarkerText);
 
   for (int n = 0; n < kCommandCount; ++n) {
     CommandKeyGroup& group = area.commandKeys[n];
-    if (kFactoryScan[n] == 0) {
-      group.keySlot[0] = 1;
-      group.keySlot[1] = kPlainKeyCharacter;
-      group.defaultKey[0] = 1;
-      group.defaultKey[1] = kPlainKeyCharacter;
-    } else {
-      group.keySlot[0] = 2;
-      group.keySlot[2] = kFactoryScan[n];
-      group.defaultKey[0] = 2;
-      group.defaultKey[2] = kFactoryScan[n];
-    }
+    const uint8_t plainKey[] = {kPlainKeyCharacter};
+    const uint8_t extendedKey[] = {0x00, kFactoryScan[n]};
+    const std::span<const uint8_t> key =
+        kFactoryScan[n] == 0 ? std::span<const uint8_t>(plainKey) : extendedKey;
+    StoreBytes(group.keySlot, key);
+    StoreBytes(group.defaultKey, key);
   }
   return image;
 }
@@ -95,10 +94,10 @@ constexpr BuiltInImage MakeBuiltInImage() {
 }  // namespace
 
 constinit const BuiltInImage kBuiltInImage = MakeBuiltInImage();
-BuiltInImage builtInImage = kBuiltInImage;
+ConfigArea configArea = kBuiltInImage.area;
 
 void ResetConfigArea() {
-  std::memcpy(&builtInImage, &kBuiltInImage, sizeof builtInImage);
+  std::memcpy(&configArea, &kBuiltInImage.area, sizeof configArea);
 }
 
 uint8_t& ColorAt(int set, int position) {

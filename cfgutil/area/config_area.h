@@ -68,11 +68,11 @@ static_assert(sizeof(BuiltInImage) == 810);
 // The built-in values, as the program starts with them.
 extern const BuiltInImage kBuiltInImage;
 
-// The one in-memory image and its area.
-extern BuiltInImage builtInImage;
-inline ConfigArea& configArea = builtInImage.area;
+// The one in-memory area that every screen edits: the built-in image's area, loaded over
+// from the editor file.
+extern ConfigArea configArea;
 
-// Puts the in-memory image back to the built-in values (at program start).
+// Puts the in-memory area back to the built-in values (at program start).
 void ResetConfigArea();
 
 // Field access by colour set (1..3) and position (0..27), and by command number (1..65).

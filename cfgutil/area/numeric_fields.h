@@ -10,8 +10,8 @@
 
 namespace cfg {
 
-// A 16-bit setting of the area: its place and its range. The area is packed, so a field
-// may stand at an odd offset; it is read and written by its bytes, never by a reference.
+// A 16-bit setting of the area: its place and its range. The area is a packed record, so a
+// field is read and written by its bytes (ValueOf, StoreValue), never through a reference.
 struct NumericField {
   const char* name;
   std::size_t offset;  // from the area's +0, little-endian
@@ -49,10 +49,5 @@ constexpr uint16_t RoundUpToStep(const NumericField& field, uint16_t value) {
   const uint32_t rounded = (value + field.step - 1u) / field.step * field.step;
   return static_cast<uint16_t>(rounded);
 }
-
-// The scan codes the editor takes as CTRL-UP and CTRL-DOWN are make codes: 01h..7Fh (bit 7
-// of a keyboard code marks a release).
-constexpr uint8_t kLowestMakeCode = 0x01;
-constexpr uint8_t kHighestMakeCode = 0x7F;
 
 }  // namespace cfg

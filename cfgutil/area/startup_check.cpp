@@ -68,8 +68,8 @@ StartupCheck Load() {
     return Refusal(StartupOutcome::kHostError, hostError);
   if (got < size) return Refusal(StartupOutcome::kShortArea);
   // What the save expects to find again.
-  std::memcpy(areaFile.loadedArea, AreaBytes(), size);
-  if (!pc::FileSize(targetFile, &areaFile.loadedFileSize, &hostError))
+  std::memcpy(loadedArea, AreaBytes(), size);
+  if (!pc::FileSize(targetFile, &loadedFileSize, &hostError))
     return Refusal(StartupOutcome::kHostError, hostError);
   if (areaLayout == AreaLayout::LongLayout &&
       std::memcmp(configArea.layoutMarker, kBuiltInImage.area.layoutMarker,

@@ -23,16 +23,11 @@ namespace {
 constexpr int16_t kPreviewLeft = 29, kPreviewTop = 4, kPreviewRight = 78, kPreviewBottom = 18;
 constexpr int16_t kGridLeft = 2, kGridTop = 4, kGridRight = 25, kGridBottom = 21;
 constexpr int kGridWidth = kGridRight - kGridLeft + 1;  // 24
-constexpr uint8_t kWindowAttr = 0x07;
-constexpr uint8_t kTitleAttr = 0x0F;
 constexpr int kKeyHelpColumn = 2, kKeyHelpRow = 22;
 // The four arrows (CP437 18h up, 19h down, 1Bh left, 1Ah right) and the keys' meaning, 24
 // visible characters across the frame line.
 constexpr char kKeyHelp[] = "~\x18\x19\x1b\x1a~ Moves - ~ENTER~ Saves";
 
-constexpr uint8_t kForegroundBits = 0x0F;  // intensity included
-constexpr uint8_t kBackgroundBits = 0x70;
-constexpr uint8_t kBlinkBit = 0x80;
 constexpr int kForegrounds = 16;
 constexpr int kBackgrounds = 8;
 
@@ -71,7 +66,7 @@ void DrawOpeningPreview(PreviewKind kind) {
 void WriteTitle() {
   const int length = static_cast<int>(itemTitle.size());
   pc::GotoXY((kGridWidth + 2 - length) / 2 + 1, 1);
-  pc::TextAttr = kTitleAttr;
+  pc::TextAttr = kBrightAttr;
   if (length > 2) pc::Write(std::string_view(itemTitle).substr(2));
 }
 
@@ -102,13 +97,11 @@ bool PickerCanMake(uint8_t from, uint8_t to) {
 void ColorPicker(uint8_t* value, PreviewKind kind) {
   const uint8_t onEntry = *value;
 
-  const PopupWindow* below = topWindow;
-  OpenWindow(kPreviewLeft, kPreviewTop, kPreviewRight, kPreviewBottom, kWindowAttr);
   // Both windows lie on the screen, so they open unless there is no screen to draw on; then
   // there is no grid to mark either, and the byte stays as it is.
-  if (topWindow == below) return;
+  if (!OpenWindow(kPreviewLeft, kPreviewTop, kPreviewRight, kPreviewBottom, kPlainAttr)) return;
   DrawOpeningPreview(kind);
-  OpenWindow(kGridLeft, kGridTop, kGridRight, kGridBottom, kWindowAttr);
+  OpenWindow(kGridLeft, kGridTop, kGridRight, kGridBottom, kPlainAttr);
   WriteTitle();
   Uncrunch(ColorGridImage.bytes,
            CellAddress(VideoBuffer, ColorGridImage.column, ColorGridImage.row),

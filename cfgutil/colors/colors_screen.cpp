@@ -55,9 +55,13 @@ constexpr ItemGroup kGroups[] = {
 };
 
 constexpr int16_t kGroupStride = 19;
-constexpr auto kEditColorsMenu =
-    MakeMenuTable<kGroupStride>({"   Edit Colors", " ", "?Edit Screen", "?Pop Up Help",
-                                 "?Main Help Display", "?Directory Screen"});
+// The group menu: its title, a blank line, then the groups by the names they have.
+constexpr auto kEditColorsMenu = [] {
+  MenuLine lines[2 + std::size(kColorItemGroups)] = {{"   Edit Colors"}, {" "}};
+  for (std::size_t i = 0; i < std::size(kColorItemGroups); ++i)
+    lines[2 + i] = {kColorItemGroups[i].name, true};
+  return MakeMenuTable<kGroupStride>(lines);
+}();
 constexpr int kFirstGroupEntry = 3;
 static_assert(std::size(kGroups) == 4);
 
@@ -68,7 +72,6 @@ constexpr auto kColorSetMenu = MakeMenuTable<kSetStride>(
 constexpr int kFirstSetEntry = 3;
 constexpr int kSetCount = 3;
 
-constexpr uint8_t kMenuAttr = 0x07;
 constexpr int16_t kSetMenuColumn = 10, kSetMenuRow = 7;
 constexpr int16_t kGroupMenuColumn = 12, kGroupMenuRow = 8;
 constexpr int16_t kItemMenuColumn = 3, kItemMenuRow = 3;
@@ -92,7 +95,7 @@ void WriteExplanation() {
 void ItemLoop(const ItemGroup& group) {
   int16_t choice;
   do {
-    choice = PopupMenu(kItemMenuColumn, kItemMenuRow, kMenuAttr, group.menu, group.stride);
+    choice = PopupMenu(kItemMenuColumn, kItemMenuRow, kPlainAttr, group.menu, group.stride);
     const int index = choice - kFirstItemEntry;
     if (index >= 0 && index < group.itemCount) {
       const ColorItem& item = group.items[index];
@@ -105,8 +108,8 @@ void ItemLoop(const ItemGroup& group) {
 void GroupLoop() {
   int16_t choice;
   do {
-    choice =
-        PopupMenu(kGroupMenuColumn, kGroupMenuRow, kMenuAttr, kEditColorsMenu.data(), kGroupStride);
+    choice = PopupMenu(kGroupMenuColumn, kGroupMenuRow, kPlainAttr, kEditColorsMenu.data(),
+                       kGroupStride);
     const int index = choice - kFirstGroupEntry;
     if (index >= 0 && index < static_cast<int>(std::size(kGroups))) {
       ItemLoop(kGroups[index]);
@@ -122,7 +125,7 @@ void ColorsScreen() {
   WriteExplanation();
   int16_t choice;
   do {
-    choice = PopupMenu(kSetMenuColumn, kSetMenuRow, kMenuAttr, kColorSetMenu.data(), kSetStride);
+    choice = PopupMenu(kSetMenuColumn, kSetMenuRow, kPlainAttr, kColorSetMenu.data(), kSetStride);
     // Cleared in plain text, so that the rows look as the main menu phase left them.
     pc::Window(1, kExplanationRow, pc::kScreenColumns, pc::kScreenRows);
     pc::TextAttr = kPlainAttr;

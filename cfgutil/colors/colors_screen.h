@@ -1,5 +1,5 @@
-// The colour sets editor, the main menu's "Colors": a set, then a group of the editor's
-// screen elements, then one element, whose colour the picker changes.
+// The colour sets editor: a set, then a group of the editor's screen elements, then one
+// element, whose colour the picker changes.
 #pragma once
 
 namespace cfg {

@@ -17,7 +17,6 @@
 #include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/program.h"
-#include "platform/video.h"
 
 namespace cfg {
 
@@ -30,17 +29,6 @@ constexpr int kFailedEnd = 1;
 
 // The longest name the prompt takes typed; one given on the command line may be longer.
 constexpr std::size_t kMaxTargetName = 255;
-
-// The text modes the utility runs in as it finds them: 40- and 80-column (0-3) and
-// monochrome (7). Any graphics mode is switched to 80-column colour text.
-constexpr uint8_t kTextModes[] = {0, 1, 2, 3, pc::kMonoTextMode};
-
-void EnsureTextMode() {
-  const uint8_t mode = pc::VideoMode();
-  for (uint8_t textMode : kTextModes)
-    if (mode == textMode) return;
-  pc::SetVideoMode(pc::kColorTextMode);
-}
 
 void ResetEverything() {
   ResetScreenLibrary();
@@ -80,7 +68,6 @@ int CfgutilMainWith(const std::optional<std::string>& targetName, const MainMenu
   ResetEverything();
   pc::AddExitProc(CloseTargetFile);
 
-  EnsureTextMode();
   // Running text goes through the video BIOS; the screen library writes screen memory.
   pc::DirectVideo = false;
   const std::string version = ExpectedVersionText();

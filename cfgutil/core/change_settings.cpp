@@ -30,7 +30,8 @@ struct SaveOrder {
   std::string typedName;
   ConfigArea read{};     // the area as the first phase read it
   ConfigArea changed{};  // the area as the lines made it
-  AreaFileState found;   // where the first phase found it, and the file's length then
+  uint32_t foundAt = 0;        // where the first phase found it
+  int64_t foundFileSize = -1;  // and the file's length then
 };
 SaveOrder saveOrder;
 
@@ -61,15 +62,15 @@ int SavePhase() {
     return kRefused;
   }
   if (!check.Ready()) return StartupStatus(check);
-  if (signatureOffset != saveOrder.found.signatureOffset) {
+  if (signatureOffset != saveOrder.foundAt) {
     Say(saveOrder.typedName + ": no longer the file that was read; nothing was written");
     CloseTargetFile();
     return kRefused;
   }
   // The save compares the file with the area as the lines found it, so that what another
   // program saved since then is kept, or the save refused where both changed one part.
-  std::memcpy(areaFile.loadedArea, &saveOrder.read, sizeof areaFile.loadedArea);
-  areaFile.loadedFileSize = saveOrder.found.loadedFileSize;
+  std::memcpy(loadedArea, &saveOrder.read, sizeof loadedArea);
+  loadedFileSize = saveOrder.foundFileSize;
   configArea = saveOrder.changed;
   const bool saved = SaveConfigArea();
   CloseTargetFile();
@@ -83,9 +84,7 @@ int ChangeSettings(std::string_view typedName, const std::vector<std::string>& l
   const StartupCheck check = CheckEditorFile(typedName, FileAccess::kReadOnly, Progress::kSilent);
   if (!check.Ready()) return StartupStatus(check);
   CloseTargetFile();
-  saveOrder = SaveOrder{std::string(typedName), configArea, {}, {}};
-  saveOrder.found.signatureOffset = signatureOffset;
-  saveOrder.found.loadedFileSize = areaFile.loadedFileSize;
+  saveOrder = SaveOrder{std::string(typedName), configArea, {}, signatureOffset, loadedFileSize};
 
   const std::vector<ReportRefusal> refusals = ApplyReportLines(lines);
   for (std::size_t i = 0; i < refusals.size() && i < kRefusalsShown; ++i)

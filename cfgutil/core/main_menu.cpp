@@ -3,6 +3,7 @@
 #include "cfgutil/core/main_menu.h"
 
 #include "cfgutil/area/area_file.h"
+#include "cfgutil/area/area_text.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/colors/colors_screen.h"
@@ -22,8 +23,9 @@
 
 namespace cfg {
 
+namespace {
 // One line each; an editor adds its entry function to its own line.
-extern constexpr MainMenu kMainMenu = {{
+constexpr MainMenuLine kMainMenuLines[] = {
     {"Quorvel Configuration Utility", nullptr, true},
     {" ", nullptr, true},
     {"?    Editor Configuration", CommandsScreen, false},  // the command keys: long layout only
@@ -34,25 +36,22 @@ extern constexpr MainMenu kMainMenu = {{
     {"?    Memory usage", MemoryUsageScreen, true},
     {"?    Defaults", DefaultsScreen, true},
     {"?    Quit/Save", QuitSave, true},
-}};
-static_assert(LinesFit(kMainMenu), "a main menu line longer than its entry");
-
-namespace {
+};
+static_assert(LinesFit(kMainMenuLines), "a main menu line longer than its entry");
 
 constexpr int16_t kMenuColumn = 12;
 constexpr int16_t kMenuRow = 4;
-// The menu's frame ends on row 15 (the title row 4, ten lines and the end entry, then the
-// bottom border). The save prompt writes on row 24 inside a text window of the rows below
-// it, so that the lines of a failed save scroll only that band and leave the menu whole.
-constexpr int kBelowMenuRow = 16;
+// The save prompt writes on row 24 inside a text window of the rows below the menu, so
+// that the lines of a failed save scroll only that band and leave the menu whole.
 constexpr int kPromptRow = 24;
-// Closing this many windows closes every window the utility ever has open at once.
-constexpr int16_t kAllWindows = 10;
 
 // The menu phase as it starts.
 struct MenuPhaseState {
   bool quitRequested = false;  // set by Quit/Save; ends the loop
   MenuEnd end = MenuEnd::Quit;
+  // The first row below the menu's frame: its interior starts on kMenuRow and holds the
+  // lines and the end entry, then comes the bottom border (row 16 for ten lines).
+  int belowMenuRow = kPromptRow;
 };
 MenuPhaseState phase;
 
@@ -62,16 +61,28 @@ void WholeScreenWindow() {
 
 }  // namespace
 
+extern constexpr MainMenu kMainMenu = kMainMenuLines;
+
+MainMenuBytes MakeMainMenuTable(MainMenu lines, AreaLayout layout) {
+  MainMenuBytes table((lines.size() + 1) * kMainMenuStride, 0);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const bool offered = layout == AreaLayout::LongLayout || lines[i].inShortLayout;
+    StoreText(MenuEntry(table, kMainMenuStride, static_cast<int>(i + 1)),
+              offered ? lines[i].text : " ");
+  }
+  return table;
+}
+
 void ResetMainMenu() {
   phase = MenuPhaseState{};
-  changeState = ChangeState{};
+  changesMade = false;
 }
 
 void QuitSave() {
   phase.quitRequested = true;
   if (!changesMade) return;
-  pc::Window(1, kBelowMenuRow, pc::kScreenColumns, pc::kScreenRows);
-  pc::GotoXY(1, kPromptRow - kBelowMenuRow + 1);
+  pc::Window(1, phase.belowMenuRow, pc::kScreenColumns, pc::kScreenRows);
+  pc::GotoXY(1, kPromptRow - phase.belowMenuRow + 1);
   pc::Write("Save changes? (Y/N) ");
   // An extended key beeps once and is no answer: Shift-F6 (59h "Y") or Alt-2 (79h "y")
   // must not write the file.
@@ -81,8 +92,9 @@ void QuitSave() {
   if (lastKey == 'Y') phase.end = SaveConfigArea() ? MenuEnd::Saved : MenuEnd::SaveFailed;
 }
 
-MenuEnd RunMenuPhase(const MainMenu& lines) {
+MenuEnd RunMenuPhase(MainMenu lines) {
   ResetMainMenu();
+  phase.belowMenuRow = kMenuRow + static_cast<int>(lines.size()) + 2;
   // The table the menu shows stays in place for the whole phase: the menu knows its own
   // window again by the table's address.
   const MainMenuBytes MainMenuTable = MakeMainMenuTable(lines, areaLayout);
@@ -93,16 +105,17 @@ MenuEnd RunMenuPhase(const MainMenu& lines) {
   do {
     const int16_t picked =
         PopupMenu(kMenuColumn, kMenuRow, kPlainAttr, MainMenuTable.data(), kMainMenuStride);
-    // A menu whose window could not open answers -1 without reading a key; taking that
-    // for Esc would ask again for ever. The phase ends as a menu without a window does.
-    if (topWindow == nullptr || topWindow->menuTable != MainMenuTable.data()) EndWithoutWindow();
+    // A menu whose window could not open reads no key; asking again would ask for ever.
+    // The phase ends as a menu without a window does.
+    if (picked == kMenuNotOpened) EndWithoutWindow();
     WholeScreenWindow();
-    if (picked >= 1 && picked <= kMainMenuEntries && lines[picked - 1].editor != nullptr)
+    if (picked >= 1 && picked <= static_cast<int>(lines.size()) &&
+        lines[picked - 1].editor != nullptr)
       lines[picked - 1].editor();
     WholeScreenWindow();
   } while (!phase.quitRequested);
 
-  CloseWindows(kAllWindows);
+  CloseWindows(static_cast<int16_t>(windowStack.size()));
   RemoveKeyboardHooks();
   return phase.end;
 }

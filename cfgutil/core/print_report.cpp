@@ -15,6 +15,7 @@
 #include "cfgutil/area/numeric_fields.h"
 #include "cfgutil/area/startup_check.h"
 #include "cfgutil/area/startup_messages.h"
+#include "cfgutil/area/video_modes.h"
 #include "cfgutil/colors/color_items.h"
 #include "cfgutil/core/report_values.h"
 #include "cfgutil/keys/command_rows.h"
@@ -39,18 +40,11 @@ void LayoutSection(std::string& out) {
   Line(out, report_name::kAreaSize, std::to_string(AreaSize()));
 }
 
-// What the editor does with a screen mode; any other value counts as FFh.
-struct ModeMeaning {
-  uint16_t mode;
-  const char* meaning;
-};
-constexpr ModeMeaning kModeMeanings[] = {
-    {0x00FF, "the editor decides"}, {2, "black and white"}, {3, "colour"}, {7, "monochrome"}};
-
+// Any word that is none of the modes counts as FFh.
 std::string ModeText(uint16_t mode) {
-  for (const ModeMeaning& m : kModeMeanings)
-    if (m.mode == mode) return Hex(mode, 4) + " (" + m.meaning + ")";
-  return Hex(mode, 4) + " (unknown, the editor decides)";
+  const VideoModeName* known = FindVideoMode(mode);
+  return Hex(mode, 4) + " (" + (known != nullptr ? known->meaning : "unknown, the editor decides") +
+         ")";
 }
 
 void SettingsSection(std::string& out) {

@@ -5,6 +5,7 @@
 
 #include "cfgutil/keys/key_name.h"
 #include "platform/cp437.h"
+#include "platform/video.h"
 
 namespace cfg {
 namespace {
@@ -81,9 +82,9 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string AttributeText(uint8_t attribute) {
-  std::string text =
-      std::string(kColorNames[attribute & 0x0F]) + " on " + kColorNames[(attribute >> 4) & 0x07];
-  if (attribute & 0x80) text += ", blinking";
+  std::string text = std::string(kColorNames[attribute & pc::kForegroundBits]) + " on " +
+                     kColorNames[(attribute & pc::kBackgroundBits) >> 4];
+  if (attribute & pc::kBlinkBit) text += ", blinking";
   return text;
 }
 

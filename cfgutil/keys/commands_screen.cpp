@@ -40,8 +40,6 @@ constexpr int kSaveQuestionColumn = 17;
 // A duplicate found at leaving shows the first marked row this far below the list's top.
 constexpr int kMarkedRowLine = 9;
 
-constexpr uint8_t kHighlightAttr = 0x70;
-constexpr uint8_t kRekeyAttr = 0x0F;
 constexpr uint8_t kRuleCharacter = 0xC4;  // "─"
 
 constexpr std::string_view kTitle = "Quorvel Editor Commands Installation";
@@ -156,7 +154,7 @@ void MarkAllDuplicates() {
 
 void Restore() {
   ClearPromptLine(kPromptRight);
-  pc::TextAttr = kRekeyAttr;
+  pc::TextAttr = kBrightAttr;
   pc::GotoXY(kRestoreQuestionColumn, kPromptLine);
   if (AskYesNo("Do you want to reset to factory defaults")) {
     for (int n = 1; n <= kCommandCount; ++n) {
@@ -181,7 +179,7 @@ void Rekey() {
     CommandRows[k - 1].duplicate = 0;
     if (k != current) other = k;
   }
-  DrawRowIn(current, kRekeyAttr);
+  DrawRowIn(current, kBrightAttr);
   StoreText(SlotOf(current), CaptureKey(current - screen.topRow + 1));
 
   bool duplicateFound = false;
@@ -278,7 +276,7 @@ void PutBackSlot(int row) {
 std::span<const uint8_t> LoadedSlotOf(int row) {
   const std::size_t group = offsetof(ConfigArea, commandKeys) +
                             sizeof(CommandKeyGroup) * (CommandRows[row - 1].command - 1u);
-  return {areaFile.loadedArea + group + offsetof(CommandKeyGroup, keySlot),
+  return {loadedArea + group + offsetof(CommandKeyGroup, keySlot),
           sizeof(CommandKeyGroup::keySlot)};
 }
 
@@ -304,7 +302,7 @@ void ShowFirstDuplicate(int row) {
   DrawList();
   DrawRowIn(screen.currentRow, kHighlightAttr);
   ClearPromptLine(kPromptRight);
-  pc::TextAttr = kRekeyAttr;
+  pc::TextAttr = kBrightAttr;
   WriteRightAligned(kDuplicateMessage, kDuplicateField);
   // The key that ends the message is the screen's next key.
   while (!pc::KeyPressed()) {
@@ -323,7 +321,7 @@ bool Leave() {
   }
   if (!changed) return true;
   ClearPromptLine(kPromptRight);
-  pc::TextAttr = kRekeyAttr;
+  pc::TextAttr = kBrightAttr;
   pc::GotoXY(kSaveQuestionColumn, kPromptLine);
   if (!AskYesNo("Do you want to save the changes made")) {
     for (int row = 1; row <= kCommandCount; ++row) PutBackSlot(row);

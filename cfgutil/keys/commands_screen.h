@@ -1,6 +1,6 @@
 // The editor commands installation screen: the 65 editor commands with their factory and
 // current keys, re-keying one, restoring the factory keys, and leaving with the change and
-// duplicate checks. The main menu's "Editor Configuration" runs it (long layout only).
+// duplicate checks. Only the long layout holds the command keys.
 #pragma once
 
 namespace cfg {

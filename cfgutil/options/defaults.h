@@ -3,7 +3,8 @@
 
 namespace cfg {
 
-// Main menu line 9, "Defaults". Always counts as a change, whatever the answer.
+// Opens a window over the screen, asks whether colours are reset at the end of ANSI files,
+// stores the answer and closes the window. Always counts as a change, whatever the answer.
 void DefaultsScreen();
 
 }  // namespace cfg

@@ -9,7 +9,9 @@
 
 namespace cfg {
 
-// Main menu line 7, "Help Directory" (long layout only).
+// Shows the stored directory and reads a new one until it fits, then stores it in helpPath;
+// an empty line keeps what is stored. The short layout has no helpPath, so only the long
+// one offers this screen.
 void HelpDirectoryScreen();
 
 // What a typed line makes of helpPath.

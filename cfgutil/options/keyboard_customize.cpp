@@ -7,7 +7,6 @@
 
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
-#include "cfgutil/area/numeric_fields.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/screen.h"
@@ -157,7 +156,8 @@ void TestCodes() {
 }  // namespace
 
 bool CanLearnScanCode(uint8_t code) {
-  return code >= kLowestMakeCode && code <= kHighestMakeCode && !IsModifierMake(code);
+  // A make code is 01h..7Fh: bit 7 of a keyboard code marks a release.
+  return code != 0 && (code & pc::kBreakBit) == 0 && !IsModifierMake(code);
 }
 
 void KeyboardScreen() {

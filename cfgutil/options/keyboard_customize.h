@@ -6,7 +6,9 @@
 
 namespace cfg {
 
-// Main menu line 4, "Keyboard customize".
+// Explains the keys, captures the two make codes while Ctrl is held, stores them in the
+// area and lets the user try them until Enter; Esc at its first prompt leaves the codes as
+// they were.
 void KeyboardScreen();
 
 // Whether the capture can learn this code for CTRL-UP or CTRL-DOWN: a make code (01h..7Fh)

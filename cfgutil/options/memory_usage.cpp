@@ -2,6 +2,8 @@
 // and the two number prompts, which read again in silence until a number in range comes.
 #include "cfgutil/options/memory_usage.h"
 
+#include <iterator>
+
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/numeric_fields.h"
@@ -31,42 +33,36 @@ constexpr const char* kExplanation[] = {
     "Current Allocation is:",
 };
 
-constexpr uint8_t kEmphasisAttr = kPlainAttr | kIntensityBit;
 // The "(using ..." column of the allocation lines, in the text window (screen column 47).
 constexpr int kBytesColumn = 45;
 // A number is typed in at most this many characters: "-32768" fits.
 constexpr std::size_t kLongestNumber = 6;
 
-// One of the two settings: its line in the allocation, its prompt, its range, step and
-// bytes per unit. The area's words stand at odd offsets of the packed record, so they are
-// read and written by name, never through a reference.
+// One of the two settings: its line in the allocation, its prompt, and its field (place,
+// range, step and bytes per unit).
 struct MemorySetting {
   const char* label;
   const char* prompt;
   const NumericField& field;
-  uint16_t (*read)();
-  void (*write)(uint16_t);
 };
-const MemorySetting kSettings[] = {
-    {"    Video Screen Page Layers:  ", "Enter number of page layers (1-8): ", kPageLayersField,
-     [] { return configArea.pageLayers; }, [](uint16_t n) { configArea.pageLayers = n; }},
+constexpr MemorySetting kSettings[] = {
+    {"    Video Screen Page Layers:  ", "Enter number of page layers (1-8): ", kPageLayersField},
     {"    Animation Entry Space:     ", "Enter number animation entries (200-16000): ",
-     kAnimationEntriesField, [] { return configArea.animationEntries; },
-     [](uint16_t n) { configArea.animationEntries = n; }},
+     kAnimationEntriesField},
 };
 
 // The stored word is shown as the unsigned number it is, and its bytes counted in 32 bits:
 // 8 layers take 65536 bytes, and a hand-patched 65535 layers still shows its true size.
 void WriteAllocationLine(const MemorySetting& line) {
-  const uint16_t value = line.read();
+  const uint16_t value = ValueOf(configArea, line.field);
   pc::TextAttr = kPlainAttr;
   pc::Write(line.label);
-  pc::TextAttr = kEmphasisAttr;
+  pc::TextAttr = kBrightAttr;
   pc::WriteNumber(value);
   pc::GotoXY(kBytesColumn, pc::WhereY());
   pc::TextAttr = kPlainAttr;
   pc::Write("(using ");
-  pc::TextAttr = kEmphasisAttr;
+  pc::TextAttr = kBrightAttr;
   pc::WriteNumber(static_cast<long>(uint32_t{value} * line.field.unitBytes));
   pc::TextAttr = kPlainAttr;
   pc::Write(" bytes)");
@@ -112,8 +108,9 @@ void MemoryUsageScreen() {
   pc::Window(3, 2, 78, 24);
   for (const char* line : kExplanation) pc::WriteLn(line);
 
-  const uint16_t layersOnEntry = configArea.pageLayers;
-  const uint16_t entriesOnEntry = configArea.animationEntries;
+  uint16_t onEntry[std::size(kSettings)];
+  for (std::size_t i = 0; i < std::size(kSettings); ++i)
+    onEntry[i] = ValueOf(configArea, kSettings[i].field);
   // The lower area starts on the row below "Current Allocation is:" and is drawn anew on
   // every pass.
   const int lowerTop = pc::CurrentWindow().top + pc::WhereY() - 1;
@@ -127,11 +124,12 @@ void MemoryUsageScreen() {
     if (!AskYesNo("Do you wish to change anything")) break;
     pc::GotoXY(1, pc::WhereY());
     pc::ClrEol();
-    for (const MemorySetting& setting : kSettings) setting.write(ReadNumber(setting));
+    for (const MemorySetting& setting : kSettings)
+      StoreValue(configArea, setting.field, ReadNumber(setting));
   }
 
-  if (configArea.pageLayers != layersOnEntry || configArea.animationEntries != entriesOnEntry)
-    changesMade = true;
+  for (std::size_t i = 0; i < std::size(kSettings); ++i)
+    if (ValueOf(configArea, kSettings[i].field) != onEntry[i]) changesMade = true;
   CloseWindows(1);
 }
 

@@ -7,7 +7,8 @@
 
 namespace cfg {
 
-// Main menu line 8, "Memory usage".
+// Shows the allocation with the bytes each part takes, and on Y reads both numbers, each
+// until it lies in its range, raised to its step.
 void MemoryUsageScreen();
 
 // A typed number: optional leading blanks, an optional sign and decimal digits, nothing

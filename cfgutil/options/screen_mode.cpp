@@ -4,11 +4,14 @@
 #include "cfgutil/options/screen_mode.h"
 
 #include <array>
+#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "cfgutil/area/area_text.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/area/video_modes.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/menu.h"
 #include "cfgutil/screen/screen.h"
@@ -20,47 +23,39 @@
 namespace cfg {
 namespace {
 
-// The word the editor reads at +68: FFh (stored FFh 00h) lets it decide when it starts.
-constexpr uint16_t kDefaultMode = 0x00FF;
-
-struct ModeName {
-  uint16_t mode;
-  const char* name;  // as the current-setting entry shows it
-};
-constexpr ModeName kModeNames[] = {
-    {2, "Black & White"},
-    {3, "Color"},
-    {7, "Monochrome"},
-};
-constexpr const char kDefaultModeName[] = "Default Mode";
-
-constexpr int kMenuStride = 31;
-constexpr int kCurrentSettingEntry = 3;
-constexpr auto kScreenModeMenu = MakeMenuTable<kMenuStride>({
-    "Set Initial Screen Mode",
-    " ",
-    "",  // the current setting, filled in before the menu is shown
-    " ",
-    "?  Default",
-    "?  Black and white",
-    "?  Color",
-    "?  Monochrome",
-});
-std::array<uint8_t, kScreenModeMenu.size()> ScreenModeMenu = kScreenModeMenu;
-
-// What each selectable entry stores, and whether that mode can run on a colour adapter,
-// which is where snow shows.
+// The menu's selectable entries: what each shows and stores, and whether that mode can run
+// on a colour adapter, which is where snow shows.
 struct ModeChoice {
-  int16_t entry;
+  const char* entry;
   uint16_t mode;
   bool asksSnow;
 };
 constexpr ModeChoice kModeChoices[] = {
-    {5, kDefaultMode, true},
-    {6, 2, true},
-    {7, 3, true},
-    {8, 7, false},
+    {"?  Default", kDefaultVideoMode, true},
+    {"?  Black and white", 2, true},
+    {"?  Color", 3, true},
+    {"?  Monochrome", 7, false},
 };
+
+// The title, the current setting between two blank lines, then the choices.
+constexpr const char* kMenuHead[] = {
+    "Set Initial Screen Mode",
+    " ",
+    "",  // the current setting, filled in before the menu is shown
+    " ",
+};
+constexpr int kCurrentSettingEntry = 3;
+constexpr int kFirstChoiceEntry = std::size(kMenuHead) + 1;
+
+constexpr int kMenuStride = 31;
+constexpr auto kScreenModeMenu = [] {
+  const char* entries[std::size(kMenuHead) + std::size(kModeChoices)] = {};
+  for (std::size_t i = 0; i < std::size(kMenuHead); ++i) entries[i] = kMenuHead[i];
+  for (std::size_t i = 0; i < std::size(kModeChoices); ++i)
+    entries[std::size(kMenuHead) + i] = kModeChoices[i].entry;
+  return MakeMenuTable<kMenuStride>(entries);
+}();
+std::array<uint8_t, kScreenModeMenu.size()> ScreenModeMenu = kScreenModeMenu;
 
 constexpr const char* kExplanation[] = {
     "Quorvel allows monochrome and CGA users with black & white monitors to see",
@@ -76,19 +71,12 @@ constexpr int kExplanationRow = 19;
 // The snow question writes one cell a pass into the first 40 cells of row 1: a bright blank,
 // which shows nothing but keeps screen memory busy.
 constexpr int kSnowCells = 40;
-constexpr uint8_t kSnowAttr = 0x0F;
-
-const char* NameOf(uint16_t videoMode) {
-  for (const ModeName& m : kModeNames)
-    if (m.mode == videoMode) return m.name;
-  return kDefaultModeName;
-}
 
 void FillCurrentSetting(uint16_t videoMode) {
-  const std::string text = std::string("Current setting: ") + NameOf(videoMode);
-  uint8_t* entry = ScreenModeMenu.data() + (kCurrentSettingEntry - 1) * kMenuStride;
-  entry[0] = static_cast<uint8_t>(text.size());  // at most 30: "... Black & White"
-  for (std::size_t i = 0; i < text.size(); ++i) entry[1 + i] = static_cast<uint8_t>(text[i]);
+  const std::string text =
+      std::string("Current setting: ") + FindVideoMode(NormalisedVideoMode(videoMode))->settingName;
+  // At most 30 characters: "Current setting: Black & White".
+  StoreText(MenuEntry(ScreenModeMenu, kMenuStride, kCurrentSettingEntry), text);
 }
 
 // Asks about snow; false when the user left with Esc, else snowCheck holds the answer.
@@ -104,7 +92,7 @@ bool AskSnow() {
     }
     uint8_t* cell = CellAddress(VideoBuffer, counter + 1, 1);
     cell[0] = ' ';
-    cell[1] = kSnowAttr;
+    cell[1] = kBrightAttr;
     counter = (counter + 1) % kSnowCells;
     // The key test is a poll point that waits a few milliseconds when nothing is typed,
     // so the loop leaves the host processor idle.
@@ -127,9 +115,7 @@ bool AskSnow() {
 }  // namespace
 
 uint16_t NormalisedVideoMode(uint16_t videoMode) {
-  for (const ModeName& m : kModeNames)
-    if (m.mode == videoMode) return videoMode;
-  return kDefaultMode;
+  return FindVideoMode(videoMode) != nullptr ? videoMode : kDefaultVideoMode;
 }
 
 void ScreenModeScreen() {
@@ -148,12 +134,12 @@ void ScreenModeScreen() {
   pc::ClrScr();
   CloseWindows(1);
 
-  for (const ModeChoice& choice : kModeChoices) {
-    if (choice.entry != picked) continue;
-    if (choice.asksSnow && !AskSnow()) return;
-    configArea.videoMode = choice.mode;
-    changesMade = true;
-  }
+  const int index = picked - kFirstChoiceEntry;
+  if (index < 0 || index >= static_cast<int>(std::size(kModeChoices))) return;
+  const ModeChoice& choice = kModeChoices[index];
+  if (choice.asksSnow && !AskSnow()) return;
+  configArea.videoMode = choice.mode;
+  changesMade = true;
 }
 
 }  // namespace cfg

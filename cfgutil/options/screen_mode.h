@@ -6,7 +6,8 @@
 
 namespace cfg {
 
-// Main menu line 5, "Screen mode".
+// Shows the current mode in a menu of the four choices and stores the one picked; for a mode
+// that runs on a colour adapter it first asks about snow (Esc there stores nothing).
 void ScreenModeScreen();
 
 // The stored mode as this editor keeps it: 2, 3 and 7 stay, every other word (0207h

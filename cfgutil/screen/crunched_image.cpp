@@ -12,9 +12,6 @@ uint8_t RemapTable[32] = {};
 
 namespace {
 
-constexpr uint8_t kBlinkBit = 0x80;
-constexpr uint8_t kBackgroundBits = 0x70;
-
 // Positions are byte offsets from the start of screen memory, kept wide and signed so that
 // a start cell anywhere, a run of new lines or a long run cannot wrap them round into the
 // screen again.
@@ -80,8 +77,9 @@ void UncrunchMapped(const uint8_t* image, uint8_t* destination, uint16_t length,
 
 void SetRemap(uint16_t slot, uint8_t attribute) {
   if (slot >= 16) return;
-  RemapTable[slot] = attribute & 0x0F;
-  RemapTable[slot + 16] = static_cast<uint8_t>(kCodeBackground + ((attribute >> 4) & 0x07));
+  RemapTable[slot] = attribute & kForegroundBits;
+  RemapTable[slot + 16] =
+      static_cast<uint8_t>(kCodeBackground + ((attribute & kBackgroundBits) >> 4));
 }
 
 }  // namespace cfg

@@ -14,7 +14,6 @@ constexpr uint8_t kCodeNewLine = 24;     // down one row, back to the first line
 constexpr uint8_t kCodeSpaceRun = 25;    // 25, n: n + 1 spaces
 constexpr uint8_t kCodeCharRun = 26;     // 26, n, c: n + 1 copies of c
 constexpr uint8_t kCodeBlink = 27;       // toggles the blink bit
-constexpr uint8_t kFirstLiteral = 28;
 
 // A stored picture: its stream, the stream's length in bytes (argument bytes included; the
 // stream has no terminator) and the cell (column, row from 1) where its first line starts.

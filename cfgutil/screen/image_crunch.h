@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "cfgutil/screen/crunched_image.h"
+#include "platform/cp437.h"
 
 namespace cfg::crunch {
 
@@ -187,23 +188,12 @@ constexpr ColourKey kSampleKeys[] = {{'0', 0, 0}, {'1', 1, 1}, {'2', 2, 2},
                                      {'3', 3, 3}, {'4', 4, 4}, {'5', 5, 5},
                                      {'6', 6, 6}, {'7', 7, 7}, {'Y', 14, 0}};
 
-// The code page 437 glyphs the pictures use beyond ASCII.
-struct Glyph {
-  char32_t unicode;
-  uint8_t code;
-};
-constexpr Glyph kGlyphs[] = {
-    {U'─', 0xC4}, {U'│', 0xB3}, {U'┌', 0xDA}, {U'┐', 0xBF}, {U'└', 0xC0}, {U'┘', 0xD9},
-    {U'►', 0x10}, {U'♦', 0x04}, {U'▲', 0x1E}, {U'▄', 0xDC}, {U'▀', 0xDF},
-};
-
+// The code page 437 code of a character of the picture's text.
 constexpr uint8_t GlyphCode(char32_t unicode) {
-  if (unicode >= 0x20 && unicode < 0x7F) return static_cast<uint8_t>(unicode);
-  for (const Glyph& g : kGlyphs) {
-    if (g.unicode == unicode) return g.code;
-  }
-  PictureError("a character with no glyph in the table");
-  return 0;
+  uint8_t code = 0;
+  if (!pc::UnicodeToCp437(unicode, &code))
+    PictureError("a character code page 437 has no glyph for");
+  return code;
 }
 
 // The next character of UTF-8 text at i (one to three bytes), moving i past it.

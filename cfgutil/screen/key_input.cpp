@@ -8,22 +8,26 @@
 
 namespace cfg {
 
-KeyInputState keyInput;
+// Its start value stands in ResetKeyInput, which runs once as the program loads.
+uint8_t lastKey;
 
 namespace {
+// Set while the code of the extended key that GetKey just delivered as 0 still waits.
+bool extendedCodeWaiting;
+
 // After GetKey delivered an extended key as 0, reads the code waiting behind it and drops
 // it, for prompts where only a plain key is an answer: Shift-F6 is 59h "Y" and Alt-F7 6Eh
 // "n", but neither is a yes or a no. Does nothing after any other key.
 void DropExtendedCode() {
-  if (!keyInput.extendedCodeWaiting) return;
+  if (!extendedCodeWaiting) return;
   pc::ReadKey();
-  keyInput.extendedCodeWaiting = false;
+  extendedCodeWaiting = false;
 }
 }  // namespace
 
 void GetKey() {
   const char key = pc::ReadKey();
-  keyInput.extendedCodeWaiting = key == 0;
+  extendedCodeWaiting = key == 0;
   if (key == kEscKey && pc::KeyPressed()) {
     // An Esc with another key right behind it counts as no key. The whole key behind it
     // is dropped: for an extended key that is its 00h and its scan code, so no stray
@@ -67,7 +71,12 @@ std::string IntToText(int16_t n) {
 }
 
 void ResetKeyInput() {
-  keyInput = KeyInputState{};
+  lastKey = kEnterKey;
+  extendedCodeWaiting = false;
 }
+
+namespace {
+[[maybe_unused]] const bool keyInputAtStart = (ResetKeyInput(), true);
+}  // namespace
 
 }  // namespace cfg

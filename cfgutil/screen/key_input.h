@@ -12,18 +12,11 @@ namespace cfg {
 constexpr char kEnterKey = 0x0D;
 constexpr char kEscKey = 0x1B;
 
-// What the key reader keeps between reads, as a run starts with it.
-struct KeyInputState {
-  // The key last delivered by GetKey: upper case; 0 for an extended key (whose scan code
-  // the next GetKey delivers as a character) and for an Esc with another key right behind
-  // it. Not 0 before the key reader first delivers 0, so a question asked before any
-  // key was read does not take the start for an extended key.
-  uint8_t lastKey = kEnterKey;
-  // Set while the code of the extended key that GetKey just delivered as 0 still waits.
-  bool extendedCodeWaiting = false;
-};
-extern KeyInputState keyInput;
-inline uint8_t& lastKey = keyInput.lastKey;
+// The key last delivered by GetKey: upper case; 0 for an extended key (whose scan code the
+// next GetKey delivers as a character) and for an Esc with another key right behind it.
+// Enter (not 0) before the key reader first delivers a key, so a question asked before any
+// key was read does not take the start for an extended key.
+extern uint8_t lastKey;
 
 // Reads one key into lastKey. The upper-casing applies to an extended key's code as well,
 // when the next GetKey delivers it as a character: Ctrl+Left (73h "s") reads as 53h, the

@@ -1,12 +1,15 @@
 // Pop-up menus over fixed-stride tables of length-prefixed entries: a framed window sized
 // to the entries, a highlight bar moved by Up and Down, hot letters, Enter and Esc. The
-// menu's state lives in its window's record.
+// menu's state (MenuState, windows.h) lives in its window's record.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
+
+#include "cfgutil/area/area_text.h"
 
 namespace cfg {
 
@@ -16,10 +19,19 @@ namespace menu_detail {
 void EntryTooLongForStride();
 }  // namespace menu_detail
 
-// A menu table: entries of Stride bytes, each a length byte and up to Stride - 1 characters;
-// a first character "?" marks a selectable entry whose hot key is its first non-blank
-// character after the "?". Ends with an entry of length 0 followed by a zero byte.
-// Build tables as constant data: constexpr auto kTable = MakeMenuTable<30>({"Title", ...});
+// A menu table: entries of Stride bytes, each a length-prefixed text (area_text.h) of up to
+// Stride - 1 characters; a first character "?" marks a selectable entry whose hot key is its
+// first non-blank character after the "?". Ends with an entry of length 0 followed by a zero
+// byte. Build tables as constant data: constexpr auto kTable = MakeMenuTable<30>({"Title", ...});
+
+// Entry number (from 1) of a table with entries of stride bytes, as a field.
+constexpr std::span<uint8_t> MenuEntry(std::span<uint8_t> table, std::size_t stride, int number) {
+  return table.subspan(static_cast<std::size_t>(number - 1) * stride, stride);
+}
+constexpr std::span<const uint8_t> MenuEntry(const uint8_t* table, std::size_t stride, int number) {
+  return {table + static_cast<std::size_t>(number - 1) * stride, stride};
+}
+
 template <std::size_t Stride, std::size_t N>
 constexpr std::array<uint8_t, Stride*(N + 1)> MakeMenuTable(const char* const (&entries)[N]) {
   static_assert(Stride >= 2, "an entry needs its length byte and the zero behind the end");
@@ -27,21 +39,46 @@ constexpr std::array<uint8_t, Stride*(N + 1)> MakeMenuTable(const char* const (&
   for (std::size_t i = 0; i < N; ++i) {
     const std::string_view text = entries[i];
     if (text.size() > Stride - 1 || text.size() > 255) menu_detail::EntryTooLongForStride();
-    table[i * Stride] = static_cast<uint8_t>(text.size());
-    for (std::size_t k = 0; k < text.size(); ++k)
-      table[i * Stride + 1 + k] = static_cast<uint8_t>(text[k]);
+    StoreText(MenuEntry(table, Stride, static_cast<int>(i + 1)), text);
+  }
+  return table;
+}
+
+// What PopupMenu answers besides an entry number (from 1).
+constexpr int16_t kMenuEscaped = -1;    // Esc
+constexpr int16_t kMenuNotOpened = -2;  // no window could open: no screen, or too big for it
+
+// An entry as a record: its text, and whether it is selectable (stored behind the "?").
+struct MenuLine {
+  std::string_view text;
+  bool selectable = false;
+};
+
+template <std::size_t Stride, std::size_t N>
+constexpr std::array<uint8_t, Stride*(N + 1)> MakeMenuTable(const MenuLine (&lines)[N]) {
+  static_assert(Stride >= 2, "an entry needs its length byte and the zero behind the end");
+  std::array<uint8_t, Stride*(N + 1)> table{};
+  for (std::size_t i = 0; i < N; ++i) {
+    char text[Stride] = {};
+    std::size_t length = 0;
+    if (lines[i].selectable) text[length++] = '?';
+    for (char c : lines[i].text) {
+      if (length >= Stride - 1 || length >= 255) menu_detail::EntryTooLongForStride();
+      text[length++] = c;
+    }
+    StoreText(MenuEntry(table, Stride, static_cast<int>(i + 1)), {text, length});
   }
   return table;
 }
 
 // Shows the menu with its interior's top-left at column, row (drawing it unless the top
-// window already shows this very table) and runs it: the entry number picked, or -1 for Esc.
-// The window stays open; the caller closes it.
+// window already shows this very table) and runs it: the entry number picked, kMenuEscaped,
+// or kMenuNotOpened without reading a key. The window stays open; the caller closes it.
 int16_t PopupMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table,
                   int16_t stride);
 // Opens the menu's window and draws its entries; the first entry becomes current.
 void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* table, int16_t stride);
-// Runs the menu of topWindow until Enter, Esc or a hot key. With no window open it writes
+// Runs the menu of the top window until Enter, Esc or a hot key. With no window open it writes
 // "N_W" and ends the program; with no selectable entry, "N_O".
 int16_t RunMenu();
 // What RunMenu does without a window: writes "N_W" and ends the program.

@@ -11,7 +11,9 @@
 
 namespace cfg {
 
-ScreenAddress screenAddress;
+// None until the start-up chooses it (ResetScreenLibrary puts that back).
+uint8_t* VideoBuffer;
+uint16_t videoSegment;
 
 namespace {
 // Code page 437 single-line box characters.

@@ -7,22 +7,27 @@
 #include <span>
 #include <string_view>
 
+#include "platform/video.h"
+
 namespace cfg {
 
-// Attribute bits: foreground 0-2, intensity 3, background 4-6, blink 7. 07h is light grey
-// on black, the plain text of every screen; OR-ing in the intensity bit gives emphasis.
-constexpr uint8_t kPlainAttr = 0x07;
-constexpr uint8_t kIntensityBit = 0x08;
+// The attributes of the utility's screens by their role, in this one place. Light grey on
+// black is the plain text of every screen, its windows and its menus; with the intensity
+// bit it is the emphasis: hot letters, titles, the numbers of the allocation, the key being
+// set. The bits of an attribute byte are the PC's (platform/video.h).
+using pc::kBackgroundBits;
+using pc::kBlinkBit;
+using pc::kForegroundBits;
+using pc::kIntensityBit;
+constexpr uint8_t kPlainAttr = pc::kLightGreyOnBlack;
+constexpr uint8_t kBrightAttr = kPlainAttr | kIntensityBit;  // 0Fh
+// Black on light grey: the plain text with its colours traded, as a highlight bar shows it.
+constexpr uint8_t kHighlightAttr = 0x70;
 
 // Screen memory of the mode in force at start-up: B000h in mode 7, B800h in every other
 // mode. Null until the start-up chooses it; windows refuse to open while it is null.
-struct ScreenAddress {
-  uint8_t* videoBuffer = nullptr;
-  uint16_t videoSegment = 0;
-};
-extern ScreenAddress screenAddress;
-inline uint8_t*& VideoBuffer = screenAddress.videoBuffer;
-inline uint16_t& videoSegment = screenAddress.videoSegment;
+extern uint8_t* VideoBuffer;
+extern uint16_t videoSegment;
 
 // Chooses VideoBuffer and videoSegment from the current video mode.
 void SelectVideoBuffer();

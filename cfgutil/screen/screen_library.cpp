@@ -11,7 +11,8 @@ namespace cfg {
 
 void ResetScreenLibrary() {
   DiscardWindows();
-  screenAddress = ScreenAddress{};
+  VideoBuffer = nullptr;
+  videoSegment = 0;
   ResetKeyInput();
   ForgetKeyboardHooks();
   std::memset(RemapTable, 0, sizeof RemapTable);

@@ -11,8 +11,7 @@
 
 namespace cfg {
 
-PopupWindow* firstWindow = nullptr;
-PopupWindow* topWindow = nullptr;
+std::vector<PopupWindow> windowStack;
 
 namespace {
 // The saved rectangle: the interior and its one-cell frame.
@@ -31,93 +30,68 @@ void CopyRect(uint8_t* screenCell, uint8_t* buffer, const PopupWindow& w, bool t
       std::memcpy(line, saved, rowBytes);
   }
 }
-
-void Free(PopupWindow* w) {
-  delete[] w->savedCells;
-  delete w;
-}
 }  // namespace
 
-void OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t attribute) {
+PopupWindow* TopWindow() {
+  return windowStack.empty() ? nullptr : &windowStack.back();
+}
+
+bool OpenWindow(int16_t left, int16_t top, int16_t right, int16_t bottom, uint8_t attribute) {
   if (VideoBuffer == nullptr) {
     pc::WriteLn("Screen not initialized.");
-    return;
+    return false;
   }
   // The frame must lie on the screen too; anything else would save and draw outside
   // screen memory, so such a window is not opened.
   if (left < 2 || right > pc::kScreenColumns - 1 || left > right || top < 2 ||
       bottom > pc::kScreenRows - 1 || top > bottom)
-    return;
+    return false;
 
-  auto* w = new PopupWindow{};
-  w->cursorX = static_cast<int16_t>(pc::WhereX());
-  w->cursorY = static_cast<int16_t>(pc::WhereY());
-  w->savedAttr = pc::TextAttr;
-  w->left = left;
-  w->top = top;
-  w->width = static_cast<int16_t>(right - left + 1);
-  w->height = static_cast<int16_t>(bottom - top + 1);
-  w->savedSize = static_cast<uint16_t>((w->height + 2) * (w->width + 2) * 2);
-  w->savedCells = new uint8_t[w->savedSize];
+  PopupWindow w{};
+  w.cursorX = static_cast<int16_t>(pc::WhereX());
+  w.cursorY = static_cast<int16_t>(pc::WhereY());
+  w.savedAttr = pc::TextAttr;
+  w.left = left;
+  w.top = top;
+  w.width = static_cast<int16_t>(right - left + 1);
+  w.height = static_cast<int16_t>(bottom - top + 1);
+  w.savedCells.resize(static_cast<std::size_t>((w.height + 2) * (w.width + 2) * 2));
 
-  if (firstWindow == nullptr) {
-    firstWindow = w;
-  } else {
-    PopupWindow* last = firstWindow;
-    while (last->next != nullptr) last = last->next;
-    last->next = w;
-  }
-
-  uint8_t* origin = SavedOrigin(VideoBuffer, *w);
-  CopyRect(origin, w->savedCells, *w, true);
-  DrawFrame(origin, attribute, static_cast<uint16_t>(w->width + 1),
-            static_cast<uint16_t>(w->height));
+  uint8_t* origin = SavedOrigin(VideoBuffer, w);
+  CopyRect(origin, w.savedCells.data(), w, true);
+  DrawFrame(origin, attribute, static_cast<uint16_t>(w.width + 1), static_cast<uint16_t>(w.height));
+  windowStack.push_back(std::move(w));
   pc::Window(left, top, right, bottom);
   pc::TextAttr = attribute;
-  topWindow = w;
+  return true;
 }
 
 void CloseWindows(int16_t count) {
-  if (count < 1 || firstWindow == nullptr) return;
+  if (count < 1 || windowStack.empty()) return;
 
   std::array<uint8_t, pc::kScreenBytes> snapshot;
   std::memcpy(snapshot.data(), VideoBuffer, snapshot.size());
-  bool closedAny = false;
 
-  for (int pass = 0; pass < count && firstWindow != nullptr; ++pass) {
-    PopupWindow* previous = nullptr;
-    PopupWindow* closing = firstWindow;
-    while (closing->next != nullptr) {
-      previous = closing;
-      closing = closing->next;
-    }
-    if (previous == nullptr) {
-      firstWindow = nullptr;
-      topWindow = nullptr;
-      pc::Window(1, 1, pc::kScreenColumns, pc::kScreenRows);
+  for (int pass = 0; pass < count && !windowStack.empty(); ++pass) {
+    PopupWindow& closing = windowStack.back();
+    pc::TextAttr = closing.savedAttr;
+    CopyRect(SavedOrigin(snapshot.data(), closing), closing.savedCells.data(), closing, false);
+    const int16_t cursorX = closing.cursorX, cursorY = closing.cursorY;
+    windowStack.pop_back();
+    if (const PopupWindow* below = TopWindow()) {
+      pc::Window(below->left, below->top, below->left + below->width - 1,
+                 below->top + below->height - 1);
     } else {
-      previous->next = nullptr;
-      topWindow = previous;
-      pc::Window(previous->left, previous->top, previous->left + previous->width - 1,
-                 previous->top + previous->height - 1);
+      pc::Window(1, 1, pc::kScreenColumns, pc::kScreenRows);
     }
-    pc::TextAttr = static_cast<uint8_t>(closing->savedAttr);
-    pc::GotoXY(closing->cursorX, closing->cursorY);
-    CopyRect(SavedOrigin(snapshot.data(), *closing), closing->savedCells, *closing, false);
-    Free(closing);
-    closedAny = true;
+    pc::GotoXY(cursorX, cursorY);
   }
 
-  if (closedAny) CopyToScreen(snapshot.data(), VideoBuffer, pc::kScreenBytes);
+  CopyToScreen(snapshot.data(), VideoBuffer, pc::kScreenBytes);
 }
 
 void DiscardWindows() {
-  while (firstWindow != nullptr) {
-    PopupWindow* next = firstWindow->next;
-    Free(firstWindow);
-    firstWindow = next;
-  }
-  topWindow = nullptr;
+  windowStack.clear();
 }
 
 }  // namespace cfg

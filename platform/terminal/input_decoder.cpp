@@ -19,9 +19,9 @@ struct Key {
 constexpr Key kUp{kScanUp, true}, kDown{kScanDown, true}, kRight{kScanRight, true},
     kLeft{kScanLeft, true}, kHome{kScanHome, true}, kEnd{kScanEnd, true}, kPgUp{kScanPgUp, true},
     kPgDn{kScanPgDn, true}, kIns{kScanIns, true}, kDel{kScanDel, true};
-constexpr Key kKeypad5{0x4C, false};
+constexpr Key kKeypad5{kScanPad5, false};
 // Pause with Ctrl is the PC's Break key (E0h 46h), and the kitty protocol's report of it.
-constexpr Key kBreakKey{0x46, true};
+constexpr Key kBreakKey{kScanScrollLock, true};
 constexpr std::string_view kCtrlBreakReport = "\x1b[57362;5u";
 
 constexpr Key F(int n) {
@@ -50,13 +50,15 @@ struct KeypadKey {
   char typed;  // for a key the PC's keypad does not have
 };
 constexpr KeypadKey kKeypadKeys[] = {
-    {'j', {0x37, false}, 0}, {'k', {0x4E, false}, 0}, {'m', {0x4A, false}, 0},
-    {'o', {0x35, true}, 0},  {'M', {kScanEnter, true}, 0},
-    {'p', {0x52, false}, 0}, {'q', {0x4F, false}, 0}, {'r', {0x50, false}, 0},
-    {'s', {0x51, false}, 0}, {'t', {0x4B, false}, 0}, {'u', {0x4C, false}, 0},
-    {'v', {0x4D, false}, 0}, {'w', {0x47, false}, 0}, {'x', {0x48, false}, 0},
-    {'y', {0x49, false}, 0}, {'n', {0x53, false}, 0}, {'X', {0, false}, '='},
-    {'l', {0, false}, ','},
+    {'j', {kScanPadStar, false}, 0},  {'k', {kScanPadPlus, false}, 0},
+    {'m', {kScanPadMinus, false}, 0}, {'o', {kScanSlash, true}, 0},
+    {'M', {kScanEnter, true}, 0},     {'p', {kScanIns, false}, 0},
+    {'q', {kScanEnd, false}, 0},      {'r', {kScanDown, false}, 0},
+    {'s', {kScanPgDn, false}, 0},     {'t', {kScanLeft, false}, 0},
+    {'u', {kScanPad5, false}, 0},     {'v', {kScanRight, false}, 0},
+    {'w', {kScanHome, false}, 0},     {'x', {kScanUp, false}, 0},
+    {'y', {kScanPgUp, false}, 0},     {'n', {kScanDel, false}, 0},
+    {'X', {0, false}, '='},           {'l', {0, false}, ','},
 };
 
 // CSI sequences without parameters or with one number, as st sends its editing keys while
@@ -105,25 +107,27 @@ struct CodedKey {
   Key key;
 };
 constexpr CodedKey kKittyKeys[] = {
-    {57399, {0x52, false}},           {57400, {0x4F, false}},
-    {57401, {0x50, false}},           {57402, {0x51, false}},
-    {57403, {0x4B, false}},           {57404, {0x4C, false}},
-    {57405, {0x4D, false}},           {57406, {0x47, false}},
-    {57407, {0x48, false}},           {57408, {0x49, false}},
-    {57409, {0x53, false}},           {57410, {0x35, true}},
-    {57411, {0x37, false}},           {57412, {0x4A, false}},
-    {57413, {0x4E, false}},           {57414, {kScanEnter, true}},
-    {57417, {0x4B, false}},           {57418, {0x4D, false}},
-    {57419, {0x48, false}},           {57420, {0x50, false}},
-    {57421, {0x49, false}},           {57422, {0x51, false}},
-    {57423, {0x47, false}},           {57424, {0x4F, false}},
-    {57425, {0x52, false}},           {57426, {0x53, false}},
-    {57427, {0x4C, false}},           {57358, {0x3A, false}},
-    {57359, {0x46, false}},           {57360, {0x45, false}},
-    {57441, {kScanLeftShift, false}}, {57442, {kScanCtrl, false}},
-    {57443, {kScanAlt, false}},       {57447, {kScanRightShift, false}},
-    {57448, {kScanCtrl, true}},       {57449, {kScanAlt, true}},
-    {57362, {0x46, true}},
+    // The keypad: 0-9, ".", "/", "*", "-", "+", Enter, then its cursor keys and 5.
+    {57399, {kScanIns, false}},       {57400, {kScanEnd, false}},
+    {57401, {kScanDown, false}},      {57402, {kScanPgDn, false}},
+    {57403, {kScanLeft, false}},      {57404, {kScanPad5, false}},
+    {57405, {kScanRight, false}},     {57406, {kScanHome, false}},
+    {57407, {kScanUp, false}},        {57408, {kScanPgUp, false}},
+    {57409, {kScanDel, false}},       {57410, {kScanSlash, true}},
+    {57411, {kScanPadStar, false}},   {57412, {kScanPadMinus, false}},
+    {57413, {kScanPadPlus, false}},   {57414, {kScanEnter, true}},
+    {57417, {kScanLeft, false}},      {57418, {kScanRight, false}},
+    {57419, {kScanUp, false}},        {57420, {kScanDown, false}},
+    {57421, {kScanPgUp, false}},      {57422, {kScanPgDn, false}},
+    {57423, {kScanHome, false}},      {57424, {kScanEnd, false}},
+    {57425, {kScanIns, false}},       {57426, {kScanDel, false}},
+    {57427, {kScanPad5, false}},
+    // The locks, the modifiers, and Pause.
+    {57358, {kScanCapsLock, false}},  {57359, {kScanScrollLock, false}},
+    {57360, {kScanNumLock, false}},   {57441, {kScanLeftShift, false}},
+    {57442, {kScanCtrl, false}},      {57443, {kScanAlt, false}},
+    {57447, {kScanRightShift, false}}, {57448, {kScanCtrl, true}},
+    {57449, {kScanAlt, true}},        {57362, kBreakKey},
 };
 // With Num Lock on, the keypad's digits and point type characters.
 constexpr uint32_t kKittyKeypadFirst = 57399, kKittyKeypadPoint = 57409;

@@ -9,7 +9,6 @@ namespace pc::term {
 namespace {
 
 constexpr uint8_t kAnyColour = 0xFF;
-constexpr uint8_t kBlinkBit = 0x80;
 // Erasing costs 4 or 5 bytes and the cursor move past the run after it; a run of blanks
 // inside a row is erased from this length on. A run to the end of the row costs 3 bytes.
 constexpr int kShortestInnerErase = 8;
@@ -74,7 +73,7 @@ void Renderer::PutGlyph(uint8_t character, std::string* out) {
 }
 
 CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine) {
-  if (startLine & 0x20) return CursorStyle::kHidden;
+  if (startLine & kCursorOffBit) return CursorStyle::kHidden;
   // The underline sits on the last two scan lines of the 8-line cell (6-7 on colour
   // adapters, 11-12 of the monochrome adapter's 14).
   const int height = static_cast<int>(endLine & 0x1F) - static_cast<int>(startLine & 0x1F);

@@ -134,12 +134,4 @@ void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth dep
   out += 'm';
 }
 
-std::string SgrForAttribute(uint8_t attribute, ColourDepth depth, bool monochrome) {
-  std::string out;
-  const Pen pen = depth == ColourDepth::kNone ? PenWithoutColour(attribute, monochrome)
-                                              : PenFor(attribute, monochrome);
-  AppendSgr(out, nullptr, pen, depth);
-  return out;
-}
-
 }  // namespace pc::term

@@ -40,8 +40,4 @@ Pen PenWithoutColour(uint8_t attribute, bool monochrome);
 // Appends nothing when the pens are equal.
 void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth);
 
-// The whole SGR sequence of an attribute from an unknown state (kNone: of its pen without
-// colour).
-std::string SgrForAttribute(uint8_t attribute, ColourDepth depth, bool monochrome = false);
-
 }  // namespace pc::term

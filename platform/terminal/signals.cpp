@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/ending_signals.h"
 #include "platform/machine.h"
 #include "platform/terminal/tty_mode.h"
 
@@ -115,42 +116,32 @@ constexpr Handled kHandled[] = {
     // terminal is put back at once, as for a crash.
     {SIGTRAP, OnCrash, true, false},
     {SIGSYS, OnCrash, true, false},
-    // The rest of the signals whose default action ends the process. They end the
-    // program in order, as SIGTERM does.
-    {SIGUSR1, OnTerminate, false, true},
-    {SIGUSR2, OnTerminate, false, true},
-    {SIGPIPE, OnTerminate, false, true},
-    {SIGXCPU, OnTerminate, false, true},
-    {SIGXFSZ, OnTerminate, false, true},
-    {SIGVTALRM, OnTerminate, false, true},
-    {SIGPROF, OnTerminate, false, true},
-    {SIGPOLL, OnTerminate, false, true},
-    {SIGPWR, OnTerminate, false, true},
-    {SIGSTKFLT, OnTerminate, false, true},
 };
-constexpr int kHandledCount = sizeof kHandled / sizeof kHandled[0];
-// The real-time signals end the process by default too; their numbers are known only
-// when the program runs.
-constexpr int kMaxRealTime = 64;
-struct sigaction previous[kHandledCount];
-struct sigaction previousRealTime[kMaxRealTime];
+// Every other signal whose default action ends the process (the table the save holds back,
+// pc::kEndingSignals, and the real-time signals) ends the program in order, as SIGTERM does,
+// unless the parent set it to be ignored.
+bool HasOwnRow(int signal) {
+  for (const Handled& h : kHandled) {
+    if (h.signal == signal) return true;
+  }
+  return false;
+}
+// Each signal's handler before ours, by signal number (NSIG covers the real-time ones).
+struct sigaction previous[NSIG];
+bool replaced[NSIG];
 bool installed = false;
 
-void Install(const Handled& h, struct sigaction* old) {
+void Install(const Handled& h) {
   struct sigaction before {};
   sigaction(h.signal, nullptr, &before);
-  if (old != nullptr) *old = before;
+  previous[h.signal] = before;
+  replaced[h.signal] = true;
   if (h.keepIgnored && before.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = h.handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | (h.crash ? static_cast<int>(SA_RESETHAND | SA_NODEFER) : 0);
   sigaction(h.signal, &action, nullptr);
-}
-
-int RealTimeCount() {
-  const int count = SIGRTMAX - SIGRTMIN + 1;
-  return count < kMaxRealTime ? count : kMaxRealTime;
 }
 
 // A program that calls exit() itself leaves through here: the terminal is put back too.
@@ -169,9 +160,12 @@ bool InstallSignalHandlers(UndoStack* undo) {
   stopFlag = 0;
   resumedFlag = 0;
   resizedFlag = 0;
-  for (int i = 0; i < kHandledCount; ++i) Install(kHandled[i], &previous[i]);
-  for (int i = 0; i < RealTimeCount(); ++i) {
-    Install({SIGRTMIN + i, OnTerminate, false, true}, &previousRealTime[i]);
+  for (const Handled& h : kHandled) Install(h);
+  const sigset_t ending = EndingSignalSet();
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (sigismember(&ending, signal) == 1 && !HasOwnRow(signal)) {
+      Install({signal, OnTerminate, false, true});
+    }
   }
   installed = true;
   return true;
@@ -180,9 +174,9 @@ bool InstallSignalHandlers(UndoStack* undo) {
 void RemoveSignalHandlers() {
   if (!installed) return;
   alarm(0);  // a watchdog still running would end the process by the default action
-  for (int i = 0; i < kHandledCount; ++i) sigaction(kHandled[i].signal, &previous[i], nullptr);
-  for (int i = 0; i < RealTimeCount(); ++i) {
-    sigaction(SIGRTMIN + i, &previousRealTime[i], nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (replaced[signal]) sigaction(signal, &previous[signal], nullptr);
+    replaced[signal] = false;
   }
   installed = false;
   crashUndo = nullptr;
@@ -217,15 +211,13 @@ void StopProcess() {
   raise(SIGTSTP);
   // Here again after SIGCONT.
   for (const Handled& h : kHandled) {
-    if (h.signal == SIGTSTP) Install(h, nullptr);
+    // The handler from before the program stays the one put back at the end.
+    if (h.signal == SIGTSTP) {
+      const struct sigaction before = previous[SIGTSTP];
+      Install(h);
+      previous[SIGTSTP] = before;
+    }
   }
-}
-
-void AddTerminatingSignals(sigset_t* set) {
-  for (const Handled& h : kHandled) {
-    if (h.handler == OnTerminate || h.handler == OnAlarm) sigaddset(set, h.signal);
-  }
-  for (int i = 0; i < RealTimeCount(); ++i) sigaddset(set, SIGRTMIN + i);
 }
 
 void DieOfSignal(int signal) {

@@ -23,8 +23,8 @@ int SignalPipe();
 
 struct PendingSignals {
   // A signal that ends the program in order (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE,
-  // SIGALRM from outside and the others whose default ends the process; see
-  // AddTerminatingSignals), reported once; 0 when none came.
+  // SIGALRM from outside and the others whose default ends the process, as
+  // platform/ending_signals.h lists them), reported once; 0 when none came.
   int terminate = 0;
   bool stop = false;     // SIGTSTP
   bool resumed = false;  // SIGCONT
@@ -35,11 +35,6 @@ PendingSignals TakeSignals();
 
 // Stops the process as SIGTSTP would have, until SIGCONT; the handler is back afterwards.
 void StopProcess();
-
-// Adds to `set` every signal that ends the program in order through these handlers (all
-// those whose default action ends the process, but the crashes and SIGINT): what a step
-// that must not be cut short blocks while it runs.
-void AddTerminatingSignals(sigset_t* set);
 
 // Dies of `signal` with its default action (the exit status the parent expects).
 [[noreturn]] void DieOfSignal(int signal);

@@ -83,16 +83,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   cfg::ResetConfigArea();
   cfg::areaLayout = isLong ? cfg::AreaLayout::LongLayout : cfg::AreaLayout::ShortLayout;
   cfg::signatureOffset = isLong ? cfg::kLongSignatureOffset : cfg::kShortSignatureOffset;
-  const cfg::BuiltInImage before = cfg::builtInImage;
+  // The reader works on the in-memory area alone; the signature and the version tag stand in
+  // the constant built-in image, out of its reach.
+  const cfg::ConfigArea before = cfg::configArea;
 
   const std::vector<std::string> lines = cfg::ReportLines(text);
   const std::vector<cfg::ReportRefusal> refusals = cfg::ApplyReportLines(lines);
-  const cfg::BuiltInImage after = cfg::builtInImage;
+  const cfg::ConfigArea after = cfg::configArea;
 
-  Require(std::memcmp(after.areaSignature, before.areaSignature, sizeof before.areaSignature) == 0);
-  Require(std::memcmp(after.versionTag, before.versionTag, sizeof before.versionTag) == 0);
-  const auto* areaBefore = reinterpret_cast<const uint8_t*>(&before.area);
-  const auto* areaAfter = reinterpret_cast<const uint8_t*>(&after.area);
+  const auto* areaBefore = reinterpret_cast<const uint8_t*>(&before);
+  const auto* areaAfter = reinterpret_cast<const uint8_t*>(&after);
   if (!isLong)
     Require(std::memcmp(areaAfter + cfg::kShortAreaSize, areaBefore + cfg::kShortAreaSize,
                         cfg::kLongAreaSize - cfg::kShortAreaSize) == 0);
@@ -107,14 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (const cfg::ReportRefusal& refusal : refusals)
     Require(refusal.line >= 1 && static_cast<std::size_t>(refusal.line) <= lines.size());
   if (!refusals.empty()) {
-    Require(std::memcmp(areaAfter, areaBefore, sizeof before.area) == 0);
+    Require(std::memcmp(areaAfter, areaBefore, sizeof before) == 0);
     return 0;
   }
 
   // The round trip: the report of what the text made, read onto where it started.
   const std::string report = cfg::AreaReport();
-  cfg::builtInImage = before;
+  cfg::configArea = before;
   Require(cfg::ApplyReportLines(cfg::ReportLines(report)).empty());
-  Require(std::memcmp(&cfg::builtInImage.area, &after.area, sizeof after.area) == 0);
+  Require(std::memcmp(&cfg::configArea, &after, sizeof after) == 0);
   return 0;
 }

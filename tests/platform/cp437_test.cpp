@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "support/utf8.h"
+
 namespace pc {
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/keyboard.h"
 #include "platform/timer.h"
 #include "platform/video.h"
+#include "support/bios_read_key.h"
 
 namespace pc {
 namespace {

@@ -132,8 +132,9 @@ TEST(Program, NothingOfOneRunLeaksIntoTheNext) {
   HeadlessSession second;
   int code = second.Run(+[] {
     bool clean = TextAttr == 0x07 && CurrentWindow().left == 1 && CurrentWindow().bottom == 25 &&
-                 GetIntVec(kKeyboardInterrupt) == &BiosKeyboardHandler && !CursorHidden() &&
-                 BiosShiftFlags() == 0 && !BiosKeyWaiting() && WhereX() == 1 && WhereY() == 1;
+                 GetIntVec(kKeyboardInterrupt) == &BiosKeyboardHandler &&
+                 (GetCursorShape().startLine & kCursorOffBit) == 0 && BiosShiftFlags() == 0 &&
+                 !BiosKeyWaiting() && WhereX() == 1 && WhereY() == 1;
     return clean ? 1 : 0;
   });
   EXPECT_EQ(code, 1);

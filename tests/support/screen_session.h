@@ -68,9 +68,7 @@ inline void DeliverPendingEvents(int polls = 16) {
 }
 
 inline int OpenWindowCount() {
-  int n = 0;
-  for (const cfg::PopupWindow* w = cfg::firstWindow; w != nullptr; w = w->next) ++n;
-  return n;
+  return static_cast<int>(cfg::windowStack.size());
 }
 
 // The CP437 characters of length cells from column, row on, byte for byte.

@@ -224,6 +224,15 @@ bool TorvaneProcess::WaitFor(const std::string& needle) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPatienceMs);
   while (output_.find(needle) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
+    // A child that has ended writes nothing more: what it wrote is read, and the wait is
+    // over. It is left unreaped (WNOWAIT) for Finish.
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid_) {
+      while (ReadSome(0)) {
+      }
+      return output_.find(needle) != std::string::npos;
+    }
     ReadSome(20);
   }
   return true;

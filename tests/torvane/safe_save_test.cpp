@@ -23,6 +23,7 @@
 #include <string>
 
 #include "platform/file_lock.h"
+#include "platform/test_hooks.h"
 #include "platform/text_file.h"
 #include "support/torvane_process.h"
 #include "torvane/converter.h"

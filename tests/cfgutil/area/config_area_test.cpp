@@ -58,7 +58,7 @@ TEST(BuiltInImage, ResetUndoesChanges) {
   cfg::configArea.pageLayers = 3;
   cfg::ColorAt(1, 4) = 0x77;
   cfg::ResetConfigArea();
-  EXPECT_EQ(std::memcmp(&cfg::builtInImage, &cfg::kBuiltInImage, sizeof cfg::kBuiltInImage), 0);
+  EXPECT_EQ(std::memcmp(&cfg::configArea, &cfg::kBuiltInImage.area, sizeof cfg::configArea), 0);
 }
 
 }  // namespace

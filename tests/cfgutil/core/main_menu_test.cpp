@@ -32,8 +32,8 @@ void WindowedEditor() {
   cfg::CloseWindows(1);
 }
 // The utility's own lines, each running an editor that notes its line.
-cfg::MainMenu RecordingMenu() {
-  cfg::MainMenu menu = cfg::kMainMenu;
+std::vector<cfg::MainMenuLine> RecordingMenu() {
+  std::vector<cfg::MainMenuLine> menu(cfg::kMainMenu.begin(), cfg::kMainMenu.end());
   menu[2].editor = RecordPick<3>;
   menu[3].editor = RecordPick<4>;
   menu[4].editor = RecordPick<5>;
@@ -43,7 +43,7 @@ cfg::MainMenu RecordingMenu() {
   menu[8].editor = RecordPick<9>;
   return menu;
 }
-const cfg::MainMenu kRecordingMenu = RecordingMenu();
+const std::vector<cfg::MainMenuLine> kRecordingMenu = RecordingMenu();
 int CfgutilRecordingPicks() {
   return cfg::CfgutilMainWith(std::nullopt, kRecordingMenu);
 }
@@ -132,7 +132,7 @@ TEST(MainMenuLines, TheShortLayoutBlanksTheLinesItDoesNotOffer) {
       cfg::MakeMainMenuTable(cfg::kMainMenu, cfg::AreaLayout::LongLayout);
   const cfg::MainMenuBytes shortTable =
       cfg::MakeMainMenuTable(cfg::kMainMenu, cfg::AreaLayout::ShortLayout);
-  for (int n = 1; n <= cfg::kMainMenuEntries; ++n) {
+  for (int n = 1; n <= static_cast<int>(cfg::kMainMenu.size()); ++n) {
     EXPECT_EQ(LineOf(longTable, n), cfg::kMainMenu[n - 1].text) << n;
     const bool blank = n == 3 || n == 7;  // the command keys and the help directory
     EXPECT_EQ(LineOf(shortTable, n), blank ? " " : cfg::kMainMenu[n - 1].text) << n;
@@ -141,7 +141,7 @@ TEST(MainMenuLines, TheShortLayoutBlanksTheLinesItDoesNotOffer) {
   EXPECT_EQ(longTable.back(), 0);
 
   // Another menu's lines: the flag alone decides, and a text too long is cut to its entry.
-  cfg::MainMenu lines = cfg::kMainMenu;
+  std::vector<cfg::MainMenuLine> lines(cfg::kMainMenu.begin(), cfg::kMainMenu.end());
   lines[4].inShortLayout = false;
   lines[5].text = "?    A line of thirty-five letters";
   const cfg::MainMenuBytes other = cfg::MakeMainMenuTable(lines, cfg::AreaLayout::ShortLayout);
@@ -212,7 +212,7 @@ void LoseTheScreen() {
   cfg::VideoBuffer = nullptr;
 }
 int CfgutilLosingTheScreen() {
-  cfg::MainMenu menu = cfg::kMainMenu;
+  std::vector<cfg::MainMenuLine> menu(cfg::kMainMenu.begin(), cfg::kMainMenu.end());
   menu[3].editor = LoseTheScreen;
   return cfg::CfgutilMainWith(std::nullopt, menu);
 }

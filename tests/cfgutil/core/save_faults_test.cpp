@@ -29,6 +29,7 @@
 #include "cfgutil/area/config_area.h"
 #include "core_fixture.h"
 #include "platform/file_lock.h"
+#include "platform/test_hooks.h"
 #include "tools/demo_file.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "platform/key_codes.h"
 #include "platform/program.h"
 #include "support/screen_session.h"
+#include "support/bios_read_key.h"
 
 namespace {
 

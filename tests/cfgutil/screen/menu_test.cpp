@@ -53,7 +53,7 @@ TEST(PopupMenu, MainMenuShapeFillsColumns12To42Rows4To14) {
     attrAfterDraw = pc::TextAttr;
     cfg::CloseWindows(1);
     result = cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30);
-    window = *cfg::topWindow;
+    window = *cfg::TopWindow();
   });
   EXPECT_EQ(result, -1);
   EXPECT_EQ(attrAfterDraw, 0x0F);
@@ -61,8 +61,8 @@ TEST(PopupMenu, MainMenuShapeFillsColumns12To42Rows4To14) {
   EXPECT_EQ(window.top, 4);
   EXPECT_EQ(window.width, 31);
   EXPECT_EQ(window.height, 11);
-  EXPECT_EQ(window.menuItem, 3);
-  EXPECT_EQ(window.menuStride, 30);
+  EXPECT_EQ(window.menu.item, 3);
+  EXPECT_EQ(window.menu.stride, 30);
   EXPECT_EQ(session.CharAt(11, 3), 0xDA);
   EXPECT_EQ(session.CharAt(43, 3), 0xBF);
   EXPECT_EQ(session.CharAt(11, 15), 0xC0);
@@ -121,7 +121,7 @@ TEST(PopupMenu, KeysMoveWrapAndPick) {
     int16_t result = 0, item = 0;
     screen_test::RunInSession(session, [&] {
       result = cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30);
-      item = cfg::topWindow->menuItem;
+      item = cfg::TopWindow()->menu.item;
     });
     EXPECT_EQ(result, c.result) << c.name;
     EXPECT_EQ(item, c.itemAfter) << c.name;
@@ -137,7 +137,7 @@ TEST(PopupMenu, BlankedEntriesAreSkippedAndTheirHotKeysDead) {
   pc::HeadlessSession session;
   std::vector<int16_t> results;
   int16_t firstItem = 0;
-  session.Then([&] { firstItem = cfg::topWindow->menuItem; });
+  session.Then([&] { firstItem = cfg::TopWindow()->menu.item; });
   session.Type("EH\r");                                 // dead hot keys, then entry 4
   session.Press(kDown).Press(kDown).Type("\r");         // 4 -> 5 -> 6
   session.Press(kDown).Type("\r");                      // 6 -> 8, over 7
@@ -212,16 +212,16 @@ TEST(RunMenu, EndsTheProgramWithoutWindowOrSelectableEntry) {
   }
 }
 
-TEST(PopupMenu, WithoutScreenAddressAnswersLikeEsc) {
+TEST(PopupMenu, WithoutScreenAddressSaysItCouldNotOpen) {
   pc::HeadlessSession session;
   int16_t result = 0;
   bool noWindow = false;
   screen_test::RunInSession(session, [&] {
     cfg::VideoBuffer = nullptr;
     result = cfg::PopupMenu(12, 4, 0x07, kMainLikeTable.data(), 30);
-    noWindow = cfg::topWindow == nullptr;
+    noWindow = cfg::TopWindow() == nullptr;
   });
-  EXPECT_EQ(result, -1);
+  EXPECT_EQ(result, cfg::kMenuNotOpened);
   EXPECT_TRUE(noWindow);
   EXPECT_EQ(session.Row(1).substr(0, 23), "Screen not initialized.");
 }

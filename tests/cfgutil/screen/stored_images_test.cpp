@@ -293,12 +293,19 @@ TEST(StoredImages, DirectorySampleIsTheFileSelectionScreen) {
   ExpectDraws(cfg::DirectorySampleImage, true, p);
 }
 
+// The box and symbol characters the pictures are written with become the codes the
+// editor's screens show.
 TEST(PictureGlyphs, AgreeWithTheCodePage) {
-  for (const cfg::crunch::Glyph& g : cfg::crunch::kGlyphs) {
-    uint8_t code = 0;
-    ASSERT_TRUE(pc::UnicodeToCp437(g.unicode, &code)) << std::hex << int(g.unicode);
-    EXPECT_EQ(code, g.code) << std::hex << int(g.unicode);
-  }
+  struct Glyph {
+    char32_t unicode;
+    uint8_t code;
+  };
+  constexpr Glyph kGlyphs[] = {
+      {U'─', 0xC4}, {U'│', 0xB3}, {U'┌', 0xDA}, {U'┐', 0xBF}, {U'└', 0xC0}, {U'┘', 0xD9},
+      {U'►', 0x10}, {U'♦', 0x04}, {U'▲', 0x1E}, {U'▄', 0xDC}, {U'▀', 0xDF},
+  };
+  for (const Glyph& g : kGlyphs)
+    EXPECT_EQ(cfg::crunch::GlyphCode(g.unicode), g.code) << std::hex << int(g.unicode);
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ using Corners = std::array<int, 4>;  // left, top, right, bottom
 Corners CornersOf(const pc::TextWindow& w) {
   return {w.left, w.top, w.right, w.bottom};
 }
+Corners InteriorOf(const cfg::PopupWindow& w) {
+  return {w.left, w.top, w.left + w.width - 1, w.top + w.height - 1};
+}
 
 // A stand-in for screen memory on its own page. While armed the page is read-only: the
 // first write faults, is counted together with the number of windows still open at that
@@ -98,7 +101,7 @@ TEST(OpenWindow, LargestWindowSavesTheWholeScreenAndCloseRestoresIt) {
     pc::TextAttr = 0x1E;
     pc::GotoXY(10, 5);
     cfg::OpenWindow(2, 2, 79, 24, 0x07);
-    opened = *cfg::topWindow;
+    opened = *cfg::TopWindow();
     insideWindow = pc::CurrentWindow();
     insideX = pc::WhereX();
     insideY = pc::WhereY();
@@ -110,15 +113,15 @@ TEST(OpenWindow, LargestWindowSavesTheWholeScreenAndCloseRestoresIt) {
     afterX = pc::WhereX();
     afterY = pc::WhereY();
     afterAttr = pc::TextAttr;
-    stackEmpty = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
+    stackEmpty = cfg::windowStack.empty() && cfg::TopWindow() == nullptr;
   });
-  EXPECT_EQ(opened.savedSize, 4000);
+  EXPECT_EQ(opened.savedCells.size(), 4000u);
   EXPECT_EQ(opened.width, 78);
   EXPECT_EQ(opened.height, 23);
   EXPECT_EQ(opened.cursorX, 10);
   EXPECT_EQ(opened.cursorY, 5);
   EXPECT_EQ(opened.savedAttr, 0x1E);
-  EXPECT_EQ(opened.menuTable, nullptr);
+  EXPECT_EQ(opened.menu.table, nullptr);
   EXPECT_EQ(CornersOf(insideWindow), (Corners{2, 2, 79, 24}));
   EXPECT_EQ(insideX, 1);
   EXPECT_EQ(insideY, 1);
@@ -135,14 +138,14 @@ TEST(OpenWindow, LargestWindowSavesTheWholeScreenAndCloseRestoresIt) {
 TEST(OpenWindow, FrameLiesOnTheRingAroundTheInterior) {
   pc::HeadlessSession session;
   Screen before{};
-  uint16_t savedSize = 0;
+  std::size_t savedSize = 0;
   screen_test::RunInSession(session, [&] {
     FillPattern(cfg::VideoBuffer);
     before = Copy(cfg::VideoBuffer);
     cfg::OpenWindow(5, 9, 62, 9, 0x07);
-    savedSize = cfg::topWindow->savedSize;
+    savedSize = cfg::TopWindow()->savedCells.size();
   });
-  EXPECT_EQ(savedSize, 360);  // 60 x 3 cells
+  EXPECT_EQ(savedSize, 360u);  // 60 x 3 cells
   EXPECT_EQ(session.CharAt(4, 8), 0xDA);
   EXPECT_EQ(session.CharAt(63, 8), 0xBF);
   EXPECT_EQ(session.CharAt(4, 9), 0xB3);
@@ -191,7 +194,7 @@ TEST(OpenWindow, RefusedWithoutScreenAddressOrOffTheScreen) {
       before = Copy(pc::DisplayedScreen());
       cfg::OpenWindow(c.left, c.top, c.right, c.bottom, 0x07);
       after = Copy(pc::DisplayedScreen());
-      noWindow = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
+      noWindow = cfg::windowStack.empty() && cfg::TopWindow() == nullptr;
       textWindow = pc::CurrentWindow();
       attr = pc::TextAttr;
     });
@@ -226,7 +229,7 @@ TEST(CloseWindows, OverlappingWindowsComeBackInOneScreenWrite) {
     faults = watch.FaultsDuring([] { cfg::CloseWindows(2); });
     windowsAtWrite = ScreenWriteWatch::WindowsAtFirstWrite();
     after = Copy(cfg::VideoBuffer);
-    stackEmpty = cfg::firstWindow == nullptr && cfg::topWindow == nullptr;
+    stackEmpty = cfg::windowStack.empty() && cfg::TopWindow() == nullptr;
   });
   EXPECT_EQ(after, before);
   EXPECT_EQ(faults, 1);
@@ -253,19 +256,18 @@ TEST(CloseWindows, NothingToCloseLeavesScreenMemoryUnwritten) {
 
 TEST(CloseWindows, ClosingOneOfTwoMakesTheOlderTheTextWindowAgain) {
   pc::HeadlessSession session;
-  const cfg::PopupWindow* first = nullptr;
-  const cfg::PopupWindow* top = nullptr;
+  Corners first{}, top{};
   pc::TextWindow textWindow{};
   int x = 0, y = 0, openAfterTen = -1;
   uint8_t attr = 0;
   screen_test::RunInSession(session, [&] {
     cfg::OpenWindow(10, 5, 40, 15, 0x07);
-    first = cfg::topWindow;
+    first = InteriorOf(*cfg::TopWindow());
     pc::GotoXY(3, 4);
     pc::TextAttr = 0x0F;
     cfg::OpenWindow(25, 8, 60, 20, 0x07);
     cfg::CloseWindows(1);
-    top = cfg::topWindow;
+    top = InteriorOf(*cfg::TopWindow());
     textWindow = pc::CurrentWindow();
     x = pc::WhereX();
     y = pc::WhereY();

@@ -6,6 +6,7 @@
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/terminal/input_decoder.h"
+#include "support/bios_read_key.h"
 
 namespace pc::term {
 namespace {

@@ -27,6 +27,7 @@
 #include "platform/terminal/terminal.h"
 #include "platform/timer.h"
 #include "support/pty_child.h"
+#include "support/bios_read_key.h"
 
 namespace {
 

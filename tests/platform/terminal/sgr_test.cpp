@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/terminal/sgr.h"
+#include "support/sgr_text.h"
 
 namespace pc::term {
 namespace {

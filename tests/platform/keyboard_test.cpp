@@ -9,6 +9,7 @@
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "support/bios_read_key.h"
 
 namespace pc {
 namespace {
