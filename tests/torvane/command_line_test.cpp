@@ -380,11 +380,18 @@ TEST(CommandLine, HelpNamesEveryExitStatus) {
     options.program = c.program;
     TorvaneProcess help(dir.path(), {"--help"}, options);
     EXPECT_EQ(help.Finish(), 0);
-    std::string statuses = help.output().substr(help.output().find("Exit status:"));
-    // A phrase broken over two lines of the help is still the phrase.
-    for (std::size_t at; (at = statuses.find("\n ")) != std::string::npos;) {
-      std::size_t next = statuses.find_first_not_of(' ', at + 1);
-      statuses.replace(at, next - at, " ");
+    // A phrase broken over two lines of the help is still the phrase: each line break and
+    // the indent behind it read as one blank.
+    std::string statuses;
+    bool lineStart = false;
+    for (char byte : help.output().substr(help.output().find("Exit status:"))) {
+      if (byte == '\n') {
+        statuses += ' ';
+        lineStart = true;
+      } else if (byte != ' ' || !lineStart) {
+        statuses += byte;
+        lineStart = false;
+      }
     }
     for (const std::string& phrase : c.phrases) {
       EXPECT_NE(statuses.find(phrase), std::string::npos) << c.program << ": " << phrase;
