@@ -22,7 +22,8 @@ constexpr char kUsage[] =
     "       cfgutil --print FILE | --textconv FILE\n"
     "       cfgutil --set NAME=VALUE [--set NAME=VALUE ...] FILE\n"
     "       cfgutil --apply REPORT FILE\n"
-    "       cfgutil -h | --help | --version\n"
+    "       cfgutil --help | -h | --version\n"
+    "\n"
     "Changes the settings of the Quorvel 3.00 screen editor, which live in a\n"
     "configuration area inside the editor's program file, in full-screen windows\n"
     "on an 80 x 25 text screen. FILE is the editor's program file, taken as if\n"
@@ -32,7 +33,7 @@ constexpr char kUsage[] =
     "file whose name starts with \"-\" is given as ./-NAME or after --. Only the\n"
     "configuration area is ever written, and only after Y at \"Save changes? (Y/N)\"\n"
     "(or by --set and --apply). cfgutil needs a terminal on its standard input\n"
-    "and output (--print, --textconv, --set and --apply do not).\n"
+    "and output; --print, --textconv, --set and --apply do not.\n"
     "\n"
     "  -h, --help    show this text and exit\n"
     "  --version     show the version and exit\n"
@@ -60,8 +61,9 @@ constexpr char kUsage[] =
     "         nothing changed)\n"
     "  1      the file was refused at start-up (not a .EXE name, not found, not\n"
     "         version 3.00, too short), the configuration could not be saved (a\n"
-    "         full disk, or the file changed by another program since it was\n"
-    "         read), there is no terminal, or --set or --apply refused a line\n"
+    "         full disk, or the file changed by another program meanwhile), there\n"
+    "         is no terminal, --set or --apply refused a line, or standard output\n"
+    "         did not take all that was written to it\n"
     "  2      a command line that cfgutil does not take (an unknown option, two\n"
     "         commands, a missing or second file name)\n"
     "  100-106\n"
@@ -202,10 +204,10 @@ int main(int argc, char** argv) {
     case Command::kHelp:
       std::fputs(kUsage, stdout);
       std::fputs(pc::DocumentationPointer("cfgutil").c_str(), stdout);
-      return 0;
+      return cfg::StandardOutputStatus();
     case Command::kShowVersion:
       std::fputs(kVersion, stdout);
-      return 0;
+      return cfg::StandardOutputStatus();
     case Command::kPrint:
       return line.names[0] == "-" ? cfg::PrintStandardInputReport()
                                   : cfg::PrintReport(line.names[0]);

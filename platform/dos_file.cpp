@@ -196,29 +196,19 @@ bool OpenHostFileForReading(const std::string& path, DosFile* file, int* hostErr
   return true;
 }
 
-bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit) {
-  struct stat info {};
-  if (fstat(STDIN_FILENO, &info) != 0) {
-    *hostError = errno;
-    return false;
-  }
-  if (S_ISREG(info.st_mode)) {
-    const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-      *hostError = errno;
-      return false;
-    }
-    file->descriptor = fd;
-    return true;
-  }
-  const int fd = memfd_create("standard-input", MFD_CLOEXEC);
+namespace {
+
+// The first limit bytes of a stream (a pipe, a FIFO, a terminal, a device) copied into an
+// unnamed file in memory, which can then be read at any offset.
+bool CopyStream(int source, DosFile* file, int* hostError, std::size_t limit) {
+  const int fd = memfd_create("stream", MFD_CLOEXEC);
   if (fd < 0) {
     *hostError = errno;
     return false;
   }
   char buffer[65536];
   for (std::size_t total = 0; total < limit;) {
-    const ssize_t got = read(STDIN_FILENO, buffer, std::min(sizeof buffer, limit - total));
+    const ssize_t got = read(source, buffer, std::min(sizeof buffer, limit - total));
     if (got == 0) break;
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 || write(fd, buffer, static_cast<std::size_t>(got)) != got) {
@@ -235,6 +225,49 @@ bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit) {
   }
   file->descriptor = fd;
   return true;
+}
+
+}  // namespace
+
+bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit) {
+  struct stat info {};
+  if (fstat(STDIN_FILENO, &info) != 0) {
+    *hostError = errno;
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) {
+    const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0) {
+      *hostError = errno;
+      return false;
+    }
+    file->descriptor = fd;
+    return true;
+  }
+  return CopyStream(STDIN_FILENO, file, hostError, limit);
+}
+
+bool OpenHostStreamForReading(const std::string& path, DosFile* file, int* hostError,
+                              std::size_t limit) {
+  // A FIFO opens once a writer has it open, as a reader of a pipe waits for its writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *hostError = errno;
+    return false;
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    *hostError = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    close(fd);
+    return false;
+  }
+  if (S_ISREG(info.st_mode)) {
+    file->descriptor = fd;
+    return true;
+  }
+  const bool copied = CopyStream(fd, file, hostError, limit);
+  close(fd);
+  return copied;
 }
 
 bool StillAtItsName(const DosFile& file) {

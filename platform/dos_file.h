@@ -51,6 +51,11 @@ bool OpenHostFileForReading(const std::string& hostPath, DosFile* file, int* hos
 // it can be read at any offset: to its end, or its first limit bytes where it goes on (an
 // endless device stops there).
 bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit);
+// The same for a host path that names a text to read (a file, a FIFO, /dev/stdin, the
+// shell's <(...)): a regular file is read in place, anything else but a directory as
+// standard input is.
+bool OpenHostStreamForReading(const std::string& hostPath, DosFile* file, int* hostError,
+                              std::size_t limit);
 bool Seek(DosFile& file, uint32_t offset, int* hostError);
 // Reads or writes up to count bytes at the current position; *transferred says how many.
 // End of file is not an error: it is a short count, and so are a full disk and a write

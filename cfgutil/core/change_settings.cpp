@@ -108,7 +108,8 @@ int ApplyReport(std::string_view reportPath, std::string_view typedName) {
   int hostError = 0;
   const bool opened =
       standardInput ? pc::OpenStandardInput(&report, &hostError, kLongestReport + 1)
-                    : pc::OpenHostFileForReading(std::string(reportPath), &report, &hostError);
+                    : pc::OpenHostStreamForReading(std::string(reportPath), &report, &hostError,
+                                                   kLongestReport + 1);
   if (!opened) {
     Say(source + ": " + pc::HostErrorText(hostError));
     return kRefused;

@@ -2,6 +2,7 @@
 // then one line per setting of the area, section by section.
 #include "cfgutil/core/print_report.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <span>
@@ -154,7 +155,7 @@ int Refuse(const StartupCheck& check) {
 int WriteReport() {
   CloseTargetFile();
   WriteOut(AreaReport());
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return StandardOutputStatus();
 }
 
 // The text conversion of a file that is no editor file of this version: one line that says
@@ -190,10 +191,18 @@ int WriteHexDump(const std::string& hostPath, const StartupCheck& check) {
     offset += static_cast<uint32_t>(got);
   }
   pc::Close(file);
-  return std::fflush(stdout) == 0 ? 0 : 1;
+  return StandardOutputStatus();
 }
 
 }  // namespace
+
+int StandardOutputStatus() {
+  // A failed write of the stream's own leaves its error flag set even where the flush that
+  // follows has nothing left to write; errno is still the write's.
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "cfgutil: standard output: %s\n", std::strerror(errno));
+  return 1;
+}
 
 std::string AreaReport() {
   std::string out;

@@ -24,5 +24,9 @@ int PrintStandardInputReport();
 // by its host path as it stands; any other file that can be read gets one line saying what
 // it is not, then a hex dump of its bytes, and status 0.
 int PrintTextConversion(const std::string& hostPath);
+// Standard output flushed: 0 when every byte written to it reached it, else 1 after a
+// message on standard error (a full disk, a reader gone), so that a cut report or usage text
+// never ends as a success.
+int StandardOutputStatus();
 
 }  // namespace cfg

@@ -23,6 +23,7 @@
 #include "cfgutil/options/help_directory.h"
 #include "cfgutil/options/keyboard_customize.h"
 #include "cfgutil/options/screen_mode.h"
+#include "platform/dos_file.h"
 
 namespace cfg {
 namespace {
@@ -157,12 +158,30 @@ struct Work {
   int line = 0;             // the line being worked
   int commandLine = 0;      // the line of the last command key that changed
   int scanLine = 0;         // the line of the last scan code that changed
+  // The line of the whole field's bytes (helpPath.bytes, command.NN.bytes) when the report
+  // gives them as well as the setting being worked; 0 when it does not.
+  int wholeLine = 0;
 };
 
 // Records the refusal of the line being worked; false, for the caller to return.
 bool Refuse(Work& work, std::string rule) {
   work.refusals.push_back({work.line, std::move(rule)});
   return false;
+}
+
+// A setting whose whole field's bytes the report gives too (a whole --print report edited in
+// one place): a setting line as the file has it leaves the field to the bytes line, and two
+// lines that were both edited must agree. True when the line is done with.
+bool LeftToTheBytesLine(Work& work, bool lineAsLoaded, bool bytesChangedIt,
+                        const std::string& name, bool* refused) {
+  *refused = false;
+  if (work.wholeLine == 0) return false;
+  if (lineAsLoaded) return true;
+  if (!bytesChangedIt) return false;
+  *refused = true;
+  return Refuse(work, name + " and " + name + std::string(report_name::kBytesSuffix) +
+                          " (line " + std::to_string(work.wholeLine) +
+                          ") were both changed, to different values");
 }
 
 uint8_t* Bytes(ConfigArea& area) {
@@ -245,7 +264,24 @@ bool WorkedHelpPath(Work& work, std::string_view text, std::string* path) {
   return true;
 }
 
-bool ApplyHelpPath(Work& work, std::string_view raw) {
+// A path typed on the Help Directory screen comes through the PC's keyboard in code page
+// 437; the report's text is the host's UTF-8, so each of its letters becomes the PC's letter
+// as the keyboard would type it ("é" 82h), and a character the PC has no letter for (a CJK
+// one) could never have been typed. Bytes given as escapes ("\x82") are taken as they are.
+bool TypedOnThePc(Work& work, std::string_view raw, std::string* typed) {
+  *typed = pc::HostTextToPc(raw);
+  if (std::count(typed->begin(), typed->end(), '?') != std::count(raw.begin(), raw.end(), '?'))
+    return Refuse(work, "the Help Directory line takes only characters that the PC has "
+                        "(a byte of its own as \\xNN in quotes)");
+  return true;
+}
+
+bool ApplyHelpPath(Work& work, std::string_view hostText) {
+  if (WithoutNote(hostText).empty())
+    return Refuse(work, "no path given: \".\" or \"\" is the current directory");
+  std::string typed;
+  if (!TypedOnThePc(work, hostText, &typed)) return false;
+  const std::string_view raw = typed;
   std::string_view rest;
   std::string text;
   if (raw.starts_with("\"")) {
@@ -258,6 +294,11 @@ bool ApplyHelpPath(Work& work, std::string_view raw) {
   }
   const std::span<uint8_t> field = work.area.helpPath;
   if (text == TextOf(field)) return true;
+  const std::string_view loaded = TextOf(work.file.helpPath);
+  bool refused = false;
+  if (LeftToTheBytesLine(work, text == loaded, TextOf(field) != loaded,
+                         report_name::kHelpPath, &refused))
+    return !refused;
   std::string path;
   if (!WorkedHelpPath(work, text, &path)) return false;
   if (path == TextOf(field)) return true;
@@ -428,10 +469,16 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
     }
     case Kind::kCommand: {
       if (!RequireLong(work, "command keys")) return false;
+      if (value.empty()) return Refuse(work, "no key given: none is no key");
       const std::span<uint8_t> slot = area.commandKeys[target.index - 1].keySlot;
       // The name the slot has is no change, even where the name stands for several codes.
       if (value == ReportKeyName(TextOf(slot)))
         return true;
+      const std::string_view loaded = TextOf(work.file.commandKeys[target.index - 1].keySlot);
+      bool refused = false;
+      if (LeftToTheBytesLine(work, value == ReportKeyName(loaded), TextOf(slot) != loaded,
+                             CommandSettingName(target.index), &refused))
+        return !refused;
       std::string keys;
       if (!ReadKeys(work, value, target.index, &keys)) return false;
       if (keys == TextOf(slot)) return true;
@@ -469,6 +516,9 @@ void CheckWhole(Work& work) {
 
 std::vector<std::string> ReportLines(std::string_view text) {
   std::vector<std::string> lines;
+  // Editors that save UTF-8 may put a byte order mark in front, as they may end lines in CR LF.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -502,8 +552,8 @@ std::vector<ReportRefusal> ApplyReportLines(const std::vector<std::string>& line
     const auto target = Resolve(name);
     if (!target) {
       work.refusals.push_back(
-          {work.line, "no setting is named \"" + std::string(name) +
-                          "\" (the names are those cfgutil --print writes)"});
+          {work.line, "no setting is named " + Quoted(name) +
+                          " (the names are those cfgutil --print writes)"});
       continue;
     }
     const auto [place, fresh] = given.try_emplace(*target, Given{work.line, Trimmed(line.substr(equals + 1))});
@@ -516,6 +566,13 @@ std::vector<ReportRefusal> ApplyReportLines(const std::vector<std::string>& line
       const bool whole = target.kind == Kind::kHelpPathBytes || target.kind == Kind::kCommandBytes;
       if (whole != wholeFields) continue;
       work.line = value.line;
+      const auto bytesLine =
+          given.find(Target{target.kind == Kind::kCommand ? Kind::kCommandBytes : Kind::kHelpPathBytes,
+                            target.kind == Kind::kCommand ? target.index : 0});
+      work.wholeLine = (target.kind == Kind::kCommand || target.kind == Kind::kHelpPath) &&
+                               bytesLine != given.end()
+                           ? bytesLine->second.line
+                           : 0;
       ApplyLine(work, target, value.value);
     }
   }

@@ -66,6 +66,9 @@ const SetCase kSetCases[] = {
     {"a video mode", cfg::AreaLayout::LongLayout, {"videoMode=7"}, 0, {{68, 7}, {69, 0}}},
     {"a help path worked as typed", cfg::AreaLayout::LongLayout, {"helpPath=c:\\qv"}, 0,
      {{0, 6}, {1, 'C'}, {2, ':'}, {3, '\\'}, {4, 'Q'}, {5, 'V'}, {6, '\\'}}},
+    {"a help path's letter in UTF-8 stored as the PC's letter, as typed on the screen",
+     cfg::AreaLayout::LongLayout, {"helpPath=caf\u00E9"}, 0,
+     {{0, 5}, {1, 'C'}, {2, 'A'}, {3, 'F'}, {4, 0x82}, {5, '\\'}}},
     {"a colour by name", cfg::AreaLayout::LongLayout,
      {"colorSet.color.00=yellow on blue"}, 0, {{90, 0x1E}}},
     {"a colour as a byte", cfg::AreaLayout::ShortLayout,
@@ -92,6 +95,12 @@ const SetCase kSetCases[] = {
      {"helpPath=" + std::string(64, 'A')}, 1, {}},
     {"a help path with a control byte", cfg::AreaLayout::LongLayout,
      {"helpPath=\"A\\x07\""}, 1, {}},
+    {"a help path with a letter the PC has not", cfg::AreaLayout::LongLayout,
+     {"helpPath=C:\\\u65E5"}, 1, {}},
+    // An empty value (a shell variable that was never set) is no path and no key: --print
+    // writes "" and none for those.
+    {"an empty help path", cfg::AreaLayout::LongLayout, {"helpPath="}, 1, {}},
+    {"an empty key", cfg::AreaLayout::LongLayout, {"command.05 = "}, 1, {}},
     {"a help path on the short layout", cfg::AreaLayout::ShortLayout, {"helpPath=C:\\"}, 1, {}},
     {"a blink the picker cannot set", cfg::AreaLayout::LongLayout,
      {"colorSet.color.00=white on red, blinking"}, 1, {}},
@@ -131,6 +140,12 @@ TEST_F(ChangeSettingsTest, SetChangesOnlyItsBytesOrRefusesAndLeavesTheFile) {
       EXPECT_EQ(after.tv_nsec, time.tv_nsec);
     }
   }
+}
+
+std::string Repeated(const std::string& piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
 }
 
 // --- The round trip ----------------------------------------------------------------------
@@ -235,6 +250,52 @@ TEST_F(ChangeSettingsTest, CarriedBytesAndBytesBehindLengthsComeThroughTheRoundT
   }
 }
 
+// A whole report edited in one place: the line that was edited decides, whether it is a
+// setting's line or the line of its whole field's bytes; two edits that disagree are refused.
+TEST_F(ChangeSettingsTest, AnEditedBytesLineOfAWholeReportIsAppliedAsItsSettingsLine) {
+  struct Edit {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> replaced;  // a line's start, its new text
+    int status;
+    std::vector<std::pair<uint32_t, uint8_t>> changes;
+  };
+  const Edit edits[] = {
+      {"the key's bytes", {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"}},
+       0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+      {"the key's name", {{"command.05 = ", "command.05 = !"}}, 0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+      {"both, alike",
+       {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"},
+        {"command.05 = ", "command.05 = !"}},
+       0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+      {"both, to different keys",
+       {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"},
+        {"command.05 = ", "command.05 = #"}},
+       1, {}},
+      {"the help path's bytes",
+       {{"helpPath.bytes = ", "helpPath.bytes = 02 41 5C" + Repeated(" 00", 62)}}, 0,
+       {{0, 2}, {1, 'A'}, {2, '\\'}}},
+      {"the help path and its bytes, apart",
+       {{"helpPath.bytes = ", "helpPath.bytes = 02 41 5C" + Repeated(" 00", 62)},
+        {"helpPath = ", "helpPath = B:\\"}},
+       1, {}},
+  };
+  const std::vector<uint8_t> factory = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  const std::string report = ReportOf(cfg::kBuiltInImage.area, cfg::AreaLayout::LongLayout);
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.what);
+    std::vector<std::string> lines = cfg::ReportLines(report);
+    for (const auto& [start, text] : edit.replaced)
+      for (std::string& line : lines)
+        if (line.starts_with(start)) line = text;
+    WriteFile("QUORVEL.EXE", factory);
+    EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", lines, "report"), edit.status);
+    std::vector<uint8_t> expected = factory;
+    for (const auto& [offset, value] : edit.changes) expected[kLongArea + offset] = value;
+    EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+              std::vector<std::size_t>{});
+  }
+}
+
 TEST_F(ChangeSettingsTest, ApplyNamesTheReportAndTheLineAndKeepsAReadOnlyFile) {
   WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
   WriteFile("R.TXT", std::vector<uint8_t>{'#', ' ', 'x', '\n', '\n', 'p', 'a', 'g', 'e', 'L', 'a',
@@ -262,6 +323,50 @@ TEST_F(ChangeSettingsTest, ApplyNamesTheReportAndTheLineAndKeepsAReadOnlyFile) {
             "cfgutil: QUORVEL.EXE: cannot be opened for writing (Permission denied); nothing "
             "was written\n");
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
+}
+
+// Reports as they come to --apply: saved by an editor that writes a byte order mark and CRLF
+// line ends, from a pipe or a FIFO (the shell's <(cfgutil --print A) is one), empty, or from
+// someone else with escape sequences in a name, which the message must not send raw to the
+// user's terminal.
+TEST_F(ChangeSettingsTest, ApplyTakesReportsFromEditorsPipesAndFifos) {
+  const std::vector<uint8_t> factory = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  WriteFile("QUORVEL.EXE", factory);
+  const std::string report = "\xEF\xBB\xBFpageLayers = 2\r\nsnowCheck = yes \r\n";
+  WriteFile("R.TXT", std::vector<uint8_t>(report.begin(), report.end()));
+  EXPECT_EQ(cfg::ApplyReport("R.TXT", "QUORVEL.EXE"), 0);
+  std::vector<uint8_t> expected = factory;
+  expected[kLongArea + 74] = 2;
+  expected[kLongArea + 67] = 1;
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
+
+  const std::string cfgutil = std::string(QV_BUILD_DIR) + "/cfgutil";
+  const auto run = [](const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  WriteFile("QUORVEL.EXE", factory);
+  ASSERT_EQ(mkfifo("R.FIFO", 0600), 0);
+  EXPECT_EQ(run("(timeout 10 sh -c \"printf 'pageLayers = 3\\n' >R.FIFO\" &); " + cfgutil +
+                " --apply R.FIFO QUORVEL.EXE 2>stderr.txt"),
+            0);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"), "");
+  EXPECT_EQ(run("printf 'pageLayers = 4\\n' | " + cfgutil + " --apply /dev/stdin QUORVEL.EXE"), 0);
+  expected = factory;
+  expected[kLongArea + 74] = 4;
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
+  EXPECT_EQ(run(cfgutil + " --apply /dev/null QUORVEL.EXE 2>stderr.txt"), 0);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"), "");
+  EXPECT_EQ(run(cfgutil + " --apply . QUORVEL.EXE 2>stderr.txt"), 1);
+  EXPECT_EQ(test_support::ReadText("stderr.txt"), "cfgutil: .: Is a directory\n");
+
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", {"\x1B]0;x\a\x9B" "2J = 1"}, "--set"), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "cfgutil: --set, line 1: no setting is named \"\\x1B]0;x\\x07\\x9B2J\" (the names "
+            "are those cfgutil --print writes)\n"
+            "cfgutil: nothing was written\n");
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
 }
 
 TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsItWas) {

@@ -229,6 +229,21 @@ TEST_F(PrintReportTest, StandardInputIsReadFromAFileOrAPipe) {
   EXPECT_EQ(endless.err, "File specified is not version 3.00 of Quorvel.\n");
 }
 
+// A report that does not reach its reader (a full disk behind standard output) is a failure:
+// git, a script or a redirection would otherwise take an empty or cut report for the file's.
+TEST_F(PrintReportTest, AReportStandardOutputDoesNotTakeEndsWithStatusOne) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  WriteFile("OTHER.EXE", std::vector<uint8_t>(100, 0x4D));
+  for (const char* arguments :
+       {"--print QUORVEL.EXE", "--textconv QUORVEL.EXE", "--textconv OTHER.EXE", "--help",
+        "--version"}) {
+    SCOPED_TRACE(arguments);
+    const Result full = RunCfgutil(arguments, "</dev/null >/dev/full");
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "cfgutil: standard output: No space left on device\n");
+  }
+}
+
 TEST_F(PrintReportTest, TextconvShowsAnyOtherFileAsOneLineAndAHexDump) {
   WriteFile("quorvel_copy", demo::MakeEditorFile(cfg::AreaLayout::ShortLayout));
   const Result editor = RunCfgutil("--textconv quorvel_copy");
