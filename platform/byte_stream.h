@@ -13,7 +13,8 @@ namespace pc {
 // installed) ends the wait: false with EINTR.
 bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* hostError);
 
-// Writes all the bytes to standard output, whatever count each write takes.
+// Writes all the bytes to standard output, whatever count each write takes. While it waits
+// for a reader to take them, a break request ends the wait: false with EINTR.
 bool WriteStandardOutput(std::string_view bytes, int* hostError);
 
 // Writes the bytes to standard error at once; a failing standard error loses them.

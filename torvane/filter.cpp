@@ -59,6 +59,7 @@ int RunFilter() {
       FeedCarets(stream, std::string_view(piece.data(), got), &out);
     }
     if (!pc::WriteStandardOutput(out, &hostError)) {
+      if (pc::BreakRequested()) return kBreakStatus;
       return StreamFailure("standard output", hostError);
     }
     if (pc::BreakRequested()) return kBreakStatus;

@@ -27,12 +27,13 @@ std::string FromRoff(std::string text) {
   return text;
 }
 
-// The command line after "tmux " in the text, its continued lines joined, without the
-// attach that ends it; empty when there is none.
-std::string RecipeIn(const std::string& text) {
+// The command line after "tmux " in the text from *from on, its continued lines joined,
+// without the attach that ends it; empty when there is none. *from is moved past it.
+std::string RecipeIn(const std::string& text, std::size_t* from) {
   constexpr std::string_view kAttach = "\\; attach -t qv";
-  std::size_t at = text.find("tmux new-session");
+  std::size_t at = text.find("tmux new-session", *from);
   if (at == std::string::npos) return {};
+  *from = at + 1;
   at += 5;
   std::string command;
   for (;;) {
@@ -66,34 +67,39 @@ TEST(TmuxRecipe, StartsWhereTheEditorFileIsAndKeepsTheLastMessage) {
     SCOPED_TRACE(recipe.where);
     std::string text = test_support::ReadText(std::string(QV_SOURCE_DIR) + "/" + recipe.file);
     if (recipe.roff) text = FromRoff(text);
-    const std::string command = RecipeIn(text);
+    // Every recipe of the text: the one the text explains and those of its examples.
+    std::size_t from = 0;
+    std::string command = RecipeIn(text, &from);
     ASSERT_FALSE(command.empty()) << "no tmux recipe in " << recipe.file;
-    for (const bool present : {false, true}) {
-      TmuxPane pane;
-      // Laid out as the project root: the build's cfgutil in build/, the demo folder.
-      std::filesystem::create_directories(pane.PathOf(recipe.folder));
-      std::filesystem::create_directories(pane.PathOf("build"));
-      std::filesystem::create_symlink(BuildPath("cfgutil"), pane.PathOf("build/cfgutil"));
-      if (present) {
-        const std::string make = BuildPath("make_demo_exe") + " --long " +
-                                 pane.PathOf(std::string(recipe.folder) + "/QUORVEL.EXE") +
-                                 " >/dev/null";
-        ASSERT_EQ(std::system(make.c_str()), 0);
+    for (; !command.empty(); command = RecipeIn(text, &from)) {
+      SCOPED_TRACE(command);
+      for (const bool present : {false, true}) {
+        TmuxPane pane;
+        // Laid out as the project root: the build's cfgutil in build/, the demo folder.
+        std::filesystem::create_directories(pane.PathOf(recipe.folder));
+        std::filesystem::create_directories(pane.PathOf("build"));
+        std::filesystem::create_symlink(BuildPath("cfgutil"), pane.PathOf("build/cfgutil"));
+        if (present) {
+          const std::string make = BuildPath("make_demo_exe") + " --long " +
+                                   pane.PathOf(std::string(recipe.folder) + "/QUORVEL.EXE") +
+                                   " >/dev/null";
+          ASSERT_EQ(std::system(make.c_str()), 0);
+        }
+        pane.RunTmux(command, "qv", recipe.roff ? QV_BUILD_DIR : "");
+        const PaneScript keys =
+            present ? PaneScript{"?Modify file [QUORVEL]:", "<Enter>", "?Quit/Save", "q",
+                                 "?cfgutil ended, status 0; press Enter"}
+                    : PaneScript{"?Modify file [QUORVEL]:", "<Enter>", "?File not found.",
+                                 "?cfgutil ended, status 1; press Enter"};
+        ASSERT_EQ(RunScript(pane, keys), "");
+        if (!present) {
+          EXPECT_NE(pane.Screen().find("File not found."), std::string::npos);
+        }
+        pane.Keys({"Enter"});
+        Checked(std::string(recipe.where) + "'s tmux recipe: " +
+                (present ? "the editor file opened where it is, status 0 shown"
+                         : "\"File not found.\" and status 1 stay in the pane"));
       }
-      pane.RunTmux(command, "qv", recipe.roff ? QV_BUILD_DIR : "");
-      const PaneScript keys =
-          present ? PaneScript{"?Modify file [QUORVEL]:", "<Enter>", "?Quit/Save", "q",
-                               "?cfgutil ended, status 0; press Enter"}
-                  : PaneScript{"?Modify file [QUORVEL]:", "<Enter>", "?File not found.",
-                               "?cfgutil ended, status 1; press Enter"};
-      ASSERT_EQ(RunScript(pane, keys), "");
-      if (!present) {
-        EXPECT_NE(pane.Screen().find("File not found."), std::string::npos);
-      }
-      pane.Keys({"Enter"});
-      Checked(std::string(recipe.where) + "'s tmux recipe: " +
-              (present ? "the editor file opened where it is, status 0 shown"
-                       : "\"File not found.\" and status 1 stay in the pane"));
     }
   }
 }

@@ -363,4 +363,44 @@ TEST(CommandLine, CfgutilHelpListsPrint) {
   EXPECT_NE(help.output().find("  --print FILE  write a report"), std::string::npos);
 }
 
+// Every status a program can end with is in its --help, as in its manual page: torvane's
+// failure codes one by one, and cfgutil's reports and commands that end with 0.
+TEST(CommandLine, HelpNamesEveryExitStatus) {
+  struct HelpStatuses {
+    const char* program;
+    std::vector<std::string> phrases;  // each in the text after "Exit status:"
+  };
+  const HelpStatuses cases[] = {
+      {"torvane",
+       {"7 out of memory", "51 any other", "53 file not found", "57 a device error",
+        "58 the file was", "61 disk full", "64 bad file name", "67 too many files open",
+        "70 write-protected", "71 drive not ready", "72 disk media error",
+        "75 access refused", "76 path not found"}},
+      {"cfgutil", {"--textconv", "--help", "--version", "changed by another program"}},
+  };
+  for (const HelpStatuses& c : cases) {
+    ScratchDir dir;
+    ChildOptions options;
+    options.program = c.program;
+    TorvaneProcess help(dir.path(), {"--help"}, options);
+    EXPECT_EQ(help.Finish(), 0);
+    // A phrase broken over two lines of the help is still the phrase: each line break and
+    // the indent behind it read as one blank.
+    std::string statuses;
+    bool lineStart = false;
+    for (char byte : help.output().substr(help.output().find("Exit status:"))) {
+      if (byte == '\n') {
+        statuses += ' ';
+        lineStart = true;
+      } else if (byte != ' ' || !lineStart) {
+        statuses += byte;
+        lineStart = false;
+      }
+    }
+    for (const std::string& phrase : c.phrases) {
+      EXPECT_NE(statuses.find(phrase), std::string::npos) << c.program << ": " << phrase;
+    }
+  }
+}
+
 }  // namespace

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 
 namespace {
 
+using torvane_test::ChildOptions;
 using torvane_test::ErrorsApart;
 using torvane_test::kCapture;
 using torvane_test::kConverted;
@@ -132,6 +136,41 @@ TEST(Filter, ABreakWhileItWaitsForInputEndsIt) {
   kill(child.pid(), SIGINT);
   EXPECT_EQ(child.Finish(), 255);
   EXPECT_EQ(child.output(), "\x1b[1m");
+  EXPECT_EQ(child.errors(), "");
+}
+
+std::string ReadFileText(const std::string& path) {
+  std::ifstream in(path);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A reader that takes nothing (a pager left open, a stalled consumer) does not hold a
+// break back: the filter ends with 255 while its output still waits to be read.
+TEST(Filter, ABreakWhileItWaitsForTheReaderEndsIt) {
+  ScratchDir dir;
+  ChildOptions options = ErrorsApart();
+  options.outputHeld = true;
+  TorvaneProcess child(dir.path(), {"-"}, options);
+  child.Send("^[[1m");
+  // Until the child has read its input and sleeps in the write that follows (the harness's
+  // own wait for the input to be taken would read the output and so free the write).
+  const std::string proc = "/proc/" + std::to_string(child.pid());
+  const auto blockedInWrite = [&] {
+    const std::string io = ReadFileText(proc + "/io");
+    const std::size_t at = io.find("rchar: ");
+    return at != std::string::npos && std::stol(io.substr(at + 7)) >= 5 &&
+           ReadFileText(proc + "/stat").find(") S ") != std::string::npos;
+  };
+  for (int tries = 0; tries < 200 && !blockedInWrite(); ++tries) usleep(10'000);
+  ASSERT_TRUE(blockedInWrite());
+  kill(child.pid(), SIGINT);
+  siginfo_t end{};
+  for (int tries = 0; tries < 200 && end.si_pid == 0; ++tries) {
+    ASSERT_EQ(waitid(P_PID, child.pid(), &end, WEXITED | WNOHANG | WNOWAIT), 0);
+    if (end.si_pid == 0) usleep(10'000);
+  }
+  EXPECT_NE(end.si_pid, 0) << "the break waited for the reader";
+  EXPECT_EQ(child.Finish(), 255);
   EXPECT_EQ(child.errors(), "");
 }
 
