@@ -102,9 +102,8 @@ bool UndoStack::EnterRawMode(bool keepOutputProcessing) {
   // Reads return what is there at once; poll(2) does the waiting.
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  // TCSANOW: waiting for the output to drain could wait for ever on a terminal that does
-  // not read.
-  if (tcsetattr(inFd_, TCSANOW, &raw) != 0) return false;
+  // The way back is counted before the terminal changes: a signal that comes the moment
+  // raw mode is on finds it (putting back settings still in force is harmless).
   Entry& e = entries_[n];
   e.isTermios = true;
   e.saved = before;
@@ -112,11 +111,18 @@ bool UndoStack::EnterRawMode(bool keepOutputProcessing) {
   // The entry is whole before a signal handler can see it counted.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   count_ = n + 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  // TCSANOW: waiting for the output to drain could wait for ever on a terminal that does
+  // not read.
+  if (tcsetattr(inFd_, TCSANOW, &raw) != 0) {
+    count_ = n;
+    return false;
+  }
   return true;
 }
 
 void UndoStack::PushOutput(std::string_view enter, std::string_view undo) {
-  WriteOut(enter.data(), enter.size());
+  // A mode with no room for its way back is not entered at all.
   const sig_atomic_t n = count_;
   if (n >= kCapacity) return;
   Entry& e = entries_[n];
@@ -124,7 +130,11 @@ void UndoStack::PushOutput(std::string_view enter, std::string_view undo) {
   e.length = undo.size() < kMaxUndoBytes ? undo.size() : kMaxUndoBytes;
   std::memcpy(e.bytes, undo.data(), e.length);
   std::atomic_signal_fence(std::memory_order_seq_cst);
+  // Counted before the terminal is told: a signal right after the mode is on finds its way
+  // back (undoing a mode not yet entered does nothing).
   count_ = n + 1;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  WriteOut(enter.data(), enter.size());
 }
 
 void UndoStack::UndoAll() {

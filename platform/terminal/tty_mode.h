@@ -29,7 +29,8 @@ class UndoStack {
   // of the PC), no output processing unless kept (for a program that writes "\n" as its
   // line break). The settings before go on the stack.
   bool EnterRawMode(bool keepOutputProcessing = false);
-  // Sends `enter` now and pushes `undo` (at most kMaxUndoBytes) for the way out.
+  // Pushes `undo` (at most kMaxUndoBytes) for the way out, then sends `enter`; on a full
+  // stack neither.
   void PushOutput(std::string_view enter, std::string_view undo);
   // Undoes every entry, newest first, each once even when a signal handler comes in
   // between and undoes the rest. Async-signal-safe; its writes together take at most
