@@ -64,15 +64,17 @@ uint8_t ModifierBit(uint8_t make, bool grey) {
   }
 }
 
-// The BIOS gives Alt precedence over Ctrl, and Ctrl over Shift.
-uint16_t PickColumn(const BiosKeyRow& row) {
-  if (keyboard.shiftFlags & kAltHeld) return row.alt;
-  if (keyboard.shiftFlags & kCtrlHeld) return row.ctrl;
-  if (keyboard.shiftFlags & (kLeftShiftHeld | kRightShiftHeld)) return row.shift;
-  return row.plain;
-}
-
 }  // namespace
+
+uint16_t BiosKeystrokeFor(uint8_t make, bool grey, uint8_t shiftFlags) {
+  const BiosKeyRow* row = grey ? GreyKeyRow(make) : &MainKeyRow(make);
+  if (row == nullptr) return 0;
+  // The BIOS gives Alt precedence over Ctrl, and Ctrl over Shift.
+  if (shiftFlags & kAltHeld) return row->alt;
+  if (shiftFlags & kCtrlHeld) return row->ctrl;
+  if (shiftFlags & (kLeftShiftHeld | kRightShiftHeld)) return row->shift;
+  return row->plain;
+}
 
 uint8_t InPort(uint16_t port) {
   if (port == kKeyboardDataPort) return keyboard.dataPort;
@@ -120,14 +122,7 @@ void BiosKeyboardHandler() {
     return;
   }
 
-  uint16_t stroke = 0;
-  if (grey) {
-    const BiosKeyRow* row = GreyKeyRow(make);
-    if (row == nullptr) return;
-    stroke = PickColumn(*row);
-  } else {
-    stroke = PickColumn(MainKeyRow(make));
-  }
+  const uint16_t stroke = BiosKeystrokeFor(make, grey, keyboard.shiftFlags);
   if (stroke == 0) return;
   StoreKeystroke(static_cast<uint8_t>(stroke & 0xFF), static_cast<uint8_t>(stroke >> 8));
 }

@@ -33,6 +33,10 @@ constexpr uint8_t kCtrlHeld = 0x04;
 constexpr uint8_t kAltHeld = 0x08;
 uint8_t& BiosShiftFlags();
 
+// The keystroke interrupt 9 stores for a make code (grey: after E0h) with these shift
+// flags held; 0000h for a combination the BIOS ignores or a code that is no key.
+uint16_t BiosKeystrokeFor(uint8_t make, bool grey, uint8_t shiftFlags);
+
 // One entry of the BIOS key buffer (16 entries; a full buffer drops the new keystroke).
 struct Keystroke {
   uint8_t character;  // ASCII code, 00h for an extended key, E0h for a grey key

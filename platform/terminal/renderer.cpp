@@ -56,20 +56,24 @@ bool Renderer::NeedsLineSet(uint8_t character) const {
   return Cp437ToLineDrawing(character) != 0;
 }
 
-void Renderer::PutGlyph(uint8_t character, std::string* out) {
+void Renderer::AppendInSelectedSet(uint8_t character, std::string* out) const {
   // A space is a space in either set.
   if (character == ' ') {
     *out += ' ';
-    return;
-  }
-  const bool lineSet = NeedsLineSet(character);
-  if (lineSet != lineSet_) *out += lineSet ? kLineSetOn : kLineSetOff;
-  lineSet_ = lineSet;
-  if (lineSet) {
+  } else if (lineSet_) {
     *out += Cp437ToLineDrawing(character);
   } else {
     AppendGlyph(*out, character, options_.charset);
   }
+}
+
+void Renderer::PutGlyph(uint8_t character, std::string* out) {
+  if (character != ' ') {
+    const bool lineSet = NeedsLineSet(character);
+    if (lineSet != lineSet_) *out += lineSet ? kLineSetOn : kLineSetOff;
+    lineSet_ = lineSet;
+  }
+  AppendInSelectedSet(character, out);
 }
 
 CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine) {
@@ -116,11 +120,7 @@ bool Renderer::RewriteGap(int column, int row, std::string* out) {
     if (!samePen) return false;
     // Sent again in the set that is selected now.
     if (cell.character != ' ' && NeedsLineSet(cell.character) != lineSet_) return false;
-    if (lineSet_) {
-      gap += cell.character == ' ' ? ' ' : Cp437ToLineDrawing(cell.character);
-    } else {
-      AppendGlyph(gap, cell.character, options_.charset);
-    }
+    AppendInSelectedSet(cell.character, &gap);
   }
   if (gap.size() >= (column - atColumn_ > 1 ? 4u : 3u)) return false;
   *out += gap;

@@ -88,6 +88,8 @@ class Renderer {
   bool NeedsLineSet(uint8_t character) const;
   // Appends the glyph, switching the terminal into or out of the line-drawing set first.
   void PutGlyph(uint8_t character, std::string* out);
+  // The glyph in the set selected now, which it must be drawn in.
+  void AppendInSelectedSet(uint8_t character, std::string* out) const;
   // Reaches the cell by sending the unchanged cells before it again when that is shorter
   // than moving the cursor; false when it is not.
   bool RewriteGap(int column, int row, std::string* out);

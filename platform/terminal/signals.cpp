@@ -90,32 +90,21 @@ void OnInterrupt(int) {
 }
 
 // What each signal that the program meets does. `crash`: one-shot, and may come again
-// inside its own handler. `keepIgnored`: a signal that the parent set to be ignored (nohup,
-// a shell's trap, SIGPIPE for a program that writes to pipes) stays ignored.
+// inside its own handler.
 struct Handled {
   int signal;
   void (*handler)(int);
   bool crash;
-  bool keepIgnored;
 };
 constexpr Handled kHandled[] = {
-    {SIGTERM, OnTerminate, false, false},
-    {SIGHUP, OnTerminate, false, false},
-    {SIGQUIT, OnTerminate, false, false},
-    {SIGINT, OnInterrupt, false, false},
-    {SIGTSTP, OnStop, false, false},
-    {SIGCONT, OnContinue, false, false},
-    {SIGWINCH, OnResize, false, false},
-    {SIGALRM, OnAlarm, false, false},
-    {SIGSEGV, OnCrash, true, false},
-    {SIGBUS, OnCrash, true, false},
-    {SIGFPE, OnCrash, true, false},
-    {SIGILL, OnCrash, true, false},
-    {SIGABRT, OnCrash, true, false},
+    {SIGTERM, OnTerminate, false}, {SIGHUP, OnTerminate, false}, {SIGQUIT, OnTerminate, false},
+    {SIGINT, OnInterrupt, false},  {SIGTSTP, OnStop, false},     {SIGCONT, OnContinue, false},
+    {SIGWINCH, OnResize, false},   {SIGALRM, OnAlarm, false},    {SIGSEGV, OnCrash, true},
+    {SIGBUS, OnCrash, true},       {SIGFPE, OnCrash, true},      {SIGILL, OnCrash, true},
+    {SIGABRT, OnCrash, true},
     // A trap instruction and a refused system call are faults of the program itself: the
     // terminal is put back at once, as for a crash.
-    {SIGTRAP, OnCrash, true, false},
-    {SIGSYS, OnCrash, true, false},
+    {SIGTRAP, OnCrash, true},      {SIGSYS, OnCrash, true},
 };
 // Every other signal whose default action ends the process (the table the save holds back,
 // pc::kEndingSignals, and the real-time signals) ends the program in order, as SIGTERM does,
@@ -131,17 +120,22 @@ struct sigaction previous[NSIG];
 bool replaced[NSIG];
 bool installed = false;
 
-void Install(const Handled& h) {
-  struct sigaction before {};
-  sigaction(h.signal, nullptr, &before);
-  previous[h.signal] = before;
-  replaced[h.signal] = true;
-  if (h.keepIgnored && before.sa_handler == SIG_IGN) return;
+void SetHandler(const Handled& h) {
   struct sigaction action {};
   action.sa_handler = h.handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | (h.crash ? static_cast<int>(SA_RESETHAND | SA_NODEFER) : 0);
   sigaction(h.signal, &action, nullptr);
+}
+
+// The handler before ours is kept for the end. `keepIgnored`: a signal that the parent set
+// to be ignored (nohup, a shell's trap, SIGPIPE for a program that writes to pipes) stays
+// ignored.
+void Install(const Handled& h, bool keepIgnored) {
+  sigaction(h.signal, nullptr, &previous[h.signal]);
+  replaced[h.signal] = true;
+  if (keepIgnored && previous[h.signal].sa_handler == SIG_IGN) return;
+  SetHandler(h);
 }
 
 // A program that calls exit() itself leaves through here: the terminal is put back too.
@@ -160,11 +154,11 @@ bool InstallSignalHandlers(UndoStack* undo) {
   stopFlag = 0;
   resumedFlag = 0;
   resizedFlag = 0;
-  for (const Handled& h : kHandled) Install(h);
+  for (const Handled& h : kHandled) Install(h, false);
   const sigset_t ending = EndingSignalSet();
   for (int signal = 1; signal < NSIG; ++signal) {
     if (sigismember(&ending, signal) == 1 && !HasOwnRow(signal)) {
-      Install({signal, OnTerminate, false, true});
+      Install({signal, OnTerminate, false}, true);
     }
   }
   installed = true;
@@ -210,13 +204,9 @@ void StopProcess() {
   std::signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
   // Here again after SIGCONT.
+  // Ours again; the handler from before the program stays the one put back at the end.
   for (const Handled& h : kHandled) {
-    // The handler from before the program stays the one put back at the end.
-    if (h.signal == SIGTSTP) {
-      const struct sigaction before = previous[SIGTSTP];
-      Install(h);
-      previous[SIGTSTP] = before;
-    }
+    if (h.signal == SIGTSTP) SetHandler(h);
   }
 }
 

@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/bios_key_table.h"
 #include "platform/console.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
@@ -153,12 +152,10 @@ WholeKey KeystrokeOf(const std::vector<uint8_t>& codes) {
     }
   }
   if (key.make == 0) return key;
-  const BiosKeyRow* row = key.grey ? GreyKeyRow(key.make) : &MainKeyRow(key.make);
-  if (row == nullptr) return key;
-  key.stroke = (key.mods & kModAlt)     ? row->alt
-               : (key.mods & kModCtrl)  ? row->ctrl
-               : (key.mods & kModShift) ? row->shift
-                                        : row->plain;
+  const uint8_t flags = static_cast<uint8_t>(((key.mods & kModAlt) ? kAltHeld : 0) |
+                                             ((key.mods & kModCtrl) ? kCtrlHeld : 0) |
+                                             ((key.mods & kModShift) ? kLeftShiftHeld : 0));
+  key.stroke = BiosKeystrokeFor(key.make, key.grey, flags);
   return key;
 }
 
