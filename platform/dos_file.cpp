@@ -227,34 +227,9 @@ bool CopyStream(int source, DosFile* file, int* hostError, std::size_t limit) {
   return true;
 }
 
-}  // namespace
-
-bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit) {
-  struct stat info {};
-  if (fstat(STDIN_FILENO, &info) != 0) {
-    *hostError = errno;
-    return false;
-  }
-  if (S_ISREG(info.st_mode)) {
-    const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
-    if (fd < 0) {
-      *hostError = errno;
-      return false;
-    }
-    file->descriptor = fd;
-    return true;
-  }
-  return CopyStream(STDIN_FILENO, file, hostError, limit);
-}
-
-bool OpenHostStreamForReading(const std::string& path, DosFile* file, int* hostError,
-                              std::size_t limit) {
-  // A FIFO opens once a writer has it open, as a reader of a pipe waits for its writer.
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    *hostError = errno;
-    return false;
-  }
+// Takes the descriptor of a text to read: a regular file is read in place, a stream is
+// copied (and its descriptor closed), a directory is refused with EISDIR.
+bool TakeStream(int fd, DosFile* file, int* hostError, std::size_t limit) {
   struct stat info {};
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     *hostError = S_ISDIR(info.st_mode) ? EISDIR : errno;
@@ -268,6 +243,29 @@ bool OpenHostStreamForReading(const std::string& path, DosFile* file, int* hostE
   const bool copied = CopyStream(fd, file, hostError, limit);
   close(fd);
   return copied;
+}
+
+}  // namespace
+
+bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit) {
+  // A descriptor of its own, so that the file's Close leaves standard input open.
+  const int fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) {
+    *hostError = errno;
+    return false;
+  }
+  return TakeStream(fd, file, hostError, limit);
+}
+
+bool OpenHostStreamForReading(const std::string& path, DosFile* file, int* hostError,
+                              std::size_t limit) {
+  // A FIFO opens once a writer has it open, as a reader of a pipe waits for its writer.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    *hostError = errno;
+    return false;
+  }
+  return TakeStream(fd, file, hostError, limit);
 }
 
 bool StillAtItsName(const DosFile& file) {

@@ -16,7 +16,7 @@ void SetLeftoverAge(int seconds) {
 }
 
 void SetLockWait(int ms) {
-  saveSeams.lockWaitMs = ms < 0 ? kLockWaitMs : ms;
+  saveSeams.lockWaitMs = ms;
 }
 
 }  // namespace pc

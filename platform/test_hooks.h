@@ -19,7 +19,7 @@ void SetSaveFault(SaveCall call, int hostError);
 // How long a ".save-" file must have been left alone before a save removes it.
 void SetLeftoverAge(int seconds);
 
-// Another wait for a lock than kLockWaitMs (a negative one puts kLockWaitMs back).
+// How long a lock held by another is waited for (kLockWaitMs puts the usual wait back).
 void SetLockWait(int ms);
 
 }  // namespace pc

@@ -92,7 +92,12 @@ void RemoveLeftovers(const TextFile& file) {
     close(listing);
     return;
   }
-  const time_t now = time(nullptr);
+  // The precise clock, read after the files were stamped: the coarse one of time() can
+  // lag the fine-grained stamps that the file system gives, and see a file just written as
+  // touched a second from now.
+  timespec clock{};
+  clock_gettime(CLOCK_REALTIME, &clock);
+  const time_t now = clock.tv_sec;
   while (const dirent* entry = readdir(entries)) {
     const std::string name = entry->d_name;
     struct stat status {};

@@ -54,12 +54,9 @@ bool StillTheLoadedFile(OnDisk* disk) {
   if (!pc::Seek(targetFile, signatureOffset, &hostError)) FatalHostError(hostError);
   if (!pc::ReadBlock(targetFile, disk, wanted, &got, &hostError)) FatalHostError(hostError);
   if (got < wanted) return false;
-  const uint8_t* marker = disk->area + offsetof(ConfigArea, layoutMarker);
   return std::memcmp(disk->signature, kBuiltInImage.areaSignature, kSignatureSize) == 0 &&
          std::memcmp(disk->versionTag, kBuiltInImage.versionTag, kVersionTagSize) == 0 &&
-         (areaLayout != AreaLayout::LongLayout ||
-          std::memcmp(marker, kBuiltInImage.area.layoutMarker,
-                      sizeof kBuiltInImage.area.layoutMarker) == 0);
+         (areaLayout != AreaLayout::LongLayout || HasLayoutMarker(disk->area));
 }
 
 // The file holds the merged area now: a later save of this session starts from it, with

@@ -3,6 +3,7 @@
 #include "cfgutil/area/config_area.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <span>
 #include <string_view>
@@ -98,6 +99,11 @@ ConfigArea configArea = kBuiltInImage.area;
 
 void ResetConfigArea() {
   std::memcpy(&configArea, &kBuiltInImage.area, sizeof configArea);
+}
+
+bool HasLayoutMarker(const uint8_t* area) {
+  return std::memcmp(area + offsetof(ConfigArea, layoutMarker), kBuiltInImage.area.layoutMarker,
+                     sizeof kBuiltInImage.area.layoutMarker) == 0;
 }
 
 uint8_t& ColorAt(int set, int position) {

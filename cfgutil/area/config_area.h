@@ -75,6 +75,10 @@ extern ConfigArea configArea;
 // Puts the in-memory area back to the built-in values (at program start).
 void ResetConfigArea();
 
+// Whether a long layout's area (its bytes, as the file holds them) has the layout marker
+// of this version in front of its command keys.
+bool HasLayoutMarker(const uint8_t* area);
+
 // Field access by colour set (1..3) and position (0..27), and by command number (1..65).
 uint8_t& ColorAt(int set, int position);
 CommandKeyGroup& CommandGroup(int commandNumber);

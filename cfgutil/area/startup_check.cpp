@@ -71,9 +71,7 @@ StartupCheck Load() {
   std::memcpy(loadedArea, AreaBytes(), size);
   if (!pc::FileSize(targetFile, &loadedFileSize, &hostError))
     return Refusal(StartupOutcome::kHostError, hostError);
-  if (areaLayout == AreaLayout::LongLayout &&
-      std::memcmp(configArea.layoutMarker, kBuiltInImage.area.layoutMarker,
-                  sizeof configArea.layoutMarker) != 0)
+  if (areaLayout == AreaLayout::LongLayout && !HasLayoutMarker(AreaBytes()))
     return Refusal(StartupOutcome::kWrongVersion);
   return {};
 }

@@ -342,7 +342,7 @@ TEST(SaveReplacing, RemovesTheLeftoversOfKilledSaves) {
   EXPECT_EQ(dir.Read(".save-abc123"), "left");
   pc::SetLeftoverAge(0);
   ASSERT_TRUE(OpenAndSave(dir.PathOf(".save-zzzzzz"), "new", &error)) << error;
-  pc::SetLeftoverAge(600);
+  pc::SetLeftoverAge(pc::kLeftoverSeconds);
   EXPECT_EQ(dir.Read(".save-zzzzzz"), "new");
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{".save-ABC123", ".save-abc12", ".save-zzzzzz"}));
 }
@@ -402,7 +402,7 @@ TEST(SaveReplacing, TheOpenWaitsForTheLockOfAnother) {
   int error = 0;
   EXPECT_FALSE(pc::OpenForReading(dir.PathOf("f"), &file, &error));
   EXPECT_EQ(torvane::FailureCodeFor(error, dir.PathOf("f")), torvane::kAccessRefused);
-  pc::SetLockWait(-1);
+  pc::SetLockWait(pc::kLockWaitMs);
   flock(other, LOCK_UN);
   ASSERT_TRUE(pc::OpenForReading(dir.PathOf("f"), &file, &error));
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);  // held by the open now

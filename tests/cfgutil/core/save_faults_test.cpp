@@ -290,7 +290,7 @@ TEST_F(SaveFaultsTest, WaitsForTheLockOfAnother) {
   pc::SetLockWait(50);
   pc::HeadlessSession refused;
   EXPECT_TRUE(SaveSession(refused, ChangeEveryAreaByte)) << refused.Screen();
-  pc::SetLockWait(-1);
+  pc::SetLockWait(pc::kLockWaitMs);
   close(other);
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), original_);
 }
