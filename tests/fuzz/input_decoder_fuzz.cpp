@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/terminal/input_decoder.h"
+#include "support/utf8.h"
 
 namespace {
 
@@ -113,17 +114,7 @@ std::string Sequence(Reader& in) {
       uint32_t code = 0x80 + ((in.Byte() | in.Byte() << 8 | in.Byte() << 16) % (0x110000 - 0x80));
       if (code >= 0xD800 && code <= 0xDFFF) code = 0xE9;
       std::string s;
-      if (code < 0x800) {
-        s += static_cast<char>(0xC0 | code >> 6);
-      } else if (code < 0x10000) {
-        s += static_cast<char>(0xE0 | code >> 12);
-        s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      } else {
-        s += static_cast<char>(0xF0 | code >> 18);
-        s += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      }
-      s += static_cast<char>(0x80 | (code & 0x3F));
+      pc::AppendUtf8(s, code);
       return s;
     }
     case 3:

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ inline const std::string kConverted = "\x1b[0;1;33mHi\x1b[0m\r\n";
 
 // A SAUCE record as ANSI artists append it: "SAUCE00", title, author, group and date
 // (blanks here), the picture's size at offset 90, little-endian, then zeros.
-inline std::string Sauce(uint32_t fileSize) {
+inline std::string Sauce(std::size_t fileSize) {
   std::string record = "SAUCE00" + std::string(83, ' ');
   for (int i = 0; i < 4; ++i) record += static_cast<char>((fileSize >> (8 * i)) & 0xFF);
   return record + std::string(128 - 94, '\0');

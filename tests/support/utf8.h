@@ -1,5 +1,5 @@
 // UTF-8 written out by the rules, for tests that check the code page's UTF-8 glyphs
-// against its code points.
+// against its code points and for the input fuzzer's typed characters.
 #pragma once
 
 #include <string>

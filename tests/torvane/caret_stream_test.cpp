@@ -10,6 +10,8 @@
 
 namespace {
 
+using torvane_test::kCapture;
+using torvane_test::kConverted;
 using torvane_test::Sauce;
 
 struct Case {
@@ -17,8 +19,8 @@ struct Case {
   std::string input, converted;
 };
 
-// 15 bytes of picture, of which the conversion removes 2.
-const std::string kPicture = "^[[1;33mHi^[[0m", kPictureConverted = "\x1b[1;33mHi\x1b[0m";
+// The capture's SAUCE record counts its caret pairs; the converted one counts the escapes.
+const std::string kRecordBefore = Sauce(kCapture.size()), kRecordAfter = Sauce(kConverted.size());
 
 const Case kCases[] = {
     {"a pair between text", "a^[b", "a\x1b" "b"},
@@ -29,12 +31,12 @@ const Case kCases[] = {
     {"a pair right before the 1Ah", "^[\x1a", "\x1b\x1a"},
     {"a converted 1Ah does not end the text", "^Z^[", "\x1a\x1b"},
     {"the tail kept as it stands", "\x1a^[^[", "\x1a^[^["},
-    {"a SAUCE record counts the picture", kPicture + "\x1a" + Sauce(15),
-     kPictureConverted + "\x1a" + Sauce(13)},
-    {"a SAUCE record behind a longer tail", kPicture + "\x1atitle" + Sauce(15),
-     kPictureConverted + "\x1atitle" + Sauce(13)},
-    {"\"SAUCE00\" not at the end is no record", kPicture + "\x1a" + Sauce(15) + "x",
-     kPictureConverted + "\x1a" + Sauce(15) + "x"},
+    {"a SAUCE record counts the picture", kCapture + "\x1a" + kRecordBefore,
+     kConverted + "\x1a" + kRecordAfter},
+    {"a SAUCE record behind a longer tail", kCapture + "\x1atitle" + kRecordBefore,
+     kConverted + "\x1atitle" + kRecordAfter},
+    {"\"SAUCE00\" not at the end is no record", kCapture + "\x1a" + kRecordBefore + "x",
+     kConverted + "\x1a" + kRecordBefore + "x"},
 };
 
 std::string Stream(const std::vector<std::string_view>& pieces) {

@@ -194,22 +194,20 @@ TEST(Dialogue, LengthCheckRefusesOversizedAndEmptyFiles) {
 using torvane_test::Sauce;
 
 TEST(Dialogue, EverythingFromTheFirstEndOfTextByteOnIsKept) {
-  // 15 bytes of picture, of which the conversion removes 2.
-  const std::string picture = "^[[1;33mHi^[[0m", converted = "\x1b[1;33mHi\x1b[0m";
   struct Case {
     const char* what;
     std::string file, saved;
   };
   const Case cases[] = {
-      {"no 1Ah", picture, converted},
-      {"1Ah in the middle", picture + "\x1a^[tail\x1a", converted + "\x1a^[tail\x1a"},
-      {"1Ah first", "\x1a" + picture, "\x1a" + picture},
-      {"a SAUCE record counts the picture", picture + "\x1a" + Sauce(15),
-       converted + "\x1a" + Sauce(13)},
-      {"a SAUCE record that counted less is left", picture + "\x1a" + Sauce(1),
-       converted + "\x1a" + Sauce(1)},
-      {"\"SAUCE00\" not at the end is no record", picture + "\x1a" + Sauce(15) + "x",
-       converted + "\x1a" + Sauce(15) + "x"},
+      {"no 1Ah", kCapture, kConverted},
+      {"1Ah in the middle", kCapture + "\x1a^[tail\x1a", kConverted + "\x1a^[tail\x1a"},
+      {"1Ah first", "\x1a" + kCapture, "\x1a" + kCapture},
+      {"a SAUCE record counts the picture", kCapture + "\x1a" + Sauce(kCapture.size()),
+       kConverted + "\x1a" + Sauce(kConverted.size())},
+      {"a SAUCE record that counted less is left", kCapture + "\x1a" + Sauce(1),
+       kConverted + "\x1a" + Sauce(1)},
+      {"\"SAUCE00\" not at the end is no record", kCapture + "\x1a" + Sauce(kCapture.size()) + "x",
+       kConverted + "\x1a" + Sauce(kCapture.size()) + "x"},
   };
   for (const Case& c : cases) {
     ScratchDir dir;
