@@ -5,6 +5,7 @@
 #include "cfgutil/core/report_reader.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -76,11 +77,7 @@ struct Target {
   Kind kind;
   int index = 0;
   int position = 0;
-  bool operator<(const Target& other) const {
-    if (kind != other.kind) return kind < other.kind;
-    if (index != other.index) return index < other.index;
-    return position < other.position;
-  }
+  auto operator<=>(const Target&) const = default;
 };
 
 std::optional<int> TwoDigits(std::string_view text, int lowest, int highest) {
