@@ -401,13 +401,15 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
     }
     case Kind::kSnowCheck:
     case Kind::kResetColors: {
-      const bool snow = target.kind == Kind::kSnowCheck;
+      uint8_t ConfigArea::*const byte = target.kind == Kind::kSnowCheck
+                                            ? &ConfigArea::snowCheck
+                                            : &ConfigArea::resetColorsAtEnd;
       std::optional<uint8_t> flag = ReadFlag(value);
       // A hand-patched byte other than 0 and 1 stays as the file holds it.
-      const uint8_t loaded = snow ? work.file.snowCheck : work.file.resetColorsAtEnd;
+      const uint8_t loaded = work.file.*byte;
       if (!flag && ReadNumber(value, 0xFF) == std::optional<uint32_t>(loaded)) flag = loaded;
       if (!flag) return Refuse(work, "a flag is yes or no, 1 or 0");
-      (snow ? area.snowCheck : area.resetColorsAtEnd) = *flag;
+      area.*byte = *flag;
       return true;
     }
     case Kind::kHelpPath:
@@ -432,15 +434,14 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
     case Kind::kCtrlDownScan: {
       if (!Number(work, value, 0xFF, &number)) return false;
       const auto code = static_cast<uint8_t>(number);
-      uint8_t& stored = target.kind == Kind::kCtrlUpScan ? area.ctrlUpScan : area.ctrlDownScan;
-      const uint8_t loaded =
-          target.kind == Kind::kCtrlUpScan ? work.file.ctrlUpScan : work.file.ctrlDownScan;
-      if (code != loaded) {
+      uint8_t ConfigArea::*const byte =
+          target.kind == Kind::kCtrlUpScan ? &ConfigArea::ctrlUpScan : &ConfigArea::ctrlDownScan;
+      if (code != work.file.*byte) {
         if (!CanLearnScanCode(code))
           return Refuse(work, "Keyboard customize learns make codes 0x01 to 0x7F, no shift key's");
         work.scanLine = work.line;
       }
-      stored = code;
+      area.*byte = code;
       return true;
     }
     case Kind::kCarried: {
