@@ -564,13 +564,13 @@ std::vector<ReportRefusal> ApplyReportLines(const std::vector<std::string>& line
       const bool whole = target.kind == Kind::kHelpPathBytes || target.kind == Kind::kCommandBytes;
       if (whole != wholeFields) continue;
       work.line = value.line;
-      const auto bytesLine =
-          given.find(Target{target.kind == Kind::kCommand ? Kind::kCommandBytes : Kind::kHelpPathBytes,
-                            target.kind == Kind::kCommand ? target.index : 0});
-      work.wholeLine = (target.kind == Kind::kCommand || target.kind == Kind::kHelpPath) &&
-                               bytesLine != given.end()
-                           ? bytesLine->second.line
-                           : 0;
+      work.wholeLine = 0;
+      if (target.kind == Kind::kCommand || target.kind == Kind::kHelpPath) {
+        const auto bytesLine = given.find(
+            {target.kind == Kind::kCommand ? Kind::kCommandBytes : Kind::kHelpPathBytes,
+             target.index});
+        if (bytesLine != given.end()) work.wholeLine = bytesLine->second.line;
+      }
       ApplyLine(work, target, value.value);
     }
   }
