@@ -8,8 +8,8 @@
 
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
-#include "cfgutil/area/fatal_status.h"
 #include "cfgutil/area/startup_check.h"
+#include "cfgutil/core/print_report.h"
 #include "cfgutil/core/report_reader.h"
 #include "platform/dos_file.h"
 #include "platform/no_screen.h"
@@ -39,12 +39,6 @@ void Say(const std::string& text) {
   std::fprintf(stderr, "cfgutil: %s\n", text.c_str());
 }
 
-int StartupStatus(const StartupCheck& check) {
-  std::fprintf(stderr, "%s\n", check.message.c_str());
-  return check.outcome == StartupOutcome::kHostError ? FatalExitStatus(check.hostError)
-                                                      : kRefused;
-}
-
 bool SameArea(const ConfigArea& a, const ConfigArea& b) {
   return std::memcmp(&a, &b, static_cast<std::size_t>(AreaSize())) == 0;
 }
@@ -61,7 +55,7 @@ int SavePhase() {
         pc::HostErrorText(check.hostError) + "); nothing was written");
     return kRefused;
   }
-  if (!check.Ready()) return StartupStatus(check);
+  if (!check.Ready()) return StartupRefusalStatus(check);
   if (signatureOffset != saveOrder.foundAt) {
     Say(saveOrder.typedName + ": no longer the file that was read; nothing was written");
     CloseTargetFile();
@@ -82,7 +76,7 @@ int SavePhase() {
 int ChangeSettings(std::string_view typedName, const std::vector<std::string>& lines,
                    std::string_view source) {
   const StartupCheck check = CheckEditorFile(typedName, FileAccess::kReadOnly, Progress::kSilent);
-  if (!check.Ready()) return StartupStatus(check);
+  if (!check.Ready()) return StartupRefusalStatus(check);
   CloseTargetFile();
   saveOrder = SaveOrder{std::string(typedName), configArea, {}, signatureOffset, loadedFileSize};
 

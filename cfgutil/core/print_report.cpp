@@ -145,13 +145,6 @@ void WriteOut(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-// A check that did not end in a loaded area: its words on standard error; the status of a
-// start-up failure, or the host's error number after a read error.
-int Refuse(const StartupCheck& check) {
-  std::fprintf(stderr, "%s\n", check.message.c_str());
-  return check.outcome == StartupOutcome::kHostError ? FatalExitStatus(check.hostError) : 1;
-}
-
 int WriteReport() {
   CloseTargetFile();
   WriteOut(AreaReport());
@@ -164,7 +157,7 @@ int WriteReport() {
 int WriteHexDump(const std::string& hostPath, const StartupCheck& check) {
   pc::DosFile file;
   int hostError = 0;
-  if (!pc::OpenHostFileForReading(hostPath, &file, &hostError)) return Refuse(check);
+  if (!pc::OpenHostFileForReading(hostPath, &file, &hostError)) return StartupRefusalStatus(check);
   std::string head = "# not a Quorvel " + ExpectedVersionText() + " editor file (" +
                      check.message + "); its bytes:\n";
   WriteOut(head);
@@ -204,6 +197,11 @@ int StandardOutputStatus() {
   return 1;
 }
 
+int StartupRefusalStatus(const StartupCheck& check) {
+  std::fprintf(stderr, "%s\n", check.message.c_str());
+  return check.outcome == StartupOutcome::kHostError ? FatalExitStatus(check.hostError) : 1;
+}
+
 std::string AreaReport() {
   std::string out;
   for (const Section& section : kSections)
@@ -213,12 +211,12 @@ std::string AreaReport() {
 
 int PrintReport(std::string_view typedName) {
   const StartupCheck check = CheckEditorFile(typedName, FileAccess::kReadOnly, Progress::kSilent);
-  return check.Ready() ? WriteReport() : Refuse(check);
+  return check.Ready() ? WriteReport() : StartupRefusalStatus(check);
 }
 
 int PrintStandardInputReport() {
   const StartupCheck check = CheckStandardInput();
-  return check.Ready() ? WriteReport() : Refuse(check);
+  return check.Ready() ? WriteReport() : StartupRefusalStatus(check);
 }
 
 int PrintTextConversion(const std::string& hostPath) {
@@ -226,7 +224,7 @@ int PrintTextConversion(const std::string& hostPath) {
   if (check.Ready()) return WriteReport();
   // A file that cannot be read at all is no file to show; any other is shown as bytes.
   if (check.outcome == StartupOutcome::kNotFound || check.outcome == StartupOutcome::kHostError)
-    return Refuse(check);
+    return StartupRefusalStatus(check);
   CloseTargetFile();
   return WriteHexDump(hostPath, check);
 }

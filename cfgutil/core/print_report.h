@@ -8,6 +8,8 @@
 
 namespace cfg {
 
+struct StartupCheck;
+
 // The report of the area as it stands in configArea, found at signatureOffset in the layout
 // areaLayout: every line, each ended by "\n".
 std::string AreaReport();
@@ -28,5 +30,8 @@ int PrintTextConversion(const std::string& hostPath);
 // message on standard error (a full disk, a reader gone), so that a cut report or usage text
 // never ends as a success.
 int StandardOutputStatus();
+// A start-up check that did not end in a loaded area: its words on standard error; returns
+// the status of a start-up failure (1), or the host's error number after a read error.
+int StartupRefusalStatus(const StartupCheck& check);
 
 }  // namespace cfg

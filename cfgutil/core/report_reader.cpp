@@ -5,6 +5,7 @@
 #include "cfgutil/core/report_reader.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -76,11 +77,7 @@ struct Target {
   Kind kind;
   int index = 0;
   int position = 0;
-  bool operator<(const Target& other) const {
-    if (kind != other.kind) return kind < other.kind;
-    if (index != other.index) return index < other.index;
-    return position < other.position;
-  }
+  auto operator<=>(const Target&) const = default;
 };
 
 std::optional<int> TwoDigits(std::string_view text, int lowest, int highest) {
@@ -404,13 +401,15 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
     }
     case Kind::kSnowCheck:
     case Kind::kResetColors: {
-      const bool snow = target.kind == Kind::kSnowCheck;
+      uint8_t ConfigArea::*const byte = target.kind == Kind::kSnowCheck
+                                            ? &ConfigArea::snowCheck
+                                            : &ConfigArea::resetColorsAtEnd;
       std::optional<uint8_t> flag = ReadFlag(value);
       // A hand-patched byte other than 0 and 1 stays as the file holds it.
-      const uint8_t loaded = snow ? work.file.snowCheck : work.file.resetColorsAtEnd;
+      const uint8_t loaded = work.file.*byte;
       if (!flag && ReadNumber(value, 0xFF) == std::optional<uint32_t>(loaded)) flag = loaded;
       if (!flag) return Refuse(work, "a flag is yes or no, 1 or 0");
-      (snow ? area.snowCheck : area.resetColorsAtEnd) = *flag;
+      area.*byte = *flag;
       return true;
     }
     case Kind::kHelpPath:
@@ -435,15 +434,14 @@ bool ApplyLine(Work& work, const Target& target, std::string_view raw) {
     case Kind::kCtrlDownScan: {
       if (!Number(work, value, 0xFF, &number)) return false;
       const auto code = static_cast<uint8_t>(number);
-      uint8_t& stored = target.kind == Kind::kCtrlUpScan ? area.ctrlUpScan : area.ctrlDownScan;
-      const uint8_t loaded =
-          target.kind == Kind::kCtrlUpScan ? work.file.ctrlUpScan : work.file.ctrlDownScan;
-      if (code != loaded) {
+      uint8_t ConfigArea::*const byte =
+          target.kind == Kind::kCtrlUpScan ? &ConfigArea::ctrlUpScan : &ConfigArea::ctrlDownScan;
+      if (code != work.file.*byte) {
         if (!CanLearnScanCode(code))
           return Refuse(work, "Keyboard customize learns make codes 0x01 to 0x7F, no shift key's");
         work.scanLine = work.line;
       }
-      stored = code;
+      area.*byte = code;
       return true;
     }
     case Kind::kCarried: {
@@ -566,13 +564,13 @@ std::vector<ReportRefusal> ApplyReportLines(const std::vector<std::string>& line
       const bool whole = target.kind == Kind::kHelpPathBytes || target.kind == Kind::kCommandBytes;
       if (whole != wholeFields) continue;
       work.line = value.line;
-      const auto bytesLine =
-          given.find(Target{target.kind == Kind::kCommand ? Kind::kCommandBytes : Kind::kHelpPathBytes,
-                            target.kind == Kind::kCommand ? target.index : 0});
-      work.wholeLine = (target.kind == Kind::kCommand || target.kind == Kind::kHelpPath) &&
-                               bytesLine != given.end()
-                           ? bytesLine->second.line
-                           : 0;
+      work.wholeLine = 0;
+      if (target.kind == Kind::kCommand || target.kind == Kind::kHelpPath) {
+        const auto bytesLine = given.find(
+            {target.kind == Kind::kCommand ? Kind::kCommandBytes : Kind::kHelpPathBytes,
+             target.index});
+        if (bytesLine != given.end()) work.wholeLine = bytesLine->second.line;
+      }
       ApplyLine(work, target, value.value);
     }
   }
