@@ -9,7 +9,7 @@
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/core/change_settings.h"
 #include "cfgutil/core/print_report.h"
-#include "platform/installed_docs.h"
+#include "platform/files/installed_docs.h"
 #include "platform/terminal/terminal.h"
 
 namespace {

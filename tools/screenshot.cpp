@@ -16,8 +16,8 @@
 
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/core/main_menu.h"
-#include "platform/headless.h"
-#include "platform/video.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/video.h"
 #include "tools/demo_file.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/byte_stream.h"
-#include "platform/terminal/stdio_console.h"
+#include "platform/files/byte_stream.h"
+#include "platform/line_console/stdio_console.h"
 
 namespace torvane {
 namespace {

@@ -10,11 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/byte_stream.h"
-#include "platform/dos_file.h"
-#include "platform/installed_docs.h"
-#include "platform/terminal/stdio_console.h"
-#include "platform/text_file.h"
+#include "platform/files/byte_stream.h"
+#include "platform/files/dos_file.h"
+#include "platform/text/host_text.h"
+#include "platform/files/installed_docs.h"
+#include "platform/line_console/stdio_console.h"
+#include "platform/files/text_file.h"
 #include "torvane/capture_text.h"
 #include "torvane/command_line.h"
 #include "torvane/console.h"

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 
 namespace torvane {
 namespace {

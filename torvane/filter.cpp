@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/byte_stream.h"
-#include "platform/file_size_signal.h"
-#include "platform/terminal/stdio_console.h"
+#include "platform/files/byte_stream.h"
+#include "platform/files/file_size_signal.h"
+#include "platform/line_console/stdio_console.h"
 #include "torvane/capture_text.h"
 #include "torvane/caret_stream.h"
 #include "torvane/console.h"

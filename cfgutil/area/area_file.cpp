@@ -8,8 +8,8 @@
 
 #include "cfgutil/area/area_merge.h"
 #include "cfgutil/area/fatal_status.h"
-#include "platform/console.h"
-#include "platform/program.h"
+#include "platform/pc/console.h"
+#include "platform/pc/program.h"
 
 namespace cfg {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "cfgutil/area/config_area.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace cfg {
 

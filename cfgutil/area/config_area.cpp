@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "cfgutil/area/area_text.h"
-#include "platform/key_codes.h"
+#include "platform/pc/key_codes.h"
 
 namespace cfg {
 namespace {

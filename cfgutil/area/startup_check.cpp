@@ -7,8 +7,8 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/startup_messages.h"
 #include "cfgutil/area/target_name.h"
-#include "platform/console.h"
-#include "platform/timer.h"
+#include "platform/pc/console.h"
+#include "platform/pc/timer.h"
 
 namespace cfg {
 namespace {

@@ -2,7 +2,7 @@
 // check that what is left names a program file.
 #include "cfgutil/area/target_name.h"
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace cfg {
 namespace {

@@ -11,9 +11,9 @@
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/stored_images.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/console.h"
-#include "platform/key_codes.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 namespace {

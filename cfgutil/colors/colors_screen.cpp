@@ -15,8 +15,8 @@
 #include "cfgutil/screen/menu.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 namespace {

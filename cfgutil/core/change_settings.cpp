@@ -11,9 +11,9 @@
 #include "cfgutil/area/startup_check.h"
 #include "cfgutil/core/print_report.h"
 #include "cfgutil/core/report_reader.h"
-#include "platform/dos_file.h"
-#include "platform/no_screen.h"
-#include "platform/program.h"
+#include "platform/files/dos_file.h"
+#include "platform/pc/no_screen.h"
+#include "platform/pc/program.h"
 
 namespace cfg {
 namespace {

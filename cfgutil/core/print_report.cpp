@@ -21,7 +21,7 @@
 #include "cfgutil/core/report_values.h"
 #include "cfgutil/keys/command_rows.h"
 #include "cfgutil/keys/key_name.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
 
 namespace cfg {
 namespace {

@@ -24,7 +24,8 @@
 #include "cfgutil/options/help_directory.h"
 #include "cfgutil/options/keyboard_customize.h"
 #include "cfgutil/options/screen_mode.h"
-#include "platform/dos_file.h"
+#include "platform/files/dos_file.h"
+#include "platform/text/host_text.h"
 
 namespace cfg {
 namespace {

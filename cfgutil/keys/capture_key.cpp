@@ -6,7 +6,7 @@
 #include "cfgutil/area/area_text.h"
 #include "cfgutil/keys/key_name.h"
 #include "cfgutil/screen/key_input.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace cfg {
 namespace {

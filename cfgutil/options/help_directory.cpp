@@ -9,8 +9,8 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 namespace {

@@ -11,9 +11,9 @@
 #include "cfgutil/screen/keyboard_hooks.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/console.h"
-#include "platform/key_codes.h"
-#include "platform/keyboard.h"
+#include "platform/pc/console.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/keyboard.h"
 
 namespace cfg {
 namespace {

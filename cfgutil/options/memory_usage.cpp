@@ -10,7 +10,7 @@
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 namespace cfg {
 namespace {

@@ -16,9 +16,9 @@
 #include "cfgutil/screen/menu.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/console.h"
-#include "platform/timer.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/timer.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "cfgutil/screen/screen.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "cfgutil/screen/crunched_image.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace cfg::crunch {
 

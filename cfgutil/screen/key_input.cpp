@@ -3,8 +3,8 @@
 #include "cfgutil/screen/key_input.h"
 
 #include "cfgutil/screen/screen.h"
-#include "platform/console.h"
-#include "platform/timer.h"
+#include "platform/pc/console.h"
+#include "platform/pc/timer.h"
 
 namespace cfg {
 

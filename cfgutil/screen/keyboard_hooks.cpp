@@ -2,7 +2,7 @@
 // keyboard screen captures codes; both look at port 60h and pass every key on.
 #include "cfgutil/screen/keyboard_hooks.h"
 
-#include "platform/program.h"
+#include "platform/pc/program.h"
 
 namespace cfg {
 

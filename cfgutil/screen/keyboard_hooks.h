@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 namespace cfg {
 

@@ -5,9 +5,9 @@
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/console.h"
-#include "platform/key_codes.h"
-#include "platform/program.h"
+#include "platform/pc/console.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/program.h"
 
 namespace cfg {
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/timer.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/timer.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 

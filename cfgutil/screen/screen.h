@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "cfgutil/screen/screen.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
+#include "platform/text/glyphs.h"
 
 namespace pc::term {
 namespace {
@@ -23,38 +24,7 @@ void AppendNumber(std::string& out, int value) {
   out += std::to_string(value);
 }
 
-// The Latin-1 byte of a glyph that code page 437 shares with it; 0 for none.
-uint8_t Latin1Of(uint8_t character) {
-  const char32_t code = Cp437ToUnicode(character);
-  return code >= 0xA0 && code <= 0xFF ? static_cast<uint8_t>(code) : 0;
-}
-
-// DEC special graphics into G0, and back to ASCII.
-constexpr const char kLineSetOn[] = "\x1b(0";
-constexpr const char kLineSetOff[] = "\x1b(B";
-
 }  // namespace
-
-bool ShowsBlank(uint8_t character) {
-  return character == 0x00 || character == 0x20 || character == 0xFF;
-}
-
-void AppendGlyph(std::string& out, uint8_t character, HostCharset charset) {
-  if (charset == HostCharset::kUtf8) {
-    out += Cp437ToUtf8(character);
-  } else if (const uint8_t letter = Latin1Of(character);
-             charset == HostCharset::kLatin1 && letter != 0) {
-    out += static_cast<char>(letter);
-  } else {
-    out += Cp437ToAscii(character);
-  }
-}
-
-bool Renderer::NeedsLineSet(uint8_t character) const {
-  if (options_.charset == HostCharset::kUtf8) return false;
-  if (options_.charset == HostCharset::kLatin1 && Latin1Of(character) != 0) return false;
-  return Cp437ToLineDrawing(character) != 0;
-}
 
 void Renderer::AppendInSelectedSet(uint8_t character, std::string* out) const {
   // A space is a space in either set.
@@ -69,7 +39,7 @@ void Renderer::AppendInSelectedSet(uint8_t character, std::string* out) const {
 
 void Renderer::PutGlyph(uint8_t character, std::string* out) {
   if (character != ' ') {
-    const bool lineSet = NeedsLineSet(character);
+    const bool lineSet = NeedsLineSet(character, options_.charset);
     if (lineSet != lineSet_) *out += lineSet ? kLineSetOn : kLineSetOff;
     lineSet_ = lineSet;
   }
@@ -119,7 +89,7 @@ bool Renderer::RewriteGap(int column, int row, std::string* out) {
                              : cell.pen == pen_;
     if (!samePen) return false;
     // Sent again in the set that is selected now.
-    if (cell.character != ' ' && NeedsLineSet(cell.character) != lineSet_) return false;
+    if (cell.character != ' ' && NeedsLineSet(cell.character, options_.charset) != lineSet_) return false;
     AppendInSelectedSet(cell.character, &gap);
   }
   if (gap.size() >= (column - atColumn_ > 1 ? 4u : 3u)) return false;

@@ -8,9 +8,10 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal/host_charset.h"
-#include "platform/terminal/sgr.h"
-#include "platform/video.h"
+#include "platform/text/glyphs.h"
+#include "platform/text/host_charset.h"
+#include "platform/text/sgr.h"
+#include "platform/pc/video.h"
 
 namespace pc::term {
 
@@ -39,11 +40,6 @@ struct CursorState {
 // a shape that starts in the upper half of the cell is a block, else an underline.
 CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine);
 
-// 00h, 20h and FFh all show as blanks on the PC.
-bool ShowsBlank(uint8_t character);
-// Appends the glyph of a CP437 code as text in the charset: UTF-8, the Latin-1 letter, or
-// its ASCII look-alike (never the line-drawing set).
-void AppendGlyph(std::string& out, uint8_t character, HostCharset charset);
 
 class Renderer {
  public:
@@ -84,8 +80,6 @@ class Renderer {
   // when that saves sending them again.
   void ScrollMovedRows(const uint8_t* screen, bool blinkHidden, std::string* out);
   void MoveTo(int column, int row, std::string* out);
-  // Whether the glyph goes out through the line-drawing set.
-  bool NeedsLineSet(uint8_t character) const;
   // Appends the glyph, switching the terminal into or out of the line-drawing set first.
   void PutGlyph(uint8_t character, std::string* out);
   // The glyph in the set selected now, which it must be drawn in.

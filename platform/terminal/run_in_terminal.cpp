@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/terminal/signals.h"
+#include "platform/tty/signals.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_frontend.h"
 

@@ -3,7 +3,7 @@
 // codes, the bell for the speaker, and the terminal put back on every way out.
 #pragma once
 
-#include "platform/program.h"
+#include "platform/pc/program.h"
 
 namespace pc {
 

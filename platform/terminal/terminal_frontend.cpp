@@ -13,13 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/key_codes.h"
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/terminal/background_erase.h"
-#include "platform/terminal/signals.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/machine.h"
+#include "platform/tty/background_erase.h"
+#include "platform/tty/signals.h"
+#include "platform/pc/video.h"
 
 namespace pc::term {
 namespace {
@@ -169,14 +169,7 @@ CursorState CurrentCursor() {
 
 RenderOptions OptionsFromEnvironment() {
   RenderOptions options;
-  const char* colorterm = std::getenv("COLORTERM");
-  const char* noColor = std::getenv("NO_COLOR");
-  if (noColor != nullptr && *noColor != '\0') {
-    options.depth = ColourDepth::kNone;
-  } else if (colorterm != nullptr &&
-             (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0)) {
-    options.depth = ColourDepth::kTrueColour;
-  }
+  options.depth = ColourDepthFromEnvironment();
   options.charset = CharsetFromEnvironment();
   options.backgroundErase = TerminalErasesInBackground(std::getenv("TERM"));
   return options;

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "platform/terminal/input_decoder.h"
-#include "platform/terminal/keyboard_protocol.h"
+#include "platform/pc/frontend.h"
+#include "platform/tty/input_decoder.h"
+#include "platform/tty/keyboard_protocol.h"
 #include "platform/terminal/renderer.h"
-#include "platform/terminal/signals.h"
-#include "platform/terminal/terminal_output.h"
-#include "platform/terminal/tty_mode.h"
+#include "platform/tty/signals.h"
+#include "platform/tty/terminal_output.h"
+#include "platform/tty/tty_mode.h"
 
 namespace pc::term {
 

@@ -26,7 +26,7 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/core/cfgutil_main.h"
 #include "fuzz/fuzz_work_dir.h"
-#include "platform/headless.h"
+#include "platform/headless/headless.h"
 #include "support/editor_bytes.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "cfgutil/screen/crunched_image.h"
 #include "cfgutil/screen/screen.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 namespace {
 

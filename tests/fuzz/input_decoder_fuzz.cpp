@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/input_decoder.h"
+#include "platform/tty/input_decoder.h"
 #include "support/utf8.h"
 
 namespace {

@@ -29,7 +29,7 @@
 
 #include "fuzz/fuzz_work_dir.h"
 #include "fuzz/torvane_load.h"
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "torvane/capture_text.h"
 #include "torvane/failure_codes.h"
 #include "torvane/file_name.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/text_file.h"
+#include "platform/files/text_file.h"
 #include "torvane/capture_text.h"
 #include "torvane/failure_codes.h"
 

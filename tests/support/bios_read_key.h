@@ -2,8 +2,8 @@
 // the BIOS handler put into the key buffer. The programs read keys through the console.
 #pragma once
 
-#include "platform/keyboard.h"
-#include "platform/machine.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/machine.h"
 
 namespace pc {
 

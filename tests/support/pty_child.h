@@ -23,10 +23,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/program.h"
+#include "platform/pc/console.h"
+#include "platform/pc/program.h"
 #include "platform/terminal/terminal.h"
-#include "platform/timer.h"
+#include "platform/pc/timer.h"
 
 namespace pty_test {
 

@@ -13,11 +13,11 @@
 
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/console.h"
-#include "platform/headless.h"
-#include "platform/key_codes.h"
-#include "platform/keyboard.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/video.h"
 
 namespace screen_test {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/terminal/sgr.h"
+#include "platform/text/sgr.h"
 
 namespace pc::term {
 

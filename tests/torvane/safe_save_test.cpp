@@ -22,9 +22,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/file_lock.h"
-#include "platform/test_hooks.h"
-#include "platform/text_file.h"
+#include "platform/files/file_lock.h"
+#include "platform/headless/test_hooks.h"
+#include "platform/files/text_file.h"
 #include "support/torvane_process.h"
 #include "torvane/converter.h"
 #include "torvane/failure_codes.h"

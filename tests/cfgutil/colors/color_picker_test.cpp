@@ -14,7 +14,7 @@
 #include "cfgutil/colors/working_set.h"
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/key_codes.h"
+#include "platform/pc/key_codes.h"
 #include "support/screen_session.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "cfgutil/area/color_positions.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/colors/working_set.h"
-#include "platform/console.h"
-#include "platform/key_codes.h"
+#include "platform/pc/console.h"
+#include "platform/pc/key_codes.h"
 #include "support/screen_session.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "cfgutil/area/color_positions.h"
 #include "cfgutil/area/config_area.h"
 #include "core_fixture.h"
-#include "platform/key_codes.h"
+#include "platform/pc/key_codes.h"
 #include "tools/demo_file.h"
 
 namespace {

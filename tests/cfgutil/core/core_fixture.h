@@ -12,9 +12,9 @@
 
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/core/cfgutil_main.h"
-#include "platform/headless.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/program.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"
 

@@ -20,10 +20,10 @@
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/screen/key_input.h"
 #include "core_fixture.h"
-#include "platform/headless.h"
-#include "platform/key_codes.h"
-#include "platform/program.h"
-#include "platform/terminal/input_decoder.h"
+#include "platform/headless/headless.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/program.h"
+#include "platform/tty/input_decoder.h"
 #include "tools/demo_file.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
 #include "core_fixture.h"
-#include "platform/console.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
 #include "support/screen_session.h"
 #include "tools/demo_file.h"
 

@@ -28,8 +28,8 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "core_fixture.h"
-#include "platform/file_lock.h"
-#include "platform/test_hooks.h"
+#include "platform/files/file_lock.h"
+#include "platform/headless/test_hooks.h"
 #include "tools/demo_file.h"
 
 namespace {

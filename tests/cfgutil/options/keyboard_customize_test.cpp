@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "options_session.h"
-#include "platform/key_codes.h"
+#include "platform/pc/key_codes.h"
 
 namespace {
 

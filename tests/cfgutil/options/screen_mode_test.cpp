@@ -10,7 +10,7 @@
 
 #include "cfgutil/screen/screen.h"
 #include "options_session.h"
-#include "platform/key_codes.h"
+#include "platform/pc/key_codes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cfgutil/screen/screen.h"
-#include "platform/key_codes.h"
-#include "platform/timer.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/timer.h"
 #include "support/screen_session.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "platform/key_codes.h"
-#include "platform/program.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/program.h"
 #include "support/screen_session.h"
 #include "support/bios_read_key.h"
 

@@ -9,7 +9,7 @@
 
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/key_codes.h"
+#include "platform/pc/key_codes.h"
 #include "support/screen_session.h"
 
 namespace {

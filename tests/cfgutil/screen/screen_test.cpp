@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "support/screen_session.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "cfgutil/screen/crunched_image.h"
 #include "cfgutil/screen/image_crunch.h"
 #include "cfgutil/screen/screen.h"
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "support/video_buffer_screen.h"
 
 namespace {

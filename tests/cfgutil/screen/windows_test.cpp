@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "cfgutil/screen/screen.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "support/screen_session.h"
 
 namespace {

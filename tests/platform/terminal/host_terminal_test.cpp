@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
+#include "platform/pc/console.h"
 #include "support/pty_child.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
-#include "platform/timer.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/program.h"
+#include "platform/pc/timer.h"
 #include "support/context_switches.h"
 #include "support/pty_child.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/terminal/renderer.h"
 
 namespace pc::term {

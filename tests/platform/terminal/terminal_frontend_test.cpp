@@ -21,11 +21,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/keyboard.h"
-#include "platform/program.h"
+#include "platform/pc/console.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/program.h"
 #include "platform/terminal/terminal.h"
-#include "platform/timer.h"
+#include "platform/pc/timer.h"
 #include "support/pty_child.h"
 #include "support/bios_read_key.h"
 

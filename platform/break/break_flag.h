@@ -1,0 +1,20 @@
+// The user's break: the one flag that Ctrl-Break, Ctrl-C and the host's interrupt signal
+// set, shared by the virtual PC's console and the host's byte streams, so that a filter on
+// standard input and output can be cut short without linking the machine.
+#pragma once
+
+#include <csignal>
+
+namespace pc {
+
+// Set by a break, tested (and, on the PC, cleared) where the program reads keys, writes to
+// the console or waits on a stream. A signal handler may store it at any moment, so it is
+// of the one type a handler may write.
+extern volatile sig_atomic_t breakPending;
+constexpr sig_atomic_t kNoBreak = 0;  // the flag at power-on and after a break was taken
+
+// A user break (Ctrl-Break, an interrupt signal from the host): only stores the flag, so a
+// signal handler may call it.
+void RequestBreak();
+
+}  // namespace pc

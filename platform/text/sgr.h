@@ -1,0 +1,47 @@
+// PC text attributes as terminal colours: the pen a cell is drawn with (colour text modes
+// and the monochrome adapter's own reading of the byte), and the SGR bytes that switch the
+// terminal from one pen to the next, as exact VGA colours or as the 16 ANSI colours.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pc::term {
+
+enum class ColourDepth {
+  kAnsi16,      // SGR 30-37, 90-97 and 40-47: the terminal's own palette
+  kTrueColour,  // SGR 38;2 and 48;2 with the VGA palette's exact values
+  kNone         // no colour at all (NO_COLOR): bold, underline and reverse video only
+};
+
+// The depth the environment asks for: none when NO_COLOR is set and not empty, else true
+// colour where COLORTERM says truecolor or 24bit, else the 16 ANSI colours.
+ColourDepth ColourDepthFromEnvironment();
+
+// What the terminal draws a cell with. Colours are PC colour numbers 0..15.
+struct Pen {
+  uint8_t fg = 7;
+  uint8_t bg = 0;
+  bool underline = false;
+  bool operator==(const Pen&) const = default;
+};
+
+// The pen of an attribute byte. Colour modes: foreground bits 0-3, background bits 4-6; bit 7
+// is blink, which the frontend shows by hiding the glyph, not by colour. The monochrome
+// adapter (mode 7) knows only normal, intense, underline, reverse and invisible.
+Pen PenFor(uint8_t attribute, bool monochrome);
+
+// The pen of an attribute on a terminal without colour, read as the monochrome adapter
+// shows attributes: bright foregrounds (bit 3) bold, a dark foreground on a light
+// background in reverse video, the adapter's underline (blue on black) underlined, a
+// foreground equal to its background invisible. Such a pen has fg 7 (normal) or 15 (bold),
+// bg 0 (normal) or 1 (reverse video); invisible is fg and bg 0. `monochrome` is mode 7,
+// whose attributes the adapter reads its own way.
+Pen PenWithoutColour(uint8_t attribute, bool monochrome);
+
+// Appends the SGR sequence that turns pen `from` into `to`, sending only the parts that
+// differ; with from == nullptr (state unknown) it resets and sends the whole pen.
+// Appends nothing when the pens are equal.
+void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth);
+
+}  // namespace pc::term

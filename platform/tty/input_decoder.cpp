@@ -1,0 +1,602 @@
+// Decoding of host terminal input into PC keyboard events (see input_decoder.h). The key
+// tables below name, for each sequence a terminal sends, the PC key it stands for.
+#include "platform/tty/input_decoder.h"
+
+#include "platform/text/cp437.h"
+#include "platform/pc/key_codes.h"
+#include "platform/pc/keyboard.h"
+
+namespace pc::term {
+namespace {
+
+constexpr char kEsc = 0x1B;
+
+struct Key {
+  uint8_t make;
+  bool grey;
+};
+
+constexpr Key kUp{kScanUp, true}, kDown{kScanDown, true}, kRight{kScanRight, true},
+    kLeft{kScanLeft, true}, kHome{kScanHome, true}, kEnd{kScanEnd, true}, kPgUp{kScanPgUp, true},
+    kPgDn{kScanPgDn, true}, kIns{kScanIns, true}, kDel{kScanDel, true};
+constexpr Key kKeypad5{kScanPad5, false};
+// Pause with Ctrl is the PC's Break key (E0h 46h), and the kitty protocol's report of it.
+constexpr Key kBreakKey{kScanScrollLock, true};
+constexpr std::string_view kCtrlBreakReport = "\x1b[57362;5u";
+
+constexpr Key F(int n) {
+  return n <= 10 ? Key{static_cast<uint8_t>(kScanF1 + n - 1), false}
+                 : Key{n == 11 ? kScanF11 : kScanF12, false};
+}
+
+// Final bytes of CSI and SS3 sequences (xterm, tmux, screen: ESC [ 1;5A, ESC O P ...).
+struct FinalKey {
+  char final;
+  Key key;
+};
+constexpr FinalKey kLetterKeys[] = {
+    {'A', kUp},      {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
+    {'E', kKeypad5}, {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},  {'S', F(4)},
+};
+// The numeric keypad in application mode (keypad-transmit on): ESC O and a letter, with
+// a modifier digit for Ctrl or Alt (tmux and screen send Ctrl with "+" as ESC O 5 k, which
+// the PC types as 00h 90h). The letters name the keypad's keys, not what they type: rxvt
+// sends its keypad's 8 as ESC O x with Num Lock off, where it is Up, so each is the PC's
+// keypad key and the PC's Num Lock says digit or cursor key, as it does for a PC keypad.
+// "=" and "," are keys of the terminal's keypad only and type their character.
+struct KeypadKey {
+  char final;
+  Key key;
+  char typed;  // for a key the PC's keypad does not have
+};
+constexpr KeypadKey kKeypadKeys[] = {
+    {'j', {kScanPadStar, false}, 0},  {'k', {kScanPadPlus, false}, 0},
+    {'m', {kScanPadMinus, false}, 0}, {'o', {kScanSlash, true}, 0},
+    {'M', {kScanEnter, true}, 0},     {'p', {kScanIns, false}, 0},
+    {'q', {kScanEnd, false}, 0},      {'r', {kScanDown, false}, 0},
+    {'s', {kScanPgDn, false}, 0},     {'t', {kScanLeft, false}, 0},
+    {'u', {kScanPad5, false}, 0},     {'v', {kScanRight, false}, 0},
+    {'w', {kScanHome, false}, 0},     {'x', {kScanUp, false}, 0},
+    {'y', {kScanPgUp, false}, 0},     {'n', {kScanDel, false}, 0},
+    {'X', {0, false}, '='},           {'l', {0, false}, ','},
+};
+
+// CSI sequences without parameters or with one number, as st sends its editing keys while
+// keypad-transmit is off (the terminal's own editing commands: ESC [ P deletes a character,
+// so it is Delete here, never F1).
+struct BareKey {
+  char final;
+  int number;  // -1: no parameter
+  Key key;
+  uint8_t mods;
+};
+constexpr BareKey kBareKeys[] = {
+    {'P', -1, kDel, 0},         {'M', -1, kDel, kModCtrl},  {'K', 2, kDel, kModShift},
+    {'h', 4, kIns, 0},          {'L', -1, kIns, kModCtrl},  {'l', 4, kIns, kModShift},
+    {'J', -1, kEnd, kModCtrl},  {'K', -1, kEnd, kModShift}, {'J', 2, kHome, kModShift},
+};
+
+// rxvt: ESC [ a..d are the shifted arrows, ESC O a..d the arrows with Ctrl.
+constexpr FinalKey kRxvtArrows[] = {{'a', kUp}, {'b', kDown}, {'c', kRight}, {'d', kLeft}};
+// The Linux console's F1..F5: ESC [ [ A..E.
+constexpr FinalKey kLinuxConsoleKeys[] = {
+    {'A', F(1)}, {'B', F(2)}, {'C', F(3)}, {'D', F(4)}, {'E', F(5)}};
+
+// ESC [ n ~ (rxvt ends the same numbers with ^ for Ctrl, $ for Shift, @ for both). rxvt
+// sends Shift+F3..F10 as numbers of their own.
+struct NumberedKey {
+  int number;
+  Key key;
+  uint8_t mods;
+};
+constexpr NumberedKey kNumberedKeys[] = {
+    {1, kHome, 0},         {2, kIns, 0},          {3, kDel, 0},          {4, kEnd, 0},
+    {5, kPgUp, 0},         {6, kPgDn, 0},         {7, kHome, 0},         {8, kEnd, 0},
+    {11, F(1), 0},         {12, F(2), 0},         {13, F(3), 0},         {14, F(4), 0},
+    {15, F(5), 0},         {17, F(6), 0},         {18, F(7), 0},         {19, F(8), 0},
+    {20, F(9), 0},         {21, F(10), 0},        {23, F(11), 0},        {24, F(12), 0},
+    {25, F(3), kModShift}, {26, F(4), kModShift}, {28, F(5), kModShift}, {29, F(6), kModShift},
+    {31, F(7), kModShift}, {32, F(8), kModShift}, {33, F(9), kModShift}, {34, F(10), kModShift},
+};
+
+// The kitty protocol's own numbers for keys that have no character: the keypad (digits in
+// their cursor-pad meaning; the protocol says Num Lock in the modifiers), the modifier and
+// lock keys, and Pause, which with Ctrl is the PC's Break key (E0h 46h).
+struct CodedKey {
+  uint32_t code;
+  Key key;
+};
+constexpr CodedKey kKittyKeys[] = {
+    // The keypad: 0-9, ".", "/", "*", "-", "+", Enter, then its cursor keys and 5.
+    {57399, {kScanIns, false}},       {57400, {kScanEnd, false}},
+    {57401, {kScanDown, false}},      {57402, {kScanPgDn, false}},
+    {57403, {kScanLeft, false}},      {57404, {kScanPad5, false}},
+    {57405, {kScanRight, false}},     {57406, {kScanHome, false}},
+    {57407, {kScanUp, false}},        {57408, {kScanPgUp, false}},
+    {57409, {kScanDel, false}},       {57410, {kScanSlash, true}},
+    {57411, {kScanPadStar, false}},   {57412, {kScanPadMinus, false}},
+    {57413, {kScanPadPlus, false}},   {57414, {kScanEnter, true}},
+    {57417, {kScanLeft, false}},      {57418, {kScanRight, false}},
+    {57419, {kScanUp, false}},        {57420, {kScanDown, false}},
+    {57421, {kScanPgUp, false}},      {57422, {kScanPgDn, false}},
+    {57423, {kScanHome, false}},      {57424, {kScanEnd, false}},
+    {57425, {kScanIns, false}},       {57426, {kScanDel, false}},
+    {57427, {kScanPad5, false}},
+    // The locks, the modifiers, and Pause.
+    {57358, {kScanCapsLock, false}},  {57359, {kScanScrollLock, false}},
+    {57360, {kScanNumLock, false}},   {57441, {kScanLeftShift, false}},
+    {57442, {kScanCtrl, false}},      {57443, {kScanAlt, false}},
+    {57447, {kScanRightShift, false}}, {57448, {kScanCtrl, true}},
+    {57449, {kScanAlt, true}},        {57362, kBreakKey},
+};
+// With Num Lock on, the keypad's digits and point type characters.
+constexpr uint32_t kKittyKeypadFirst = 57399, kKittyKeypadPoint = 57409;
+constexpr int kKittyNumLock = 128;
+
+// Bytes that are keys although no Ctrl+letter or printable rule covers them.
+struct ByteKey {
+  uint8_t byte;
+  uint8_t make;
+  uint8_t mods;
+};
+constexpr ByteKey kByteKeys[] = {
+    {0x7F, kScanBackspace, 0},  // DEL: Backspace on most terminals
+    {0x00, 0x03, kModCtrl},     // Ctrl+2 (Ctrl+@)
+    {0x1C, 0x2B, kModCtrl},     // Ctrl+backslash
+    {0x1D, 0x1B, kModCtrl},     // Ctrl+]
+    {0x1E, 0x07, kModCtrl},     // Ctrl+6 (Ctrl+^)
+    {0x1F, 0x0C, kModCtrl},     // Ctrl+- (Ctrl+_)
+};
+
+// Event types of the kitty protocol; the legacy sequences are presses.
+constexpr int kPress = 1, kRelease = 3;
+
+// Parameters of a CSI sequence: fields split by ";", each with ":"-separated parts.
+struct Params {
+  char marker = 0;  // "?" ">" "<" "=" before the numbers
+  std::vector<std::vector<int>> fields;
+  int Get(std::size_t field, std::size_t part, int otherwise) const {
+    if (field >= fields.size() || part >= fields[field].size() || fields[field][part] < 0)
+      return otherwise;
+    return fields[field][part];
+  }
+};
+
+Params ParseParams(std::string_view text) {
+  Params p;
+  if (!text.empty() && text[0] >= 0x3C && text[0] <= 0x3F) {
+    p.marker = text[0];
+    text.remove_prefix(1);
+  }
+  p.fields.emplace_back(1, -1);
+  for (char c : text) {
+    if (c == ';') {
+      p.fields.emplace_back(1, -1);
+    } else if (c == ':') {
+      p.fields.back().push_back(-1);
+    } else if (c >= '0' && c <= '9') {
+      int& v = p.fields.back().back();
+      if (v < 0) v = 0;
+      if (v < 1000000) v = v * 10 + (c - '0');
+    }
+  }
+  return p;
+}
+
+// The xterm modifier parameter is 1 plus a bit set: 1 Shift, 2 Alt, 4 Ctrl.
+uint8_t ModsFromParam(int param) {
+  const int bits = param > 0 ? param - 1 : 0;
+  uint8_t mods = 0;
+  if (bits & 1) mods |= kModShift;
+  if (bits & 2) mods |= kModAlt;
+  if (bits & 4) mods |= kModCtrl;
+  return mods;
+}
+
+void PushCodes(std::vector<InputEvent>* out, std::vector<uint8_t> codes) {
+  out->push_back(InputEvent{InputEvent::Kind::kScanCodes, std::move(codes), 0, 0});
+}
+
+// Length of the UTF-8 sequence that starts with lead, 0 for a byte that cannot start one.
+std::size_t Utf8Length(uint8_t lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
+// The UTF-8 character of `length` bytes at the start of s. kWait while the bytes so far
+// fit and the rest is still to come; kBroken as soon as a byte cannot continue it (the lead
+// is dropped and that byte decoded anew, so a key typed after a stray lead is not held
+// back or lost with it); kWhole with its code point.
+enum class Utf8 { kWait, kBroken, kWhole };
+Utf8 DecodeUtf8(std::string_view s, std::size_t length, uint32_t* code) {
+  *code = static_cast<uint8_t>(s[0]) & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i >= s.size()) return Utf8::kWait;
+    if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return Utf8::kBroken;
+    *code = (*code << 6) | (static_cast<uint8_t>(s[i]) & 0x3F);
+  }
+  return Utf8::kWhole;
+}
+
+// Emits one key: whole (modifier makes, make, break, modifier breaks) when the terminal
+// reports presses only, or the single make or break that a real event describes.
+void EmitKey(Key key, uint8_t mods, int event, bool realEvents, std::vector<InputEvent>* out) {
+  if (realEvents) {
+    std::vector<uint8_t> codes;
+    if (key.grey) codes.push_back(kExtendedPrefix);
+    codes.push_back(event == kRelease ? static_cast<uint8_t>(key.make | kBreakBit) : key.make);
+    PushCodes(out, std::move(codes));
+  } else if (event != kRelease) {
+    PushCodes(out, ScanCodesFor(KeyPress{key.make, key.grey, mods}));
+  }
+}
+
+// A character typed or reported by code point: its key when the US keyboard has one,
+// otherwise the CP437 character itself (presses only).
+void EmitCodePoint(uint32_t code, uint8_t mods, int event, bool realEvents,
+                   std::vector<InputEvent>* out) {
+  if (code == 0x7F || code == 0x08) {
+    EmitKey(Key{kScanBackspace, false}, mods, event, realEvents, out);
+    return;
+  }
+  if (code < 0x80) {
+    KeyPress key;
+    if (KeyForCharacter(static_cast<uint8_t>(code), &key)) {
+      EmitKey(Key{key.make, false}, static_cast<uint8_t>(mods | key.mods), event, realEvents, out);
+    }
+    return;
+  }
+  uint8_t character;
+  if (event != kRelease && UnicodeToCp437(static_cast<char32_t>(code), &character)) {
+    KeyPress key;
+    if (KeyForCharacter(character, &key)) {
+      EmitKey(Key{key.make, false}, static_cast<uint8_t>(mods | key.mods), event, false, out);
+    } else {
+      out->push_back(InputEvent{InputEvent::Kind::kCharacter, {}, character, 0});
+    }
+  }
+}
+
+// A kitty CSI u report (or fixterms / modifyOtherKeys: the same numbers).
+void EmitCodedKey(uint32_t code, int modParam, int event, bool realEvents,
+                  std::vector<InputEvent>* out) {
+  const uint8_t mods = ModsFromParam(modParam);
+  const int bits = modParam > 0 ? modParam - 1 : 0;
+  if (code >= kKittyKeypadFirst && code <= kKittyKeypadPoint && (bits & kKittyNumLock)) {
+    const char typed =
+        code == kKittyKeypadPoint ? '.' : static_cast<char>('0' + code - kKittyKeypadFirst);
+    EmitCodePoint(static_cast<uint32_t>(typed), mods, event, realEvents, out);
+    return;
+  }
+  for (const CodedKey& k : kKittyKeys) {
+    if (k.code == code) {
+      EmitKey(k.key, mods, event, realEvents, out);
+      return;
+    }
+  }
+  if (code >= 57344 && code <= 63743) return;  // other keys of the protocol's private range
+  EmitCodePoint(code, mods, event, realEvents, out);
+}
+
+void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
+             std::vector<InputEvent>* out) {
+  if (p.marker == '?') {
+    if (final == 'u')
+      out->push_back(InputEvent{InputEvent::Kind::kKittyFlags, {}, 0, p.Get(0, 0, 0)});
+    if (final == 'c') out->push_back(InputEvent{InputEvent::Kind::kDeviceAttributes, {}, 0, 0});
+    return;
+  }
+  if (p.marker != 0) return;
+  const int modParam = p.Get(1, 0, 1);
+  const int event = p.Get(1, 1, kPress);
+  const uint8_t mods = static_cast<uint8_t>(ModsFromParam(modParam) | extraMods);
+  switch (final) {
+    case 'u':
+      EmitCodedKey(static_cast<uint32_t>(p.Get(0, 0, 0)), modParam, event, realEvents, out);
+      return;
+    case '~':
+    case '^':
+    case '$':
+    case '@': {
+      const int number = p.Get(0, 0, 0);
+      if (number == 27 && final == '~') {  // xterm modifyOtherKeys: CSI 27 ; mods ; code ~
+        EmitCodedKey(static_cast<uint32_t>(p.Get(2, 0, 0)), modParam, kPress, false, out);
+        return;
+      }
+      uint8_t rxvtMods = 0;
+      if (final == '^' || final == '@') rxvtMods |= kModCtrl;
+      if (final == '$' || final == '@') rxvtMods |= kModShift;
+      for (const NumberedKey& k : kNumberedKeys) {
+        if (k.number == number) {
+          EmitKey(k.key, static_cast<uint8_t>(mods | rxvtMods | k.mods), event, realEvents, out);
+          return;
+        }
+      }
+      return;
+    }
+    case 'Z':  // back tab
+      EmitKey(Key{kScanTab, false}, static_cast<uint8_t>(mods | kModShift), event, realEvents, out);
+      return;
+    default:
+      break;
+  }
+  if (p.fields.size() == 1) {
+    for (const BareKey& k : kBareKeys) {
+      if (k.final == final && k.number == p.Get(0, 0, -1)) {
+        EmitKey(k.key, static_cast<uint8_t>(mods | k.mods), event, realEvents, out);
+        return;
+      }
+    }
+  }
+  for (const FinalKey& k : kLetterKeys) {
+    if (k.final == final) {
+      EmitKey(k.key, mods, event, realEvents, out);
+      return;
+    }
+  }
+  if (p.fields.size() == 1 && p.Get(0, 0, -1) < 0) {
+    for (const FinalKey& k : kRxvtArrows) {
+      if (k.final == final) {
+        EmitKey(k.key, static_cast<uint8_t>(mods | kModShift), event, realEvents, out);
+        return;
+      }
+    }
+  }
+}
+
+// Alt with the key of an ASCII byte (Esc before it, or xterm's eighth bit).
+void EmitAltByte(uint8_t byte, std::vector<InputEvent>* out) {
+  for (const ByteKey& k : kByteKeys) {
+    if (k.byte == byte) {
+      EmitKey(Key{k.make, false}, static_cast<uint8_t>(k.mods | kModAlt), kPress, false, out);
+      return;
+    }
+  }
+  EmitCodePoint(byte, kModAlt, kPress, false, out);
+}
+
+}  // namespace
+
+std::size_t InputDecoder::DecodeEightBit(bool final, bool pasted, std::vector<InputEvent>* out) {
+  const std::string_view s = std::string_view(buffer_).substr(taken_);
+  const uint8_t byte = static_cast<uint8_t>(s[0]);
+  if (charset_ == HostCharset::kLatin1) {
+    // Latin-1 is Unicode's first 256 code points; its C1 controls are no key.
+    if (byte >= 0xA0) EmitCodePoint(byte, 0, kPress, false, out);
+    return 1;
+  }
+  if (charset_ != HostCharset::kAscii) return 1;  // a letter of a charset we cannot read
+  // A terminal in UTF-8 under an ASCII locale (LANG unset, say) still sends its letters as
+  // UTF-8: a whole UTF-8 character is taken as that. What is no UTF-8 is the eighth bit.
+  if (const std::size_t length = Utf8Length(byte); length > 1) {
+    uint32_t code = 0;
+    const Utf8 character = DecodeUtf8(s, length, &code);
+    if (character == Utf8::kWait && !final) return 0;
+    if (character == Utf8::kWhole) {
+      EmitCodePoint(code, 0, kPress, false, out);
+      return length;
+    }
+  }
+  // Pasted, it is no key; typed, it is Alt with the key of the other seven bits.
+  if (!pasted) EmitAltByte(static_cast<uint8_t>(byte & 0x7F), out);
+  return 1;
+}
+
+void InputDecoder::Feed(std::string_view bytes, std::vector<InputEvent>* out) {
+  buffer_.append(bytes);
+  // What is decoded is taken off once at the end, so that a long read costs its length.
+  while (taken_ < buffer_.size()) {
+    const std::size_t used = DecodeOne(false, out);
+    if (used == 0) break;
+    taken_ += used;
+  }
+  buffer_.erase(0, taken_);
+  taken_ = 0;
+}
+
+int InputDecoder::PendingTimeoutMs() const {
+  for (char c : buffer_)
+    if (c != kEsc) return kSequenceTimeoutMs;
+  return kEscTimeoutMs;
+}
+
+void InputDecoder::Expire(std::vector<InputEvent>* out) {
+  while (taken_ < buffer_.size()) {
+    std::size_t used = DecodeOne(true, out);
+    if (used == 0) used = buffer_.size() - taken_;  // an incomplete sequence that never ended
+    taken_ += used;
+  }
+  buffer_.clear();
+  taken_ = 0;
+}
+
+std::size_t InputDecoder::DecodePasted(bool final, std::vector<InputEvent>* out) {
+  const std::string_view s = std::string_view(buffer_).substr(taken_);
+  if (s[0] == kEsc) {
+    if (s.starts_with(kPasteEnd)) {
+      EndPaste();
+      return kPasteEnd.size();
+    }
+    if (kPasteEnd.starts_with(s)) return 0;  // the end mark may be on its way
+    // A break always breaks: Ctrl+Pause, as the kitty protocol reports it, is a key
+    // pressed now and never pasted text.
+    if (s.starts_with(kCtrlBreakReport)) {
+      EmitKey(kBreakKey, kModCtrl, kPress, false, out);
+      return kCtrlBreakReport.size();
+    }
+    if (kCtrlBreakReport.starts_with(s)) return 0;
+    return 1;  // a pasted Esc is no key: it would end a dialogue or start a sequence
+  }
+  // Past its bound a paste is taken for a start mark whose end never comes.
+  if (++pastedBytes_ > kPasteLongestBytes) {
+    CutPaste();
+    return DecodeOne(final, out);
+  }
+  const uint8_t first = static_cast<uint8_t>(s[0]);
+  const bool cr = pastedCr_;
+  pastedCr_ = first == '\r';
+  if (first == '\r' || (first == '\n' && !cr)) {
+    EmitKey(Key{kScanEnter, false}, 0, kPress, false, out);
+    return 1;
+  }
+  if (first == '\t') {
+    EmitKey(Key{kScanTab, false}, 0, kPress, false, out);
+    return 1;
+  }
+  // Other control bytes are not text: pasted, they would be Ctrl keys (Ctrl-C a break).
+  if (first < 0x20 || first == 0x7F) return 1;
+  if (first >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(final, true, out);
+  const std::size_t length = Utf8Length(first);
+  if (length <= 1) {
+    if (length == 1) EmitCodePoint(first, 0, kPress, false, out);
+    return 1;
+  }
+  uint32_t code = 0;
+  const Utf8 character = DecodeUtf8(s, length, &code);
+  if (character == Utf8::kWait) return 0;
+  if (character == Utf8::kBroken) return 1;
+  EmitCodePoint(code, 0, kPress, false, out);
+  return length;
+}
+
+std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
+  if (inPaste_) return DecodePasted(final, out);
+  const std::string_view s = std::string_view(buffer_).substr(taken_);
+  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(s[i]); };
+  // The end of a paste that was cut off is no key.
+  if (pasteCut_ && s.starts_with(kPasteEnd)) {
+    pasteCut_ = false;
+    return kPasteEnd.size();
+  }
+
+  if (s[0] != kEsc) {
+    if (byte(0) >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(final, false, out);
+    const std::size_t length = Utf8Length(byte(0));
+    if (length == 0) return 1;  // a stray continuation byte
+    if (length > 1) {
+      uint32_t code = 0;
+      const Utf8 character = DecodeUtf8(s, length, &code);
+      // Cut off by the Esc timeout, the part that came is dropped and nothing after it.
+      if (character == Utf8::kWait) return final ? 1 : 0;
+      if (character == Utf8::kBroken) return 1;
+      EmitCodePoint(code, 0, kPress, false, out);
+      return length;
+    }
+    for (const ByteKey& k : kByteKeys) {
+      if (k.byte == byte(0)) {
+        EmitKey(Key{k.make, false}, k.mods, kPress, false, out);
+        return 1;
+      }
+    }
+    EmitCodePoint(byte(0), 0, kPress, false, out);
+    return 1;
+  }
+
+  // Esc: the Esc key when nothing follows in time, Alt with the next character, or the
+  // start of a sequence; Esc before a whole sequence is Alt with that key (rxvt, screen).
+  if (s.size() == 1) {
+    if (!final) return 0;
+    EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+    return 1;
+  }
+  std::size_t start = 0;
+  uint8_t altMods = 0;
+  if (s[1] == kEsc) {
+    if (s.size() == 2 && !final) return 0;
+    // Two Escs are the Esc key twice, not Alt+Esc: a multiplexer that waits for the rest
+    // of a sequence hands on two quick presses of Esc as one write.
+    if (s.size() == 2 || (s[2] != '[' && s[2] != 'O')) {
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
+    }
+    start = 1;
+    altMods = kModAlt;
+  }
+  const char introducer = s[start + 1];
+  if (introducer != '[' && introducer != 'O') {
+    // Alt+character. A character outside ASCII has no Alt form; it arrives as typed.
+    if (byte(1) >= 0x80) {
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
+    }
+    EmitAltByte(byte(1), out);
+    return 2;
+  }
+
+  std::size_t i = start + 2;
+  if (i >= s.size()) {
+    if (!final) return 0;
+    if (altMods) {  // Esc Esc [ : Esc, then Alt+[ on the next round
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
+    }
+    EmitCodePoint(static_cast<uint8_t>(introducer), kModAlt, kPress, false, out);
+    return 2;
+  }
+  if (introducer == '[' && s[i] == '[') {
+    if (i + 1 >= s.size()) return final ? s.size() : 0;
+    for (const FinalKey& k : kLinuxConsoleKeys) {
+      if (k.final == s[i + 1]) EmitKey(k.key, altMods, kPress, realEvents_, out);
+    }
+    return i + 2;
+  }
+  const std::size_t paramsStart = i;
+  while (i < s.size() && byte(i) >= 0x30 && byte(i) <= 0x3F) ++i;
+  // A terminal never sends parameters this long; do not wait for the rest of garbage.
+  constexpr std::size_t kLongestSequence = 48;
+  if (i >= s.size()) return (final || i - start > kLongestSequence) ? s.size() : 0;
+  const char finalByte = s[i];
+  if (byte(i) < 0x20 || byte(i) > 0x7E) {
+    // Broken off: decode from here anew. With nothing after the introducer, the Esc and
+    // its letter were Alt with that letter (Alt+Shift+O, then Enter), as the timeout
+    // would have taken them.
+    if (i > paramsStart) return i;
+    if (altMods) {
+      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      return 1;
+    }
+    EmitCodePoint(static_cast<uint8_t>(introducer), kModAlt, kPress, false, out);
+    return 2;
+  }
+  const Params params = ParseParams(s.substr(paramsStart, i - paramsStart));
+  if (introducer == 'O') {
+    // SS3: plain arrows, Home, End and F1-F4, some terminals with a modifier digit; rxvt's
+    // Ctrl+arrows in lower case.
+    const int modParam = params.fields.size() > 1 ? params.Get(1, 0, 1) : params.Get(0, 0, 1);
+    uint8_t mods = static_cast<uint8_t>(ModsFromParam(modParam) | altMods);
+    for (const FinalKey& k : kRxvtArrows) {
+      if (k.final == finalByte) {
+        EmitKey(k.key, static_cast<uint8_t>(mods | kModCtrl), kPress, false, out);
+        return i + 1;
+      }
+    }
+    for (const KeypadKey& k : kKeypadKeys) {
+      if (k.final != finalByte) continue;
+      if (k.typed != 0) {
+        EmitCodePoint(static_cast<uint8_t>(k.typed), mods, kPress, false, out);
+      } else {
+        EmitKey(k.key, mods, kPress, false, out);
+      }
+      return i + 1;
+    }
+    for (const FinalKey& k : kLetterKeys) {
+      if (k.final == finalByte) EmitKey(k.key, mods, kPress, false, out);
+    }
+    return i + 1;
+  }
+  if (finalByte == '~' && params.marker == 0 && params.fields.size() == 1 &&
+      params.Get(0, 0, 0) == 200) {
+    inPaste_ = true;  // the paste comes as typed keys until its end mark
+    pasteCut_ = false;
+    pastedBytes_ = 0;
+    pastedCr_ = false;
+    return i + 1;
+  }
+  EmitCsi(params, finalByte, altMods, realEvents_, out);
+  return i + 1;
+}
+
+}  // namespace pc::term
