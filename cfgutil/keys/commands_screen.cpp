@@ -82,10 +82,13 @@ void WriteRightAligned(std::string_view text, int field) {
 void ListWindow() {
   pc::Window(kListLeft, kListTop, kListRight, kListBottom);
 }
-// The window's last row, cleared, with the cursor at its start.
+// The window's last row, cleared in light grey on black, with the cursor at its start.
+// The highlighted row is drawn in 70h just before some of the prompts: cleared in that
+// attribute the row would keep a grey tail behind the prompt until the screen closes.
 void ClearPromptLine(int right) {
   pc::Window(kPromptLeft, kWindowTop, right, kWindowBottom);
   pc::GotoXY(1, kPromptLine);
+  pc::TextAttr = kPlainAttr;
   pc::ClrEol();
 }
 

@@ -371,11 +371,16 @@ TEST_F(CommandsScreenTest, YesWithMarksShowsTheFirstMarkedRowAndStaysOpen) {
                     std::string(7, ' '));
       EXPECT_EQ(ToneList(s), (std::vector<std::pair<int, int>>{
                                  {200, 50}, {440, 50}, {200, 50}, {440, 50}, {440, 50}}));
+      // The row is cleared in light grey on black, not in the highlight drawn just before.
+      for (int column = 73; column <= 79; ++column)
+        EXPECT_EQ(s.AttrAt(column, 24), 0x07) << "column " << column;
     });
     // The key that ends the message is the screen's own.
     s.Press(kUp).Then([&] {
       EXPECT_EQ(HighlightedRow(s), c.markedFirst - 1);
       EXPECT_EQ(screen_test::CellText(s, 3, 24, 9), "\x18\x19 Scroll");
+      for (int column = 3; column <= 79; ++column)
+        EXPECT_NE(s.AttrAt(column, 24), 0x70) << "column " << column;
     });
     s.Type("\x1by").Then([&] { EXPECT_EQ(HighlightedRow(s), c.markedFirst); });
     s.Type("\x1b\x1bn");
