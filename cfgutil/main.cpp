@@ -9,6 +9,7 @@
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/core/change_settings.h"
 #include "cfgutil/core/print_report.h"
+#include "cfgutil/core/unsaved_changes.h"
 #include "platform/files/installed_docs.h"
 #include "platform/terminal/terminal.h"
 
@@ -226,5 +227,8 @@ int main(int argc, char** argv) {
   }
   std::optional<std::string> targetName;
   if (!line.names.empty()) targetName = line.names[0];
-  return pc::RunInTerminal([&targetName] { return cfg::CfgutilMain(targetName); });
+  const int status = pc::RunInTerminal([&targetName] { return cfg::CfgutilMain(targetName); });
+  // The screen that named the report may be gone with the terminal's alternate screen.
+  std::fputs(cfg::UnsavedChangesNotice().c_str(), stderr);
+  return status;
 }

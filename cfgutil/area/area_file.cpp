@@ -24,13 +24,13 @@ int AreaSize() {
   return areaLayout == AreaLayout::LongLayout ? kLongAreaSize : kShortAreaSize;
 }
 
-namespace {
-
 void ReportSaveError() {
   pc::WriteLn();
   pc::WriteLn();
   pc::WriteLn("Error saving configuration data.");
 }
+
+namespace {
 
 // What stands in the file from the signature on, read back just before the save.
 struct OnDisk {
@@ -61,21 +61,19 @@ bool StillTheLoadedFile(OnDisk* disk) {
 
 // The file holds the merged area now: a later save of this session starts from it, with
 // the other session's parts as its own.
-bool Saved(const uint8_t* merged, int size) {
+SaveResult Saved(const uint8_t* merged, int size) {
   std::memcpy(loadedArea, merged, static_cast<std::size_t>(size));
   std::memcpy(AreaBytes(), merged, static_cast<std::size_t>(size));
-  return true;
+  return SaveResult::kSaved;
 }
 
 // The check and the write, with the lock held.
-bool SaveLocked() {
+SaveResult SaveLocked() {
   OnDisk disk;
   uint8_t merged[kLongAreaSize];
   const int size = AreaSize();
-  if (!StillTheLoadedFile(&disk) || !MergeArea(loadedArea, AreaBytes(), disk.area, size, merged)) {
-    ReportSaveError();
-    return false;
-  }
+  if (!StillTheLoadedFile(&disk)) return SaveResult::kNotTheLoadedFile;
+  if (!MergeArea(loadedArea, AreaBytes(), disk.area, size, merged)) return SaveResult::kConflict;
   // Only the bytes that differ from the file's own go out: from the first to the last.
   int first = 0;
   int end = size;
@@ -96,8 +94,7 @@ bool SaveLocked() {
     std::size_t restored = 0;
     if (written > 0 && pc::Seek(targetFile, place, &hostError))
       pc::WriteBlock(targetFile, disk.area + first, written, &restored, &hostError);
-    ReportSaveError();
-    return false;
+    return SaveResult::kShortWrite;
   }
   // A save that the disk has not taken is no save: a failing flush is reported like a
   // failing write.
@@ -107,15 +104,19 @@ bool SaveLocked() {
 
 }  // namespace
 
-bool SaveConfigArea() {
+SaveResult WriteConfigArea() {
   int hostError = 0;
-  if (!pc::LockFile(targetFile, &hostError)) {
-    ReportSaveError();
-    return false;
-  }
-  const bool saved = SaveLocked();
+  if (!pc::StillWritable(targetFile, &hostError)) return SaveResult::kReadOnly;
+  if (!pc::LockFile(targetFile, &hostError)) return SaveResult::kLockHeld;
+  const SaveResult result = SaveLocked();
   pc::UnlockFile(targetFile);
-  return saved;
+  return result;
+}
+
+bool SaveConfigArea() {
+  if (WriteConfigArea() == SaveResult::kSaved) return true;
+  ReportSaveError();
+  return false;
 }
 
 std::string FatalErrorReport(int hostError) {

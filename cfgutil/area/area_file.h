@@ -26,17 +26,34 @@ extern int64_t loadedFileSize;
 // The area's size in the layout found: 174 or 705 bytes.
 int AreaSize();
 
+// Why a save did not write the area.
+enum class SaveResult {
+  kSaved,
+  kLockHeld,         // another program kept holding the file's lock past the wait
+  kReadOnly,         // the file was made read-only (or its disk) since it was opened
+  kNotTheLoadedFile, // removed, replaced, moved over, truncated or grown, its signature,
+                     // tag or marker gone
+  kConflict,         // another session saved a part that this session changed too
+  kShortWrite,       // the disk took only part of the bytes (full, a file-size limit)
+};
+
 // Writes the area back where it was found and flushes it to disk, under the file's lock
 // (LockFile), so that two saves, or a save and another lock-aware program, never mix.
-// Just before writing it finds the file still the editor file it loaded: at its name, of
-// the same length, with the signature, the version tag and (long layout) the layout marker
-// in place, and the area as loaded, but for the parts that another session saved
-// meanwhile, which are kept (MergeArea). Only the bytes that this session changed are
-// written. Anything else (a file copied over or truncated, a part that both sessions
-// changed, a lock that another keeps holding) reports "Error saving configuration data."
-// and gives false without writing a byte; so does a short write (a full disk, a file-size
-// limit), after putting back the bytes it did write. A host error is fatal.
+// First it finds the file still writable as a new open would (a file made read-only since
+// it was opened is not written), then, with the lock held, still the editor file it loaded:
+// at its name, of the same length, with the signature, the version tag and (long layout)
+// the layout marker in place, and the area as loaded, but for the parts that another
+// session saved meanwhile, which are kept (MergeArea). Only the bytes that this session
+// changed are written. Anything else gives its reason without writing a byte; so does a
+// short write, after putting back the bytes it did write. Writes no message. A host error
+// is fatal.
+SaveResult WriteConfigArea();
+
+// The save as the menu's Quit/Save runs it: WriteConfigArea, and after a refusal two line
+// ends and "Error saving configuration data.". True when the area was saved.
 bool SaveConfigArea();
+// The message of a refused save.
+void ReportSaveError();
 
 // The one-line report of a fatal host error: "Fatal error N: <host text>".
 std::string FatalErrorReport(int hostError);

@@ -7,6 +7,7 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/colors/colors_screen.h"
+#include "cfgutil/core/unsaved_changes.h"
 #include "cfgutil/keys/commands_screen.h"
 #include "cfgutil/options/defaults.h"
 #include "cfgutil/options/help_directory.h"
@@ -89,7 +90,24 @@ void QuitSave() {
   GetYesOrNo(true);
   pc::Write(static_cast<char>(lastKey));
   pc::WriteLn();
-  if (lastKey == 'Y') phase.end = SaveConfigArea() ? MenuEnd::Saved : MenuEnd::SaveFailed;
+  if (lastKey != 'Y') return;
+  SaveResult result = WriteConfigArea();
+  // A lock that another program holds may be let go in a moment: the user may wait for it.
+  while (result == SaveResult::kLockHeld) {
+    pc::Write("Another program is using the file. Wait and try again? (Y/N) ");
+    GetYesOrNo(true);
+    pc::Write(static_cast<char>(lastKey));
+    pc::WriteLn();
+    if (lastKey != 'Y') break;
+    result = WriteConfigArea();
+  }
+  if (result == SaveResult::kSaved) {
+    phase.end = MenuEnd::Saved;
+    return;
+  }
+  ReportSaveError();
+  KeepChangesOfRefusedSave(result);
+  phase.end = MenuEnd::SaveFailed;
 }
 
 MenuEnd RunMenuPhase(MainMenu lines) {

@@ -19,6 +19,10 @@
 namespace pc {
 namespace {
 
+bool HasWritePermission(const struct stat& info) {
+  return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+}
+
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
@@ -107,7 +111,7 @@ bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError) {
   // A file without any write permission is DOS's read-only file, which no one opens for
   // writing; the superuser's open above succeeds all the same, so it is refused here.
   struct stat info {};
-  if (fstat(fd, &info) != 0 || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+  if (fstat(fd, &info) != 0 || !HasWritePermission(info)) {
     close(fd);
     *hostError = EACCES;
     return false;
@@ -270,6 +274,23 @@ bool WriteBlock(DosFile& file, const void* buffer, std::size_t count, std::size_
     done += static_cast<std::size_t>(put);
   }
   *transferred = done;
+  return true;
+}
+
+bool StillWritable(const DosFile& file, int* hostError) {
+  struct stat info {};
+  if (fstat(file.descriptor, &info) != 0) {
+    *hostError = errno;
+    return false;
+  }
+  if (!HasWritePermission(info)) {
+    *hostError = EACCES;
+    return false;
+  }
+  if (faccessat(AT_FDCWD, file.hostPath.c_str(), W_OK, AT_EACCESS) != 0) {
+    *hostError = errno;
+    return false;
+  }
   return true;
 }
 

@@ -56,6 +56,11 @@ bool WriteBlock(DosFile& file, const void* buffer, std::size_t count,
 // Whether the host path still leads to the file that was opened: false once the file was
 // removed, or another file renamed over its name, since it was opened.
 bool StillAtItsName(const DosFile& file);
+// Whether a new open for writing would take the file now: it has a write permission (the
+// rule of OpenExisting) and the user may write it. A file made read-only since it was opened
+// is still open for writing, so a save asks this first. False with EACCES (or the host's
+// error, such as EROFS).
+bool StillWritable(const DosFile& file, int* hostError);
 // The file's length now, as DOS gives it by a seek to the end (the position stays).
 bool FileSize(const DosFile& file, int64_t* size, int* hostError);
 // Locks the whole file against other programs that lock it (DOS's record lock, here the

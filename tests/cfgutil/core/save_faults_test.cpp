@@ -100,9 +100,10 @@ class SaveFaultsTest : public cfgtest::CoreTest {
     saved_ = WithEveryAreaByteChanged(original_);
     WriteFile("QUORVEL.EXE", original_);
   }
-  // The utility opens the file, the test's step runs in the menu, then Quit/Save and Y.
+  // The utility opens the file, the test's step runs in the menu, then Quit/Save and Y (and
+  // N, should it ask whether to wait for a lock again).
   static bool SaveSession(pc::HeadlessSession& s, const std::function<void()>& step) {
-    s.Type("\r").Then(step).Type("qy");
+    s.Type("\r").Then(step).Type("qyn");
     Run(s);
     return s.Screen().find(kSaveError) != std::string::npos;
   }

@@ -1,0 +1,130 @@
+// The report of a session's unsaved changes (see unsaved_changes.h).
+#include "cfgutil/core/unsaved_changes.h"
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "cfgutil/area/area_file.h"
+#include "cfgutil/area/config_area.h"
+#include "cfgutil/core/print_report.h"
+#include "cfgutil/core/report_values.h"
+#include "platform/files/fresh_file.h"
+#include "platform/pc/console.h"
+#include "platform/text/host_text.h"
+
+namespace cfg {
+
+std::string unsavedReportPath;
+
+namespace {
+// The editor file whose changes the report holds.
+std::string unsavedEditorFile;
+}  // namespace
+
+namespace {
+
+// The lines that say which build of the editor the report is for; --apply checks them.
+constexpr const char* kBuildLines[] = {
+    report_name::kLayout,     report_name::kSignatureOffset, report_name::kVersionTagOffset,
+    report_name::kAreaOffset, report_name::kAreaSize,        report_name::kLayoutMarker,
+};
+
+bool DescribesTheBuild(std::string_view line) {
+  const std::string_view name = line.substr(0, line.find(" = "));
+  for (const char* build : kBuildLines)
+    if (name == build) return true;
+  return false;
+}
+
+std::vector<std::string_view> Lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
+    text.remove_prefix(lines.back().size());
+  }
+  return lines;
+}
+
+// The file's own name, for the report's name.
+std::string BaseName(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+// The reason of each refusal, as the user can act on it.
+struct RefusalReason {
+  SaveResult result;
+  const char* text;
+};
+constexpr RefusalReason kReasons[] = {
+    {SaveResult::kLockHeld, "Another program kept the file locked."},
+    {SaveResult::kReadOnly, "The file is read-only."},
+    {SaveResult::kNotTheLoadedFile, "The file was changed, moved or replaced since it was loaded."},
+    {SaveResult::kConflict, "Another program saved a setting that was changed here too."},
+    {SaveResult::kShortWrite, "The disk did not take the whole area."},
+};
+
+// A path as a shell command line takes it back: in single quotes unless every character is
+// one that a shell leaves alone.
+std::string ShellWord(const std::string& path) {
+  const bool plain = !path.empty() && path.find_first_not_of(
+                                          "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                          "0123456789._-/+,:@%") == std::string::npos;
+  if (plain) return path;
+  std::string word = "'";
+  for (char c : path) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
+}
+
+}  // namespace
+
+void KeepChangesOfRefusedSave(SaveResult result) {
+  for (const RefusalReason& reason : kReasons)
+    if (reason.result == result) pc::WriteLn(reason.text);
+  const std::string kept = KeepUnsavedChanges();
+  if (kept.empty()) {
+    pc::WriteLn("The changes could not be written to a report; they are lost.");
+    return;
+  }
+  pc::WriteLn("The changes are kept in " + pc::HostTextToPc(kept) + ".");
+  pc::WriteLn("To bring them back: cfgutil --apply " +
+              pc::HostTextToPc(ShellWord(kept) + " " + ShellWord(targetFile.hostPath)));
+}
+
+std::string UnsavedChangesNotice() {
+  if (unsavedReportPath.empty()) return "";
+  return "cfgutil: " + unsavedEditorFile + ": the changes that could not be saved are in " +
+         unsavedReportPath + "; to bring them back: cfgutil --apply " +
+         ShellWord(unsavedReportPath) + " " + ShellWord(unsavedEditorFile) + "\n";
+}
+
+std::string ChangedSettingsReport() {
+  const std::size_t size = static_cast<std::size_t>(AreaSize());
+  uint8_t now[kLongAreaSize];
+  std::memcpy(now, AreaBytes(), size);
+  std::memcpy(AreaBytes(), loadedArea, size);
+  const std::string before = AreaReport();
+  std::memcpy(AreaBytes(), now, size);
+  const std::string after = AreaReport();
+
+  const std::vector<std::string_view> old = Lines(before);
+  const std::vector<std::string_view> lines = Lines(after);
+  std::string report;
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (DescribesTheBuild(lines[i]) || i >= old.size() || lines[i] != old[i]) report += lines[i];
+  return report;
+}
+
+std::string KeepUnsavedChanges() {
+  const std::vector<std::string> folders = {pc::FolderOf(targetFile.hostPath), ".",
+                                            pc::HomeFolder()};
+  int hostError = 0;
+  unsavedEditorFile = targetFile.hostPath;
+  unsavedReportPath = pc::WriteFreshFile(folders, BaseName(targetFile.hostPath) + ".unsaved",
+                                         ".txt", ChangedSettingsReport(), &hostError);
+  return unsavedReportPath;
+}
+
+}  // namespace cfg
