@@ -24,6 +24,8 @@ std::string FirstField(std::string_view line);
 // 80h-9Fh that is no part of a UTF-8 character or the UTF-8 of U+0080-U+009F, as "M-" and
 // the caret form of the control 80h below it (9Bh, which terminals take as CSI, as "M-^["),
 // so that a name cannot act on the terminal; its letters, UTF-8 or not, go out as they are.
+// Only a whole, shortest-form character counts as UTF-8: the bytes of an overlong form or a
+// surrogate are taken one by one, so a C1 byte inside one is shown as a control too.
 // The file itself is opened by the real bytes.
 std::string ShownName(std::string_view name);
 

@@ -11,6 +11,7 @@
 
 #include "cfgutil/screen/crunched_image.h"
 #include "platform/text/cp437.h"
+#include "platform/text/utf8.h"
 
 namespace cfg::crunch {
 
@@ -196,17 +197,11 @@ constexpr uint8_t GlyphCode(char32_t unicode) {
   return code;
 }
 
-// The next character of UTF-8 text at i (one to three bytes), moving i past it.
+// The next character of UTF-8 text at i, moving i past it.
 constexpr char32_t NextCharacter(std::string_view text, std::size_t& i) {
-  const auto lead = static_cast<uint8_t>(text[i++]);
-  if (lead < 0x80) return lead;
-  int more = lead >= 0xE0 ? 2 : 1;
-  char32_t c = lead & (more == 2 ? 0x0F : 0x1F);
-  for (; more > 0; --more) {
-    if (i >= text.size()) PictureError("cut UTF-8 sequence");
-    c = (c << 6) | (static_cast<uint8_t>(text[i++]) & 0x3F);
-  }
-  return c;
+  char32_t character = 0;
+  if (!pc::NextUtf8(text, i, &character)) PictureError("a byte that is no UTF-8 character");
+  return character;
 }
 
 constexpr Line ToLine(const PictureRow& picture) {

@@ -83,16 +83,24 @@ std::string ModelShownName(std::string_view name) {
   std::size_t i = 0;
   while (i < name.size()) {
     const auto code = static_cast<unsigned char>(name[i]);
-    // How many bytes a well-formed UTF-8 character from here takes (0: none starts here).
+    // How many bytes a well-formed UTF-8 character from here takes (0: none starts here),
+    // by the table of well-formed byte sequences: after E0h the second byte is A0h-BFh (no
+    // overlong form), after EDh 80h-9Fh (no surrogate), after F0h 90h-BFh, after F4h 80h-8Fh
+    // (nothing past U+10FFFF); every other trailing byte is 80h-BFh.
     std::size_t length = 0;
     if (code >= 0xC2 && code <= 0xDF) length = 2;
     if (code >= 0xE0 && code <= 0xEF) length = 3;
     if (code >= 0xF0 && code <= 0xF4) length = 4;
     if (i + length > name.size()) length = 0;
-    for (std::size_t k = 1; k < length; ++k)
-      if (static_cast<unsigned char>(name[i + k]) < 0x80 ||
-          static_cast<unsigned char>(name[i + k]) > 0xBF)
-        length = 0;
+    for (std::size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(name[i + k]);
+      unsigned low = 0x80, high = 0xBF;
+      if (k == 1 && code == 0xE0) low = 0xA0;
+      if (k == 1 && code == 0xED) high = 0x9F;
+      if (k == 1 && code == 0xF0) low = 0x90;
+      if (k == 1 && code == 0xF4) high = 0x8F;
+      if (next < low || next > high) length = 0;
+    }
     if (code < 0x20 || code == 0x7F) {
       shown += ModelCaret(code);
       i += 1;

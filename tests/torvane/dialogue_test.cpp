@@ -293,6 +293,11 @@ TEST(Dialogue, ControlBytesOfANameAreShownInCaretNotation) {
        "2J\xc2\x9b"
        "2J\xc3\xa9\xc4\x80.ans",
        "bM-^[2JM-^[2J\xc3\xa9\xc4\x80.ans"},
+      // An overlong form (E0h 82h 9Bh) and a surrogate (EDh A0h 9Bh) are no characters:
+      // their C1 bytes are controls of their own.
+      {"c\xe0\x82\x9b"
+       "2J\xed\xa0\x9b.ans",
+       "c\xe0M-^BM-^[2J\xed\xa0M-^[.ans"},
   };
   for (const Case& c : kCases) {
     ScratchDir dir;
