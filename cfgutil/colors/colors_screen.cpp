@@ -24,9 +24,9 @@ namespace {
 // An item menu: a blank first line, then the items; entry n + 2 is items[n].
 template <std::size_t Stride, std::size_t N>
 constexpr auto ItemMenuTable(const ColorItem (&items)[N]) {
-  const char* entries[N + 1] = {" "};
-  for (std::size_t i = 0; i < N; ++i) entries[i + 1] = items[i].entry;
-  return MakeMenuTable<Stride>(entries);
+  MenuLine lines[N + 1] = {{" "}};
+  for (std::size_t i = 0; i < N; ++i) lines[i + 1] = {items[i].name, true};
+  return MakeMenuTable<Stride>(lines);
 }
 
 constexpr int16_t kEditScreenStride = 26;
@@ -67,8 +67,11 @@ static_assert(std::size(kGroups) == 4);
 
 // Entries 3, 4 and 5 choose the area's sets 0, 1 and 2: colour, black and white, monochrome.
 constexpr int16_t kSetStride = 17;
-constexpr auto kColorSetMenu = MakeMenuTable<kSetStride>(
-    {"Select Color Set", " ", "?  Color", "?  Black & White", "?  Monochrome"});
+constexpr auto kColorSetMenu = MakeMenuTable<kSetStride>({{"Select Color Set"},
+                                                          {" "},
+                                                          {"  Color", true},
+                                                          {"  Black & White", true},
+                                                          {"  Monochrome", true}});
 constexpr int kFirstSetEntry = 3;
 constexpr int kSetCount = 3;
 
@@ -99,7 +102,7 @@ void ItemLoop(const ItemGroup& group) {
     const int index = choice - kFirstItemEntry;
     if (index >= 0 && index < group.itemCount) {
       const ColorItem& item = group.items[index];
-      itemTitle = item.entry + 1;
+      itemTitle = item.name;
       ColorPicker(&workingSet[item.position], item.kind);
     }
   } while (choice >= 0);

@@ -12,7 +12,7 @@ namespace cfg {
 // it when the user leaves the set.
 inline ColorSet workingSet{};
 
-// The chosen item's menu text without its leading "?", such as "A Window Border".
+// The chosen item's name, such as "A Window Border".
 inline std::string itemTitle;
 
 }  // namespace cfg

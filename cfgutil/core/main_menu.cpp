@@ -3,7 +3,6 @@
 #include "cfgutil/core/main_menu.h"
 
 #include "cfgutil/area/area_file.h"
-#include "cfgutil/area/area_text.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/colors/colors_screen.h"
@@ -27,16 +26,16 @@ namespace cfg {
 namespace {
 // One line each; an editor adds its entry function to its own line.
 constexpr MainMenuLine kMainMenuLines[] = {
-    {"Quorvel Configuration Utility", nullptr, true},
-    {" ", nullptr, true},
-    {"?    Editor Configuration", CommandsScreen, false},  // the command keys: long layout only
-    {"?    Keyboard customize", KeyboardScreen, true},
-    {"?    Screen mode", ScreenModeScreen, true},
-    {"?    Colors", ColorsScreen, true},
-    {"?    Help Directory", HelpDirectoryScreen, false},  // helpPath: long layout only
-    {"?    Memory usage", MemoryUsageScreen, true},
-    {"?    Defaults", DefaultsScreen, true},
-    {"?    Quit/Save", QuitSave, true},
+    {{"Quorvel Configuration Utility"}, nullptr, true},
+    {{" "}, nullptr, true},
+    {{"    Editor Configuration", true}, CommandsScreen, false},  // the command keys: long only
+    {{"    Keyboard customize", true}, KeyboardScreen, true},
+    {{"    Screen mode", true}, ScreenModeScreen, true},
+    {{"    Colors", true}, ColorsScreen, true},
+    {{"    Help Directory", true}, HelpDirectoryScreen, false},  // helpPath: long layout only
+    {{"    Memory usage", true}, MemoryUsageScreen, true},
+    {{"    Defaults", true}, DefaultsScreen, true},
+    {{"    Quit/Save", true}, QuitSave, true},
 };
 static_assert(LinesFit(kMainMenuLines), "a main menu line longer than its entry");
 
@@ -68,8 +67,8 @@ MainMenuBytes MakeMainMenuTable(MainMenu lines, AreaLayout layout) {
   MainMenuBytes table((lines.size() + 1) * kMainMenuStride, 0);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const bool offered = layout == AreaLayout::LongLayout || lines[i].inShortLayout;
-    StoreText(MenuEntry(table, kMainMenuStride, static_cast<int>(i + 1)),
-              offered ? lines[i].text : " ");
+    StoreMenuLine(MenuEntry(table, kMainMenuStride, static_cast<int>(i + 1)),
+                  offered ? lines[i].line : MenuLine{" "});
   }
   return table;
 }

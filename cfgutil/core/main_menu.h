@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "cfgutil/area/config_area.h"
+#include "cfgutil/screen/menu.h"
 
 namespace cfg {
 
@@ -22,7 +22,7 @@ using OptionEditor = void (*)();
 // whether the short layout offers it. The short layout holds neither the command keys nor
 // the help directory, so their lines show blank there and are skipped.
 struct MainMenuLine {
-  const char* text;
+  MenuLine line;
   OptionEditor editor;
   bool inShortLayout;
 };
@@ -32,10 +32,10 @@ using MainMenu = std::span<const MainMenuLine>;
 // A menu table (menu.h): an entry of kMainMenuStride bytes a line, and the empty end entry.
 using MainMenuBytes = std::vector<uint8_t>;
 
-// Whether every line's text fits its entry (29 characters behind the length byte).
+// Whether every line fits its entry (29 characters behind the length byte).
 constexpr bool LinesFit(MainMenu lines) {
   for (const MainMenuLine& line : lines)
-    if (std::string_view(line.text).size() > kMainMenuStride - 1) return false;
+    if (StoredLength(line.line) > kMainMenuStride - 1) return false;
   return true;
 }
 

@@ -85,7 +85,7 @@ std::string ColorItemName(int position) {
   for (const ColorItemGroup& group : kColorItemGroups)
     for (std::size_t i = 0; i < group.count; ++i)
       if (group.items[i].position == position)
-        return std::string(group.name) + ", " + (group.items[i].entry + 1);  // behind the "?"
+        return std::string(group.name) + ", " + group.items[i].name;
   return "carried through";
 }
 
@@ -114,7 +114,8 @@ std::string KeyText(std::span<const uint8_t> field) {
 }
 
 void CommandSection(std::string& out) {
-  Line(out, report_name::kLayoutMarker, HexBytes(configArea.layoutMarker, sizeof configArea.layoutMarker));
+  Line(out, report_name::kLayoutMarker,
+       HexBytes(configArea.layoutMarker, sizeof configArea.layoutMarker));
   for (int command = 1; command <= kCommandCount; ++command) {
     const CommandKeyGroup& group = CommandGroup(command);
     const std::string name = CommandSettingName(command);
@@ -158,8 +159,8 @@ int WriteHexDump(const std::string& hostPath, const StartupCheck& check) {
   pc::DosFile file;
   int hostError = 0;
   if (!pc::OpenHostFileForReading(hostPath, &file, &hostError)) return StartupRefusalStatus(check);
-  std::string head = "# not a Quorvel " + ExpectedVersionText() + " editor file (" +
-                     check.message + "); its bytes:\n";
+  std::string head = "# not a Quorvel " + ExpectedVersionText() + " editor file (" + check.message +
+                     "); its bytes:\n";
   WriteOut(head);
   uint8_t bytes[16];
   uint32_t offset = 0;

@@ -26,34 +26,34 @@ namespace {
 // The menu's selectable entries: what each shows and stores, and whether that mode can run
 // on a colour adapter, which is where snow shows.
 struct ModeChoice {
-  const char* entry;
+  const char* text;
   uint16_t mode;
   bool asksSnow;
 };
 constexpr ModeChoice kModeChoices[] = {
-    {"?  Default", kDefaultVideoMode, true},
-    {"?  Black and white", 2, true},
-    {"?  Color", 3, true},
-    {"?  Monochrome", 7, false},
+    {"  Default", kDefaultVideoMode, true},
+    {"  Black and white", 2, true},
+    {"  Color", 3, true},
+    {"  Monochrome", 7, false},
 };
 
 // The title, the current setting between two blank lines, then the choices.
-constexpr const char* kMenuHead[] = {
-    "Set Initial Screen Mode",
-    " ",
-    "",  // the current setting, filled in before the menu is shown
-    " ",
+constexpr MenuLine kMenuHead[] = {
+    {"Set Initial Screen Mode"},
+    {" "},
+    {""},  // the current setting, filled in before the menu is shown
+    {" "},
 };
 constexpr int kCurrentSettingEntry = 3;
 constexpr int kFirstChoiceEntry = std::size(kMenuHead) + 1;
 
 constexpr int kMenuStride = 31;
 constexpr auto kScreenModeMenu = [] {
-  const char* entries[std::size(kMenuHead) + std::size(kModeChoices)] = {};
-  for (std::size_t i = 0; i < std::size(kMenuHead); ++i) entries[i] = kMenuHead[i];
+  MenuLine lines[std::size(kMenuHead) + std::size(kModeChoices)] = {};
+  for (std::size_t i = 0; i < std::size(kMenuHead); ++i) lines[i] = kMenuHead[i];
   for (std::size_t i = 0; i < std::size(kModeChoices); ++i)
-    entries[std::size(kMenuHead) + i] = kModeChoices[i].entry;
-  return MakeMenuTable<kMenuStride>(entries);
+    lines[std::size(kMenuHead) + i] = {kModeChoices[i].text, true};
+  return MakeMenuTable<kMenuStride>(lines);
 }();
 std::array<uint8_t, kScreenModeMenu.size()> ScreenModeMenu = kScreenModeMenu;
 

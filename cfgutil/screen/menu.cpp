@@ -12,8 +12,6 @@
 namespace cfg {
 
 namespace {
-constexpr char kSelectableMark = '?';
-
 std::string_view Entry(const uint8_t* table, int stride, int number) {
   return TextOf(MenuEntry(table, static_cast<std::size_t>(stride), number));
 }
@@ -22,7 +20,7 @@ bool IsSelectable(std::string_view entry) {
   return !entry.empty() && entry[0] == kSelectableMark;
 }
 
-// The first character after the "?" that is not a blank; 0 when there is none.
+// The first character behind the mark that is not a blank; 0 when there is none.
 char HotKey(std::string_view entry) {
   for (std::size_t i = 1; i < entry.size(); ++i)
     if (entry[i] != ' ') return entry[i];

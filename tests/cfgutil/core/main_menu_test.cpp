@@ -126,6 +126,10 @@ std::string LineOf(const cfg::MainMenuBytes& table, int n) {
   const uint8_t* entry = table.data() + (n - 1) * cfg::kMainMenuStride;
   return std::string(reinterpret_cast<const char*>(entry + 1), entry[0]);
 }
+// A line as its entry holds it: a selectable line behind the "?".
+std::string Stored(const cfg::MenuLine& line) {
+  return (line.selectable ? "?" : "") + std::string(line.text);
+}
 
 TEST(MainMenuLines, TheShortLayoutBlanksTheLinesItDoesNotOffer) {
   const cfg::MainMenuBytes longTable =
@@ -133,9 +137,9 @@ TEST(MainMenuLines, TheShortLayoutBlanksTheLinesItDoesNotOffer) {
   const cfg::MainMenuBytes shortTable =
       cfg::MakeMainMenuTable(cfg::kMainMenu, cfg::AreaLayout::ShortLayout);
   for (int n = 1; n <= static_cast<int>(cfg::kMainMenu.size()); ++n) {
-    EXPECT_EQ(LineOf(longTable, n), cfg::kMainMenu[n - 1].text) << n;
+    EXPECT_EQ(LineOf(longTable, n), Stored(cfg::kMainMenu[n - 1].line)) << n;
     const bool blank = n == 3 || n == 7;  // the command keys and the help directory
-    EXPECT_EQ(LineOf(shortTable, n), blank ? " " : cfg::kMainMenu[n - 1].text) << n;
+    EXPECT_EQ(LineOf(shortTable, n), blank ? " " : Stored(cfg::kMainMenu[n - 1].line)) << n;
   }
   EXPECT_EQ(LineOf(longTable, 11), "");  // the end entry
   EXPECT_EQ(longTable.back(), 0);
@@ -143,10 +147,10 @@ TEST(MainMenuLines, TheShortLayoutBlanksTheLinesItDoesNotOffer) {
   // Another menu's lines: the flag alone decides, and a text too long is cut to its entry.
   std::vector<cfg::MainMenuLine> lines(cfg::kMainMenu.begin(), cfg::kMainMenu.end());
   lines[4].inShortLayout = false;
-  lines[5].text = "?    A line of thirty-five letters";
+  lines[5].line.text = "    A line of thirty-five letters";
   const cfg::MainMenuBytes other = cfg::MakeMainMenuTable(lines, cfg::AreaLayout::ShortLayout);
   EXPECT_EQ(LineOf(other, 5), " ");
-  EXPECT_EQ(LineOf(other, 6), std::string(lines[5].text).substr(0, 29));
+  EXPECT_EQ(LineOf(other, 6), Stored(lines[5].line).substr(0, 29));
   EXPECT_EQ(LineOf(other, 7), " ");  // the cut text does not run into the next line
 }
 

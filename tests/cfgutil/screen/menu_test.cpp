@@ -15,10 +15,16 @@
 namespace {
 
 // Shaped like the main menu: a 29-character title, a blank, eight selectable entries.
-constexpr auto kMainLikeTable = cfg::MakeMenuTable<30>(
-    {"Quorvel Configuration Utility", " ", "?    Editor Configuration", "?    Keyboard customize",
-     "?    Screen mode", "?    Colors", "?    Help Directory", "?    Memory usage", "?    Defaults",
-     "?    Quit/Save"});
+constexpr auto kMainLikeTable = cfg::MakeMenuTable<30>({{"Quorvel Configuration Utility"},
+                                                        {" "},
+                                                        {"    Editor Configuration", true},
+                                                        {"    Keyboard customize", true},
+                                                        {"    Screen mode", true},
+                                                        {"    Colors", true},
+                                                        {"    Help Directory", true},
+                                                        {"    Memory usage", true},
+                                                        {"    Defaults", true},
+                                                        {"    Quit/Save", true}});
 
 constexpr pc::KeyPress kUp{pc::kScanUp, true};
 constexpr pc::KeyPress kDown{pc::kScanDown, true};
@@ -151,7 +157,7 @@ TEST(PopupMenu, BlankedEntriesAreSkippedAndTheirHotKeysDead) {
 }
 
 TEST(PopupMenu, SameTableAgainKeepsHighlightWithoutRedrawOtherTableOpensOnTop) {
-  constexpr auto kOtherTable = cfg::MakeMenuTable<17>({"?  One", "?  Two"});
+  constexpr auto kOtherTable = cfg::MakeMenuTable<17>({{"  One", true}, {"  Two", true}});
   pc::HeadlessSession session;
   int16_t first = 0, second = 0, third = 0;
   int windowsAfterSecond = 0, windowsAfterThird = 0;
@@ -188,7 +194,7 @@ TEST(PopupMenu, SameTableAgainKeepsHighlightWithoutRedrawOtherTableOpensOnTop) {
 }
 
 TEST(RunMenu, EndsTheProgramWithoutWindowOrSelectableEntry) {
-  constexpr auto kNothingSelectable = cfg::MakeMenuTable<10>({"Title", " "});
+  constexpr auto kNothingSelectable = cfg::MakeMenuTable<10>({{"Title"}, {" "}});
   enum class Top { kNone, kMenu, kPlainWindow };
   struct Case {
     Top top;
