@@ -34,15 +34,13 @@ namespace {
 
 // What stands in the file from the signature on, read back just before the save.
 struct OnDisk {
-  uint8_t signature[kSignatureSize];
-  uint8_t versionTag[kVersionTagSize];
-  uint8_t area[kLongAreaSize];
+  uint8_t bytes[sizeof(BuiltInImage)];
+  uint8_t* area() { return bytes + kAreaDistance; }
 };
-static_assert(sizeof(OnDisk) == sizeof(BuiltInImage));
 
 // Whether the file still is the editor file of the layout that was loaded: at its name, of
-// its length, with the signature, the tag and (long layout) the marker where they were.
-// The bytes from the signature on are left in *disk. A host error of the read is fatal.
+// its length, with every mark of its layout where it was. The bytes from the signature on
+// are left in *disk. A host error of the read is fatal.
 bool StillTheLoadedFile(OnDisk* disk) {
   if (!pc::StillAtItsName(targetFile)) return false;
   int hostError = 0;
@@ -52,11 +50,8 @@ bool StillTheLoadedFile(OnDisk* disk) {
   const std::size_t wanted = kAreaDistance + static_cast<std::size_t>(AreaSize());
   std::size_t got = 0;
   if (!pc::Seek(targetFile, signatureOffset, &hostError)) FatalHostError(hostError);
-  if (!pc::ReadBlock(targetFile, disk, wanted, &got, &hostError)) FatalHostError(hostError);
-  if (got < wanted) return false;
-  return std::memcmp(disk->signature, kBuiltInImage.areaSignature, kSignatureSize) == 0 &&
-         std::memcmp(disk->versionTag, kBuiltInImage.versionTag, kVersionTagSize) == 0 &&
-         (areaLayout != AreaLayout::LongLayout || HasLayoutMarker(disk->area));
+  if (!pc::ReadBlock(targetFile, disk->bytes, wanted, &got, &hostError)) FatalHostError(hostError);
+  return got == wanted && MarksOf({disk->bytes, got}, areaLayout) == AreaMarks::kAll;
 }
 
 // The file holds the merged area now: a later save of this session starts from it, with
@@ -73,12 +68,12 @@ SaveResult SaveLocked() {
   uint8_t merged[kLongAreaSize];
   const int size = AreaSize();
   if (!StillTheLoadedFile(&disk)) return SaveResult::kNotTheLoadedFile;
-  if (!MergeArea(loadedArea, AreaBytes(), disk.area, size, merged)) return SaveResult::kConflict;
+  if (!MergeArea(loadedArea, AreaBytes(), disk.area(), size, merged)) return SaveResult::kConflict;
   // Only the bytes that differ from the file's own go out: from the first to the last.
   int first = 0;
   int end = size;
-  while (first < end && merged[first] == disk.area[first]) ++first;
-  while (end > first && merged[end - 1] == disk.area[end - 1]) --end;
+  while (first < end && merged[first] == disk.area()[first]) ++first;
+  while (end > first && merged[end - 1] == disk.area()[end - 1]) --end;
   if (first == end) return Saved(merged, size);
 
   const uint32_t place = signatureOffset + kAreaDistance + static_cast<uint32_t>(first);
@@ -93,7 +88,7 @@ SaveResult SaveLocked() {
     // left half new, half old, so those go back as they were.
     std::size_t restored = 0;
     if (written > 0 && pc::Seek(targetFile, place, &hostError))
-      pc::WriteBlock(targetFile, disk.area + first, written, &restored, &hostError);
+      pc::WriteBlock(targetFile, disk.area() + first, written, &restored, &hostError);
     return SaveResult::kShortWrite;
   }
   // A save that the disk has not taken is no save: a failing flush is reported like a

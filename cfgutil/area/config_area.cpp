@@ -101,9 +101,19 @@ void ResetConfigArea() {
   std::memcpy(&configArea, &kBuiltInImage.area, sizeof configArea);
 }
 
-bool HasLayoutMarker(const uint8_t* area) {
-  return std::memcmp(area + offsetof(ConfigArea, layoutMarker), kBuiltInImage.area.layoutMarker,
-                     sizeof kBuiltInImage.area.layoutMarker) == 0;
+AreaMarks MarksOf(std::span<const uint8_t> fromSignature, AreaLayout layout) {
+  const auto holds = [&](std::size_t at, const uint8_t* mark, std::size_t size) {
+    return fromSignature.size() >= at + size &&
+           std::memcmp(fromSignature.data() + at, mark, size) == 0;
+  };
+  if (!holds(0, kBuiltInImage.areaSignature, kSignatureSize)) return AreaMarks::kNoSignature;
+  if (!holds(kSignatureSize, kBuiltInImage.versionTag, kVersionTagSize))
+    return AreaMarks::kNoVersionTag;
+  if (layout == AreaLayout::LongLayout &&
+      !holds(kAreaDistance + offsetof(ConfigArea, layoutMarker), kBuiltInImage.area.layoutMarker,
+             sizeof kBuiltInImage.area.layoutMarker))
+    return AreaMarks::kNoLayoutMarker;
+  return AreaMarks::kAll;
 }
 
 uint8_t& ColorAt(int set, int position) {

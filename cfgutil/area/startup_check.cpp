@@ -32,47 +32,45 @@ StartupCheck Refusal(StartupOutcome outcome, int hostError = 0) {
   return {};
 }
 
-// Whether the bytes at offset are the signature; a failed seek or a short read is a
-// mismatch.
-bool SignatureAt(uint32_t offset) {
-  uint8_t bytes[kSignatureSize];
+// What stands in the editor file from the signature on, as far as the check has read it.
+using FileImage = uint8_t[sizeof(BuiltInImage)];
+
+// Reads the signature and the version tag at the layout's place; a failed seek or read is a
+// mismatch. Leaves the file at the area.
+AreaMarks MarksAt(AreaLayout layout, FileImage& image) {
+  areaLayout = layout;
+  signatureOffset = layout == AreaLayout::LongLayout ? kLongSignatureOffset : kShortSignatureOffset;
   std::size_t got = 0;
   int hostError = 0;
-  return pc::Seek(targetFile, offset, &hostError) &&
-         pc::ReadBlock(targetFile, bytes, sizeof bytes, &got, &hostError) && got == sizeof bytes &&
-         std::memcmp(bytes, kBuiltInImage.areaSignature, sizeof bytes) == 0;
+  if (!pc::Seek(targetFile, signatureOffset, &hostError) ||
+      !pc::ReadBlock(targetFile, image, kAreaDistance, &got, &hostError))
+    got = 0;
+  return MarksOf({image, got}, layout);
 }
 
 // The first place, then the second; the version tag behind the signature is compared with
-// its length byte, so "3.0" behind a length of 03h fails too. Leaves the file at the area.
-bool Locate() {
-  areaLayout = AreaLayout::ShortLayout;
-  signatureOffset = kShortSignatureOffset;
-  if (!SignatureAt(signatureOffset)) {
-    areaLayout = AreaLayout::LongLayout;
-    signatureOffset = kLongSignatureOffset;
-    if (!SignatureAt(signatureOffset)) return false;
-  }
-  uint8_t tag[kVersionTagSize];
-  std::size_t got = 0;
-  int hostError = 0;
-  return pc::ReadBlock(targetFile, tag, sizeof tag, &got, &hostError) && got == sizeof tag &&
-         std::memcmp(tag, kBuiltInImage.versionTag, sizeof tag) == 0;
+// its length byte, so "3.0" behind a length of 03h fails too.
+bool Locate(FileImage& image) {
+  AreaMarks marks = MarksAt(AreaLayout::ShortLayout, image);
+  if (marks == AreaMarks::kNoSignature) marks = MarksAt(AreaLayout::LongLayout, image);
+  return marks != AreaMarks::kNoSignature && marks != AreaMarks::kNoVersionTag;
 }
 
-StartupCheck Load() {
+StartupCheck Load(FileImage& image) {
   int hostError = 0;
   std::size_t got = 0;
   const auto size = static_cast<std::size_t>(AreaSize());
-  if (!pc::ReadBlock(targetFile, AreaBytes(), size, &got, &hostError))
+  uint8_t* area = image + kAreaDistance;
+  if (!pc::ReadBlock(targetFile, area, size, &got, &hostError))
     return Refusal(StartupOutcome::kHostError, hostError);
   if (got < size) return Refusal(StartupOutcome::kShortArea);
-  // What the save expects to find again.
-  std::memcpy(loadedArea, AreaBytes(), size);
   if (!pc::FileSize(targetFile, &loadedFileSize, &hostError))
     return Refusal(StartupOutcome::kHostError, hostError);
-  if (areaLayout == AreaLayout::LongLayout && !HasLayoutMarker(AreaBytes()))
+  if (MarksOf({image, kAreaDistance + size}, areaLayout) != AreaMarks::kAll)
     return Refusal(StartupOutcome::kWrongVersion);
+  std::memcpy(AreaBytes(), area, size);
+  // What the save expects to find again.
+  std::memcpy(loadedArea, area, size);
   return {};
 }
 
@@ -82,13 +80,14 @@ StartupCheck LocateAndLoad(Progress progress) {
     pc::GotoXY(1, 1);
     pc::Write("Locating configuration area...");
   }
-  if (!Locate()) return Refusal(StartupOutcome::kWrongVersion);
+  FileImage image = {};
+  if (!Locate(image)) return Refusal(StartupOutcome::kWrongVersion);
   if (progress == Progress::kShown) {
     pc::WriteLn();
     pc::Write("Loading configuration data...");
     pc::Delay(50);
   }
-  return Load();
+  return Load(image);
 }
 
 void FreshStart() {
