@@ -8,6 +8,7 @@
 
 #include "platform/files/byte_stream.h"
 #include "platform/line_console/stdio_console.h"
+#include "platform/line_edit/line_edit.h"
 
 namespace torvane {
 namespace {
@@ -133,44 +134,57 @@ std::string NumberText(long value) {
 
 std::optional<std::string> ReadLine() {
   pc::RawInputScope raw;
-  bool echoEachKey = pc::StdinIsTerminal();
+  // From a terminal each key shows as it is typed; from a pipe or a file nothing shows
+  // until the line is finished.
+  struct StdoutEcho final : pc::LineEcho {
+    bool eachKey = pc::StdinIsTerminal();
+    void Echo(char character) override {
+      if (eachKey) Put(std::string_view(&character, 1));
+    }
+    void Unecho(std::size_t count) override {
+      if (eachKey) torvane::Unecho(count);
+    }
+  } echo;
+  // The prompt takes printable ASCII only, and Left takes a character back as Backspace.
+  constexpr pc::LineRules kRules{
+      .lowest = 0x20, .highest = 0x7E, .maxLength = kMaxLineLength, .leftErases = true};
   std::string line;
   for (;;) {
-    pc::StdKey key = pc::ReadStdKey();
+    const pc::StdKey key = pc::ReadStdKey();
+    pc::LineKey edit;
     switch (key.kind) {
-      case pc::StdKey::kCharacter: {
-        unsigned char code = static_cast<unsigned char>(key.character);
-        if (code < 0x20 || code > 0x7E || line.size() >= kMaxLineLength) break;
-        line += key.character;
-        if (echoEachKey) Put(std::string_view(&key.character, 1));
+      case pc::StdKey::kCharacter:
+        edit = {pc::LineKey::kCharacter, key.character};
         break;
-      }
       case pc::StdKey::kBackspace:
+        edit.kind = pc::LineKey::kBackspace;
+        break;
       case pc::StdKey::kLeft:
-        if (line.empty()) break;
-        line.pop_back();
-        if (echoEachKey) Unecho(1);
+        edit.kind = pc::LineKey::kLeft;
         break;
       case pc::StdKey::kEscape:
-        if (echoEachKey) Unecho(line.size());
-        line.clear();
+        edit.kind = pc::LineKey::kEscape;
         break;
       case pc::StdKey::kIgnored:
         break;
       case pc::StdKey::kResumed:
         // The shell wrote its lines meanwhile and left the cursor at the start of one: the
         // prompt and the line typed so far are shown again there, and the typing goes on.
-        if (echoEachKey) Redraw();
+        if (echo.eachKey) Redraw();
         break;
       case pc::StdKey::kEndOfInput:
         if (line.empty()) return std::nullopt;
-        [[fallthrough]];
+        edit.kind = pc::LineKey::kEnter;  // a line cut off by the end of the input ends
+        break;
       case pc::StdKey::kEnter:
-        if (!echoEachKey) Put(line);
-        LineBreak();
-        return line;
+        edit.kind = pc::LineKey::kEnter;
+        break;
     }
+    if (pc::EditLine(line, edit, kRules, echo)) break;
   }
+  if (!echo.eachKey) Put(line);
+  LineBreak();
+  return line;
 }
 
 }  // namespace torvane

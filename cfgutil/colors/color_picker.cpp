@@ -34,8 +34,8 @@ constexpr int kBackgrounds = 8;
 // The grid row of foreground f is 5 + f; background b has the cells at columns 2 + 3b to
 // 4 + 3b, the middle one a lower half block in that very attribute.
 uint8_t* GridCellAttribute(uint8_t value) {
-  const int foreground = value & kForegroundBits;
-  const int background = (value & kBackgroundBits) >> 4;
+  const int foreground = value & pc::kForegroundBits;
+  const int background = (value & pc::kBackgroundBits) >> 4;
   return CellAddress(VideoBuffer, ColorGridImage.column + 1 + 3 * background,
                      ColorGridImage.row + foreground) +
          1;
@@ -71,8 +71,8 @@ void WriteTitle() {
 }
 
 uint8_t Step(uint8_t value, uint8_t scan) {
-  const int foreground = value & kForegroundBits;
-  const int background = (value & kBackgroundBits) >> 4;
+  const int foreground = value & pc::kForegroundBits;
+  const int background = (value & pc::kBackgroundBits) >> 4;
   switch (scan) {
     case pc::kScanUp:  // the background and the blink bit stay
       return static_cast<uint8_t>((value & 0xF0) + (foreground + kForegrounds - 1) % kForegrounds);
@@ -90,8 +90,8 @@ uint8_t Step(uint8_t value, uint8_t scan) {
 }  // namespace
 
 bool PickerCanMake(uint8_t from, uint8_t to) {
-  if ((to & kBlinkBit) == 0) return true;
-  return (from & kBlinkBit) != 0 && (to & kBackgroundBits) == (from & kBackgroundBits);
+  if ((to & pc::kBlinkBit) == 0) return true;
+  return (from & pc::kBlinkBit) != 0 && (to & pc::kBackgroundBits) == (from & pc::kBackgroundBits);
 }
 
 void ColorPicker(uint8_t* value, PreviewKind kind) {
@@ -114,7 +114,7 @@ void ColorPicker(uint8_t* value, PreviewKind kind) {
     DrawColorPreview(kind);
     uint8_t* mark = GridCellAttribute(*value);
     const uint8_t shown = *mark;
-    *mark = static_cast<uint8_t>(shown | kBlinkBit);
+    *mark = static_cast<uint8_t>(shown | pc::kBlinkBit);
     lastKey = static_cast<uint8_t>(pc::ReadKey());
     *mark = shown;
     if (lastKey == 0) *value = Step(*value, static_cast<uint8_t>(pc::ReadKey()));

@@ -44,7 +44,7 @@ void Decode(const uint8_t* image, uint8_t* destination, uint16_t length,
       attribute = static_cast<uint8_t>((attribute & 0xF0) | code);
     } else if (code < kCodeNewLine) {
       attribute =
-          static_cast<uint8_t>((attribute & ~kBackgroundBits) | (code - kCodeBackground) << 4);
+          static_cast<uint8_t>((attribute & ~pc::kBackgroundBits) | (code - kCodeBackground) << 4);
     } else if (code == kCodeNewLine) {
       rowStart += pc::kRowBytes;
       out = rowStart;
@@ -57,7 +57,7 @@ void Decode(const uint8_t* image, uint8_t* destination, uint16_t length,
       run(image[at] + 1, image[at + 1]);
       at += 2;
     } else if (code == kCodeBlink) {
-      attribute ^= kBlinkBit;
+      attribute ^= pc::kBlinkBit;
     } else {
       put(code);
     }
@@ -77,9 +77,9 @@ void UncrunchMapped(const uint8_t* image, uint8_t* destination, uint16_t length,
 
 void SetRemap(uint16_t slot, uint8_t attribute) {
   if (slot >= 16) return;
-  RemapTable[slot] = attribute & kForegroundBits;
+  RemapTable[slot] = attribute & pc::kForegroundBits;
   RemapTable[slot + 16] =
-      static_cast<uint8_t>(kCodeBackground + ((attribute & kBackgroundBits) >> 4));
+      static_cast<uint8_t>(kCodeBackground + ((attribute & pc::kBackgroundBits) >> 4));
 }
 
 }  // namespace cfg

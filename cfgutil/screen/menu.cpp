@@ -8,6 +8,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/key_codes.h"
 #include "platform/pc/program.h"
+#include "platform/pc/video.h"
 
 namespace cfg {
 
@@ -66,7 +67,7 @@ void DrawMenu(int16_t column, int16_t row, uint8_t attribute, const uint8_t* tab
     std::string_view e = Entry(table, stride, n);
     pc::TextAttr = attribute;
     pc::Write(' ');
-    pc::TextAttr = static_cast<uint8_t>(attribute | kIntensityBit);
+    pc::TextAttr = static_cast<uint8_t>(attribute | pc::kIntensityBit);
     if (IsSelectable(e)) {
       // The leading blanks and the hot letter are bright, the rest plain.
       e.remove_prefix(1);

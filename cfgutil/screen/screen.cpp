@@ -96,7 +96,7 @@ void WriteTilde(std::string_view text) {
     const std::size_t tilde = text.find('~');
     pc::Write(text.substr(0, tilde));
     if (tilde == std::string_view::npos) break;
-    pc::TextAttr ^= kIntensityBit;
+    pc::TextAttr ^= pc::kIntensityBit;
     text.remove_prefix(tilde + 1);
   }
 }

@@ -14,13 +14,9 @@ namespace cfg {
 // The attributes of the utility's screens by their role, in this one place. Light grey on
 // black is the plain text of every screen, its windows and its menus; with the intensity
 // bit it is the emphasis: hot letters, titles, the numbers of the allocation, the key being
-// set. The bits of an attribute byte are the PC's (platform/video.h).
-using pc::kBackgroundBits;
-using pc::kBlinkBit;
-using pc::kForegroundBits;
-using pc::kIntensityBit;
+// set. The bits of an attribute byte are the PC's (platform/pc/video.h).
 constexpr uint8_t kPlainAttr = pc::kLightGreyOnBlack;
-constexpr uint8_t kBrightAttr = kPlainAttr | kIntensityBit;  // 0Fh
+constexpr uint8_t kBrightAttr = kPlainAttr | pc::kIntensityBit;  // 0Fh
 // Black on light grey: the plain text with its colours traded, as a highlight bar shows it.
 constexpr uint8_t kHighlightAttr = 0x70;
 

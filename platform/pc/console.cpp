@@ -7,12 +7,13 @@
 #include <string>
 
 #include "platform/files/dos_file.h"
-#include "platform/text/host_text.h"
+#include "platform/line_edit/line_edit.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/program.h"
 #include "platform/pc/timer.h"
 #include "platform/pc/video.h"
+#include "platform/text/host_text.h"
 
 namespace pc {
 
@@ -288,26 +289,35 @@ char ReadKey() {
 }
 
 std::string ReadLine(std::size_t maxLength) {
+  // The screen shows the line at the cursor: a character is written there, and taking one
+  // back blanks its cell, also across a wrapped line's start.
+  struct ScreenEcho final : LineEcho {
+    void Echo(char character) override { Write(character); }
+    void Unecho(std::size_t count) override {
+      for (std::size_t i = 0; i < count; ++i) EraseBack();
+    }
+  } echo;
+  const LineRules rules{.lowest = 0x20, .highest = 0xFF, .maxLength = maxLength};
   std::string line;
   for (;;) {
-    const auto c = static_cast<uint8_t>(ReadKey());
-    if (c == 0) {  // an extended key has no place in a line
-      ReadKey();
-      continue;
+    LineKey key;
+    switch (const auto c = static_cast<uint8_t>(ReadKey())) {
+      case 0x00:
+        ReadKey();  // an extended key (Left among them) has no place in a line
+        break;
+      case 0x08:
+        key.kind = LineKey::kBackspace;
+        break;
+      case 0x0D:
+        key.kind = LineKey::kEnter;
+        break;
+      case 0x1B:
+        key.kind = LineKey::kEscape;
+        break;
+      default:
+        key = {LineKey::kCharacter, static_cast<char>(c)};
     }
-    if (c == 0x0D) break;
-    if (c == 0x08) {
-      if (!line.empty()) {
-        line.pop_back();
-        EraseBack();
-      }
-    } else if (c == 0x1B) {
-      for (std::size_t i = 0; i < line.size(); ++i) EraseBack();
-      line.clear();
-    } else if (c >= 0x20 && line.size() < maxLength) {
-      line.push_back(static_cast<char>(c));
-      Write(static_cast<char>(c));
-    }
+    if (EditLine(line, key, rules, echo)) break;
   }
   WriteLn();
   return line;
