@@ -14,9 +14,9 @@ static_assert(std::endian::native == std::endian::little,
               "the area's 16-bit numbers are stored little-endian and read in place");
 
 constexpr int kSignatureSize = 100;
-constexpr int kVersionTagSize = 5;                   // length byte 04h and "3.00"
-constexpr int kShortAreaSize = 174;                  // AEh
-constexpr int kLongAreaSize = 705;                   // 2C1h
+constexpr int kVersionTagSize = 5;   // length byte 04h and "3.00"
+constexpr int kShortAreaSize = 174;  // AEh
+constexpr int kLongAreaSize = 705;   // 2C1h
 constexpr uint32_t kShortSignatureOffset = 0x14D42;  // 85314
 constexpr uint32_t kLongSignatureOffset = 0x1614E;   // 90446
 constexpr int kColorSetSize = 28;
@@ -38,19 +38,19 @@ struct CommandKeyGroup {
 };
 
 struct ConfigArea {
-  uint8_t helpPath[65];       // +0   (00h) length 0..64, help file directory
-  uint8_t ctrlUpScan;         // +65  (41h) make code the editor takes as CTRL-UP
-  uint8_t ctrlDownScan;       // +66  (42h) make code the editor takes as CTRL-DOWN
-  uint8_t snowCheck;          // +67  (43h) 1 = snow seen on the display
-  uint16_t videoMode;         // +68  (44h) FFh auto, 2 b&w, 3 colour, 7 mono
-  uint8_t reserved70[2];      // +70  (46h) carried through
-  uint16_t animationEntries;  // +72  (48h) 200..16000
-  uint16_t pageLayers;        // +74  (4Ah) 1..8
-  uint8_t reserved76[6];      // +76  (4Ch) carried through
-  uint8_t resetColorsAtEnd;   // +82  (52h) 1 = reset colours at the end of ANSI files
-  uint8_t reserved83[7];      // +83  (53h) carried through
-  ColorSet colorSets[3];      // +90  (5Ah) colour, +118 black and white, +146 monochrome
-  uint8_t layoutMarker[11];   // +174 (AEh) long layout only: 0Ah "!$%^&!#$(@"
+  uint8_t helpPath[65];          // +0   (00h) length 0..64, help file directory
+  uint8_t ctrlUpScan;            // +65  (41h) make code the editor takes as CTRL-UP
+  uint8_t ctrlDownScan;          // +66  (42h) make code the editor takes as CTRL-DOWN
+  uint8_t snowCheck;             // +67  (43h) 1 = snow seen on the display
+  uint16_t videoMode;            // +68  (44h) FFh auto, 2 b&w, 3 colour, 7 mono
+  uint8_t reserved70[2];         // +70  (46h) carried through
+  uint16_t animationEntries;     // +72  (48h) 200..16000
+  uint16_t pageLayers;           // +74  (4Ah) 1..8
+  uint8_t reserved76[6];         // +76  (4Ch) carried through
+  uint8_t resetColorsAtEnd;      // +82  (52h) 1 = reset colours at the end of ANSI files
+  uint8_t reserved83[7];         // +83  (53h) carried through
+  ColorSet colorSets[3];         // +90  (5Ah) colour, +118 black and white, +146 monochrome
+  uint8_t layoutMarker[11];      // +174 (AEh) long layout only: 0Ah "!$%^&!#$(@"
   CommandKeyGroup commandKeys[kCommandCount];  // +185 (B9h) long layout only
 };
 
