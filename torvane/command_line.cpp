@@ -1,26 +1,31 @@
-// The converter's options: a small table of what each one asks for, and the usage errors
-// that say which argument is wrong.
+// The converter's options as a table for getopt_long (platform/command_line), and the
+// filter's rule that it takes no names.
 #include "torvane/command_line.h"
 
-#include <string_view>
+#include <algorithm>
+#include <array>
+#include <iterator>
 #include <utility>
 
-#include "torvane/file_name.h"
+#include "platform/command_line/command_line.h"
 
 namespace torvane {
 namespace {
 
+// The options, one row each, and the form each asks for.
 struct Option {
-  const char* spelling;
+  pc::OptionSpec spec;
   CommandLine::Form form;
 };
-
 constexpr Option kOptions[] = {
-    {"-", CommandLine::kFilter},
-    {"-h", CommandLine::kHelp},
-    {"--help", CommandLine::kHelp},
-    {"--version", CommandLine::kVersion},
+    {{"help", 'h', false, true}, CommandLine::kHelp},
+    {{"version", 0, false, true}, CommandLine::kVersion},
 };
+constexpr auto kSpecs = [] {
+  std::array<pc::OptionSpec, std::size(kOptions)> specs{};
+  for (std::size_t i = 0; i < specs.size(); ++i) specs[i] = kOptions[i].spec;
+  return specs;
+}();
 
 CommandLine UsageError(std::string problem) {
   CommandLine line;
@@ -31,44 +36,23 @@ CommandLine UsageError(std::string problem) {
 
 }  // namespace
 
-const char kUsageLine[] = "usage: torvane [FILE...] | torvane - | torvane --help | --version";
-
 CommandLine ReadCommandLine(int argc, char** argv) {
+  const pc::ReadCommandLine read = pc::ReadOptions(argc, argv, kSpecs);
+  if (!read.problem.empty()) return UsageError(read.problem);
   CommandLine line;
-  std::string_view given;  // the option given, when there is one
-  bool optionsEnded = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view argument = argv[i];
-    if (optionsEnded || argument.empty() || argument.front() != '-') {
-      line.names.emplace_back(argument);
-      continue;
-    }
-    if (argument == "--") {
-      optionsEnded = true;
-      continue;
-    }
-    const Option* known = nullptr;
-    for (const Option& option : kOptions) {
-      if (argument == option.spelling) known = &option;
-    }
-    if (known == nullptr) {
-      std::string shown = ShownName(argument);
-      return UsageError("unknown option " + shown + " (a file named " + shown +
-                        " is given as ./" + shown + " or after --)");
-    }
-    if (given == argument) return UsageError(std::string(given) + " is given twice");
-    if (!given.empty()) {
-      return UsageError(std::string(given) + " and " + std::string(argument) +
-                        " cannot be given together");
-    }
-    given = argument;
-    line.form = known->form;
+  line.names = read.names;
+  if (!read.given.empty()) {
+    line.form = kOptions[read.given.front().option].form;
+    if (!line.names.empty()) return UsageError(read.given.front().spelled + " takes no file names");
+    return line;
   }
-  if (!given.empty() && !line.names.empty()) {
-    return UsageError(line.form == CommandLine::kFilter
-                          ? "- reads standard input and takes no file names"
-                          : std::string(given) + " takes no file names");
-  }
+  if (read.optionsEnded) return line;
+  // "-" is the filter wherever it stands before "--", and the filter takes no names.
+  const auto filters = std::count(line.names.begin(), line.names.end(), "-");
+  if (filters == 0) return line;
+  if (filters > 1) return UsageError("- is given twice");
+  if (line.names.size() > 1) return UsageError("- reads standard input and takes no file names");
+  line.form = CommandLine::kFilter;
   return line;
 }
 

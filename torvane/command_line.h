@@ -20,12 +20,10 @@ struct CommandLine {
   std::string problem;             // for kUsageError: one line, without "torvane: "
 };
 
-// Every argument before "--" that starts with "-" is an option, and an option stands alone:
-// "-", "-h", "--help" and "--version" with anything else, and any other option, are usage
-// errors. After "--" every argument is a name, "-" and "--help" included.
+// Read as GNU programs read theirs (platform/command_line): the options come before the
+// names, each long one also as any unambiguous beginning of it (--vers), and "--" ends
+// them. --help and --version stand alone, and "-", the first name, is the filter, which
+// takes no names; after "--" every argument is a name, "-" and "--help" included.
 CommandLine ReadCommandLine(int argc, char** argv);
-
-// The usage line that follows a usage error.
-extern const char kUsageLine[];
 
 }  // namespace torvane

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/command_line/command_line.h"
 #include "platform/files/byte_stream.h"
 #include "platform/files/dos_file.h"
 #include "platform/text/host_text.h"
@@ -42,7 +43,6 @@ struct Run {
 };
 
 constexpr int kBreakStatus = 255;
-constexpr int kUsageStatus = 2;
 
 constexpr char kUsage[] =
     "Usage: torvane [FILE...]\n"
@@ -64,18 +64,22 @@ constexpr char kUsage[] =
     "                      converted bytes to standard output, of any length:\n"
     "                      torvane - < cap.txt > cap.ans\n"
     "\"\\\" and \"/\" separate folders, a drive prefix such as C: is ignored, and\n"
-    "names are matched without regard to case. A file whose name starts with \"-\"\n"
-    "is given as ./-x.ans or after --.\n"
+    "names are matched without regard to case.\n"
     "\n"
-    "  -h, --help  show this text and exit\n"
-    "  --version   show the version and exit\n"
-    "  --          ends the options: every argument after it is a name\n"
+    "Options come before the names; a long option may be shortened to any beginning\n"
+    "that no other shares (--vers). A name that starts with \"-\" is given as\n"
+    "./-NAME or after --.\n"
+    "  -h, --help        show this text and exit\n"
+    "      --version     show the version and exit\n"
+    "  --                ends the options: every argument after it is a name\n"
     "\n"
     "Exit status:\n"
-    "  0      every file was converted; the filter's input was converted whole\n"
-    "  1      the file was refused (too large, or 0 bytes), or the input ended at a\n"
-    "         prompt\n"
-    "  2      a usage error\n"
+    "  0      every file was converted; the filter's input was converted whole;\n"
+    "         --help, --version\n"
+    "  1      the file was refused (too large, or 0 bytes), the input ended at a\n"
+    "         prompt, or standard output did not take --help or --version\n"
+    "  2      a usage error: a command line that torvane does not take (an unknown\n"
+    "         option, an option with another or with names)\n"
     "  255    stopped by Ctrl-Break (Ctrl-C)\n"
     "  other  the error number of \"I just ran into error\": 7 out of memory, 57 a\n"
     "         device error (also a failed flush of the folder), 58 the file was\n"
@@ -89,8 +93,10 @@ constexpr char kUsage[] =
     "         gives the error number of a read or write that failed.\n"
     "\n"
     "torvane has no settings.\n";
-constexpr char kVersion[] = "torvane (TORVANE.EXE) version 1.00\n"
-                            QV_PACKAGE_NAME " " QV_PACKAGE_VERSION "\n";
+std::string VersionText() {
+  return pc::VersionText("torvane",
+                         "TORVANE.EXE version 1.00, the capture converter of Quorvel version 3.00.");
+}
 
 Step Banner() {
   LineBreak();
@@ -316,13 +322,17 @@ int ConvertOne(const std::vector<std::string>& names) {
 int TorvaneMain(int argc, char** argv) {
   CommandLine line = ReadCommandLine(argc, argv);
   switch (line.form) {
+    // A text of the program's own that standard output did not take (a full disk) is a
+    // failure of the program, not a failure of a file: it ends with 1.
     case CommandLine::kHelp:
-      return WriteToStandardOutput(kUsage + pc::DocumentationPointer("torvane"));
+      return WriteToStandardOutput(kUsage + pc::DocumentationPointer("torvane")) == 0
+                 ? 0
+                 : pc::kUnwrittenTextStatus;
     case CommandLine::kVersion:
-      return WriteToStandardOutput(kVersion);
+      return WriteToStandardOutput(VersionText()) == 0 ? 0 : pc::kUnwrittenTextStatus;
     case CommandLine::kUsageError:
-      pc::StderrWrite("torvane: " + line.problem + "\n" + kUsageLine + "\n");
-      return kUsageStatus;
+      pc::StderrWrite(pc::UsageErrorText("torvane", line.problem));
+      return pc::kUsageErrorStatus;
     case CommandLine::kFilter:
       return RunFilter();
     case CommandLine::kNames:

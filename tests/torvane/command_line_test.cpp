@@ -1,6 +1,7 @@
 // The command lines of both programs and how they end: one table of exit statuses over
 // build/torvane and build/cfgutil, --help and --version, and cfgutil's usage error.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -97,10 +98,14 @@ const Case kCases[] = {
     {"--help", "torvane", {"--help"}, false, Files::kNone, "", 0},
     {"-h", "torvane", {"-h"}, false, Files::kNone, "", 0},
     {"--version", "torvane", {"--version"}, false, Files::kNone, "", 0},
-    {"several names, one missing", "torvane", {"cap.ans", "nope.ans"}, false, Files::kCapture,
-     "", 53},
-    {"several names, one too large", "torvane", {"cap.ans", "x"}, false, Files::kTooLarge, "",
-     1},
+    {"several names, one missing",
+     "torvane",
+     {"cap.ans", "nope.ans"},
+     false,
+     Files::kCapture,
+     "",
+     53},
+    {"several names, one too large", "torvane", {"cap.ans", "x"}, false, Files::kTooLarge, "", 1},
     {"the filter", "torvane", {"-"}, false, Files::kNone, kCaptureText, 0},
     {"the filter on an empty input", "torvane", {"-"}, false, Files::kNone, "", 0},
     {"-- ends the options", "torvane", {"--", "-x.ans"}, false, Files::kDashName, "", 0},
@@ -153,17 +158,36 @@ const Case kCases[] = {
     {"two names", "cfgutil", {"a", "b"}, false, Files::kNone, "", 2},
     {"-h is --help", "cfgutil", {"-h"}, false, Files::kNone, "", 0},
     {"-- ends the options", "cfgutil", {"--", "-x.EXE"}, true, Files::kNone, "", 1},
-    {"-- before the editor file", "cfgutil", {"--", "QUORVEL.EXE"}, true, Files::kEditor, "q",
-     0},
+    {"-- before the editor file", "cfgutil", {"--", "QUORVEL.EXE"}, true, Files::kEditor, "q", 0},
     {"--print - reads standard input", "cfgutil", {"--print", "-"}, false, Files::kNone, "", 1},
-    {"--textconv of a file that is no editor file", "cfgutil", {"--textconv", "QUORVEL.EXE"},
-     false, Files::kNotEditor, "", 0},
-    {"--set done", "cfgutil", {"--set", "pageLayers=2", "QUORVEL.EXE"}, false, Files::kEditor,
-     "", 0},
-    {"--set refused", "cfgutil", {"--set", "pageLayers=9", "QUORVEL.EXE"}, false,
-     Files::kEditor, "", 1},
-    {"--apply of an empty report", "cfgutil", {"--apply", "-", "QUORVEL.EXE"}, false,
-     Files::kEditor, "", 0},
+    {"--textconv of a file that is no editor file",
+     "cfgutil",
+     {"--textconv", "QUORVEL.EXE"},
+     false,
+     Files::kNotEditor,
+     "",
+     0},
+    {"--set done",
+     "cfgutil",
+     {"--set", "pageLayers=2", "QUORVEL.EXE"},
+     false,
+     Files::kEditor,
+     "",
+     0},
+    {"--set refused",
+     "cfgutil",
+     {"--set", "pageLayers=9", "QUORVEL.EXE"},
+     false,
+     Files::kEditor,
+     "",
+     1},
+    {"--apply of an empty report",
+     "cfgutil",
+     {"--apply", "-", "QUORVEL.EXE"},
+     false,
+     Files::kEditor,
+     "",
+     0},
     {"--set without a file", "cfgutil", {"--set", "pageLayers=2"}, false, Files::kNone, "", 2},
     {"a name with \u00e9, \u00fc and a CJK letter",
      "cfgutil",
@@ -261,11 +285,17 @@ TEST(CommandLine, HelpAndVersionNeedNoTerminalAndTellTheExitStatuses) {
     EXPECT_NE(help.output().find("  255    stopped by Ctrl-Break"), std::string::npos);
     TorvaneProcess version(dir.path(), {"--version"}, options);
     EXPECT_EQ(version.Finish(), 0);
-    EXPECT_NE(version.output().find("version"), std::string::npos) << version.output();
-    // The package's version from the build, on a line of its own after what the program
-    // has always shown; --help ends with where the documentation is (the sources, when
-    // the program runs from the build tree; the package test checks the installed path).
-    EXPECT_TRUE(version.output().ends_with("\nquorvel-tools " QV_PACKAGE_VERSION "\n"))
+    EXPECT_NE(version.output().find("version 3.00"), std::string::npos) << version.output();
+    // The package's version from the build on the first line, as GNU programs write it,
+    // and the licence at the end; --help ends with where the documentation is (the
+    // sources, when the program runs from the build tree; the package test checks the
+    // installed path).
+    EXPECT_EQ(version.output().rfind(
+                  std::string(program) + " (quorvel-tools) " QV_PACKAGE_VERSION "\n", 0),
+              0u)
+        << version.output();
+    EXPECT_TRUE(
+        version.output().ends_with("\nThere is NO WARRANTY, to the extent permitted by law.\n"))
         << version.output();
     EXPECT_TRUE(help.output().ends_with("\nUser guide: README.md in the sources (not installed)\n"))
         << help.output();
@@ -276,49 +306,45 @@ TEST(CommandLine, HelpAndVersionNeedNoTerminalAndTellTheExitStatuses) {
 TEST(CommandLine, CfgutilRefusesAnUnknownOptionInOneLine) {
   struct RefusedLine {
     std::vector<std::string> arguments;
-    const char* message;
+    const char* problem;
   };
-  // Each message says what is wrong; the forms follow it.
+  // Each message says what is wrong, in the one form of every usage error.
   const RefusedLine cases[] = {
       {{"--helpme"},
-       "cfgutil: unknown option --helpme (a file named so is given as ./--helpme or after --)\n"},
-      {{"-x"}, "cfgutil: unknown option -x (a file named so is given as ./-x or after --)\n"},
-      {{"--print"}, "cfgutil: no file name given; cfgutil --print FILE takes one\n"},
+       "unknown option --helpme (a file named --helpme is given as ./--helpme or after --)"},
+      {{"-x"}, "unknown option -x (a file named -x is given as ./-x or after --)"},
+      {{"--print"}, "no file name given; cfgutil --print FILE takes one"},
       {{"--print", "A.EXE", "B.EXE"},
-       "cfgutil: more than one file name given; cfgutil --print FILE takes one\n"},
-      {{"--help", "--version"},
-       "cfgutil: --version cannot be given with another of --help, --version, --print, "
-       "--textconv, --set and --apply\n"},
-      {{"--help", "A.EXE"}, "cfgutil: --help takes no file name\n"},
-      {{"A.EXE", "B.EXE"}, "cfgutil: more than one file name given; cfgutil opens one\n"},
-      {{"--", "A.EXE", "B.EXE"}, "cfgutil: more than one file name given; cfgutil opens one\n"},
-      {{"-"}, "cfgutil: cfgutil needs the terminal on standard input: give the editor file's "
-              "name\n"},
-      {{"--set", "pageLayers"}, "cfgutil: --set takes NAME=VALUE, not \"pageLayers\"\n"},
+       "more than one file name given; cfgutil --print FILE takes one"},
+      {{"--help", "--version"}, "--help and --version cannot be given together"},
+      {{"--help", "A.EXE"}, "--help takes no file name"},
+      {{"A.EXE", "B.EXE"}, "more than one file name given; cfgutil opens one"},
+      {{"--", "A.EXE", "B.EXE"}, "more than one file name given; cfgutil opens one"},
+      {{"-"}, "cfgutil needs the terminal on standard input: give the editor file's name"},
+      {{"--set", "pageLayers"}, "--set takes NAME=VALUE, not \"pageLayers\""},
       // A report's comment and an empty name are no setting: a --set of one did nothing.
-      {{"--set", "#pageLayers=2", "A.EXE"},
-       "cfgutil: --set takes NAME=VALUE, not \"#pageLayers=2\"\n"},
-      {{"--set", "=2", "A.EXE"}, "cfgutil: --set takes NAME=VALUE, not \"=2\"\n"},
-      {{"--set"}, "cfgutil: --set needs a value\n"},
-      {{"--apply", "R.TXT"},
-       "cfgutil: no file name given; cfgutil --apply REPORT FILE takes one\n"},
+      {{"--set", "#pageLayers=2", "A.EXE"}, "--set takes NAME=VALUE, not \"#pageLayers=2\""},
+      {{"--set", "=2", "A.EXE"}, "--set takes NAME=VALUE, not \"=2\""},
+      {{"--set"}, "--set needs a value"},
+      {{"--apply", "R.TXT"}, "no file name given; cfgutil --apply REPORT FILE takes one"},
       {{"--set", "pageLayers=2", "-"},
-       "cfgutil: standard input cannot be changed: give the editor file's name\n"},
-      {{"--print", "--set", "pageLayers=2", "A.EXE"},
-       "cfgutil: --set cannot be given with another of --help, --version, --print, "
-       "--textconv, --set and --apply\n"},
+       "standard input cannot be changed: give the editor file's name"},
+      {{"--print", "--set", "pageLayers=2", "A.EXE"}, "--print and --set cannot be given together"},
       {{"--set", "pageLayers=2", "--apply", "R.TXT", "A.EXE"},
-       "cfgutil: --apply cannot be given with another of --help, --version, --print, "
-       "--textconv, --set and --apply\n"},
+       "--set and --apply cannot be given together"},
+      // An option after the name is no second command.
+      {{"--print", "A.EXE", "--set", "x=1"},
+       "--set comes after A.EXE; options come before the names"},
   };
   for (const RefusedLine& c : cases) {
     ScratchDir dir;
-    ChildOptions options;
+    ChildOptions options = torvane_test::ErrorsApart();
     options.program = "cfgutil";
-    TorvaneProcess child(dir.path(), c.arguments, options);
-    EXPECT_EQ(child.Finish(), 2);
-    EXPECT_EQ(child.output().rfind(c.message, 0), 0u) << child.output();
-    EXPECT_NE(child.output().find("\nUsage: cfgutil [FILE]\n"), std::string::npos);
+    TorvaneProcess cfgutil(dir.path(), c.arguments, options);
+    EXPECT_EQ(cfgutil.Finish(), 2);
+    EXPECT_EQ(cfgutil.output(), "");
+    EXPECT_EQ(cfgutil.errors(), std::string("cfgutil: ") + c.problem +
+                                    "\nTry 'cfgutil --help' for more information.\n");
   }
 }
 
@@ -331,9 +357,13 @@ TEST(CommandLine, TorvaneSaysWhatIsWrongWithAUsage) {
       {{"-x.ans"}, "unknown option -x.ans (a file named -x.ans is given as ./-x.ans or after --)"},
       {{"cap.ans", "--verbose"},
        "unknown option --verbose (a file named --verbose is given as ./--verbose or after --)"},
-      {{"-\x1b[2J"}, "unknown option -^[[2J (a file named -^[[2J is given as ./-^[[2J or after --)"},
+      {{"-\x1b[2J"},
+       "unknown option -^[[2J (a file named -^[[2J is given as ./-^[[2J or after --)"},
       {{"--help", "--version"}, "--help and --version cannot be given together"},
       {{"-h", "-h"}, "-h is given twice"},
+      {{"--vers", "--he"}, "--version and --help cannot be given together"},
+      {{"--help=x"}, "--help takes no value"},
+      {{"cap.ans", "-h"}, "-h comes after cap.ans; options come before the names"},
       {{"--version", "cap.ans"}, "--version takes no file names"},
       {{"-", "cap.ans"}, "- reads standard input and takes no file names"},
       {{"-", "-"}, "- is given twice"},
@@ -345,9 +375,39 @@ TEST(CommandLine, TorvaneSaysWhatIsWrongWithAUsage) {
     EXPECT_EQ(child.Finish(), 2);
     EXPECT_EQ(child.output(), "");
     EXPECT_EQ(child.errors(), std::string("torvane: ") + c.problem +
-                                  "\nusage: torvane [FILE...] | torvane - | torvane --help | "
-                                  "--version\n");
+                                  "\nTry 'torvane --help' for more information.\n");
     EXPECT_EQ(dir.Read("cap.ans"), torvane_test::kCapture);
+  }
+}
+
+// The two programs' texts in one form: the same usage line for --help, the same words for
+// the same options, and --help and --version that standard output did not take end with 1.
+TEST(CommandLine, BothProgramsWriteTheirTextsInOneForm) {
+  for (const char* program : {"torvane", "cfgutil"}) {
+    SCOPED_TRACE(program);
+    ScratchDir dir;
+    ChildOptions options;
+    options.program = program;
+    TorvaneProcess help(dir.path(), {"-h"}, options);
+    EXPECT_EQ(help.Finish(), 0);
+    const std::string& text = help.output();
+    EXPECT_NE(text.find(std::string("\n       ") + program + " -h | --help | --version\n"),
+              std::string::npos)
+        << text;
+    for (const char* line :
+         {"\n  -h, --help        show this text and exit\n",
+          "\n      --version     show the version and exit\n",
+          "\n  --                ends the options: every argument after it is a name\n",
+          "\nOptions come before the names; a long option may be shortened to any beginning\n",
+          "\n  2      a usage error: a command line that "})
+      EXPECT_NE(text.find(line), std::string::npos) << line;
+    for (const char* option : {"--help", "--version"}) {
+      const std::string run = "cd " + dir.path() + " && " + QV_BUILD_DIR + "/" + program + " " +
+                              option + " > /dev/full 2>/dev/null";
+      const int status = std::system(run.c_str());
+      ASSERT_TRUE(WIFEXITED(status));
+      EXPECT_EQ(WEXITSTATUS(status), 1) << option;
+    }
   }
 }
 
@@ -360,7 +420,7 @@ TEST(CommandLine, CfgutilHelpListsPrint) {
   EXPECT_NE(help.output().find("       cfgutil --print FILE | --textconv FILE\n"),
             std::string::npos);
   EXPECT_NE(help.output().find("  -h, --help "), std::string::npos);
-  EXPECT_NE(help.output().find("  --print FILE  write a report"), std::string::npos);
+  EXPECT_NE(help.output().find("      --print FILE  write a report"), std::string::npos);
 }
 
 // Every status a program can end with is in its --help, as in its manual page: torvane's
@@ -374,8 +434,8 @@ TEST(CommandLine, HelpNamesEveryExitStatus) {
       {"torvane",
        {"7 out of memory", "51 any other", "53 file not found", "57 a device error",
         "58 the file was", "61 disk full", "64 bad file name", "67 too many files open",
-        "70 write-protected", "71 drive not ready", "72 disk media error",
-        "75 access refused", "76 path not found"}},
+        "70 write-protected", "71 drive not ready", "72 disk media error", "75 access refused",
+        "76 path not found"}},
       {"cfgutil", {"--textconv", "--help", "--version", "changed by another program"}},
   };
   for (const HelpStatuses& c : cases) {

@@ -51,7 +51,11 @@ TEST(Filter, WritesTheConvertedBytesAndNothingElse) {
 
 TEST(Filter, APairOrARecordSplitBetweenReadsIsStillWhole) {
   const std::string input = "ab^[c^^[d\x1a^[" + Sauce(9);
-  const std::string output = "ab\x1b" "c^\x1b" "d\x1a^[" + Sauce(7);
+  const std::string output =
+      "ab\x1b"
+      "c^\x1b"
+      "d\x1a^[" +
+      Sauce(7);
   // Cut before, inside and after the pairs, at the 1Ah and inside the record.
   for (std::size_t cut : {2u, 3u, 4u, 6u, 7u, 9u, 10u, 11u, 12u, 100u}) {
     ScratchDir dir;
@@ -100,18 +104,23 @@ TEST(Filter, ManyMegabytesThroughAPipeInFlatMemory) {
 TEST(Filter, AFailedWriteIsReportedWithItsCode) {
   // A full disk, and output beyond the file-size limit (1 KiB blocks), which would
   // otherwise end the filter by its signal.
-  // The program's own texts too: a --help that did not reach its reader is no success.
-  for (const char* run : {"torvane - < in.ans > /dev/full 2> errors.txt",
-                          "ulimit -f 1; torvane - < in.ans > out.ans 2> errors.txt",
-                          "torvane --help > /dev/full 2> errors.txt",
-                          "torvane --version > /dev/full 2> errors.txt"}) {
+  // The program's own texts too: a --help that did not reach its reader is no success, and
+  // no failure of a file either: it ends with 1, as cfgutil's does.
+  const struct {
+    const char* run;
+    int status;
+  } runs[] = {{"torvane - < in.ans > /dev/full 2> errors.txt", 61},
+              {"ulimit -f 1; torvane - < in.ans > out.ans 2> errors.txt", 61},
+              {"torvane --help > /dev/full 2> errors.txt", 1},
+              {"torvane --version > /dev/full 2> errors.txt", 1}};
+  for (const auto& [run, want] : runs) {
     SCOPED_TRACE(run);
     ScratchDir dir;
     dir.Write("in.ans", std::string(4096, 'a') + kCapture);
     const std::string line = "cd " + dir.path() + " && PATH=" + QV_BUILD_DIR + ":$PATH && " + run;
     const int status = std::system(line.c_str());
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 61);
+    EXPECT_EQ(WEXITSTATUS(status), want);
     EXPECT_EQ(dir.Read("errors.txt"), "torvane: standard output: disk full (error 61)\n");
   }
 }
