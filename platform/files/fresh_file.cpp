@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 
 namespace pc {
@@ -65,10 +66,14 @@ std::string WriteFreshFile(const std::vector<std::string>& folders, std::string_
     if (folder.empty()) continue;
     const std::size_t longest = LongestName(folder);
     for (int n = 1; n <= kMostTries; ++n) {
-      const std::string tail = "-" + std::to_string(n) + std::string(suffix);
+      char number[16];
+      std::snprintf(number, sizeof number, "-%d", n);
+      const std::string tail = std::string(number).append(suffix);
       if (tail.size() >= longest) break;
-      const std::string name = std::string(stem.substr(0, CutAt(stem, longest - tail.size()))) + tail;
-      const std::string path = (folder == "/" ? "" : folder) + "/" + name;
+      std::string path = folder;
+      if (path.back() != '/') path += '/';
+      path += stem.substr(0, CutAt(stem, longest - tail.size()));
+      path += tail;
       const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd < 0 && errno == EEXIST) continue;
       if (fd < 0) {
