@@ -13,13 +13,10 @@
 #include <deque>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "platform/pc/console.h"
-#include "platform/pc/key_codes.h"
-#include "platform/pc/keyboard.h"
-#include "platform/pc/machine.h"
+#include "platform/break/break_flag.h"
+#include "platform/text/cp437.h"
 #include "platform/text/host_charset.h"
 #include "platform/tty/input_decoder.h"
 #include "platform/tty/signals.h"
@@ -39,8 +36,6 @@ constexpr char kCtrlC = 0x03;
 constexpr char kBackspace = 0x08;
 constexpr char kDelete = 0x7F;
 constexpr char kEsc = 0x1B;
-constexpr uint16_t kEscKeystroke = 0x011B;
-constexpr uint8_t kGreyLead = 0xE0;  // the character of a grey key's keystroke
 
 // After a CR, an LF that follows at once belongs to the same line end.
 bool skipLineFeed = false;
@@ -121,65 +116,108 @@ term::InputDecoder decoder;
 // Keys decoded and not yet handed out.
 std::deque<StdKey> decodedKeys;
 
-// The keystroke the BIOS makes of a whole key (modifier makes, make, break, modifier
-// breaks): Alt before Ctrl before Shift, as the keyboard BIOS takes them. `make` and `grey`
-// say which key it was; a key without a keystroke gives 0000h.
-struct WholeKey {
-  uint8_t make = 0;
-  bool grey = false;
-  uint8_t mods = 0;
-  uint16_t stroke = 0;
+// The characters that line input takes from a key that is no character key: plain, with
+// Shift, with Ctrl, with Alt (held in that order of precedence, Alt first), as a PC types
+// them; 0 where the key types none. The numeric pad types digits with Shift (the line
+// console's Num Lock is off).
+struct LineKeyRow {
+  term::Key key;
+  char plain, shift, ctrl, alt;
 };
-WholeKey KeystrokeOf(const std::vector<uint8_t>& codes) {
-  WholeKey key;
-  bool grey = false;
-  for (uint8_t code : codes) {
-    if (code == kExtendedPrefix) {
-      grey = true;
-      continue;
-    }
-    const bool prefixed = std::exchange(grey, false);
-    if (code & kBreakBit) continue;
-    if (code == kScanCtrl) {
-      key.mods |= kModCtrl;
-    } else if (code == kScanAlt) {
-      key.mods |= kModAlt;
-    } else if (code == kScanLeftShift || code == kScanRightShift) {
-      key.mods |= kModShift;
-    } else if (key.make == 0) {
-      key.make = code;
-      key.grey = prefixed;
-    }
-  }
-  if (key.make == 0) return key;
-  const uint8_t flags = static_cast<uint8_t>(((key.mods & kModAlt) ? kAltHeld : 0) |
-                                             ((key.mods & kModCtrl) ? kCtrlHeld : 0) |
-                                             ((key.mods & kModShift) ? kLeftShiftHeld : 0));
-  key.stroke = BiosKeystrokeFor(key.make, key.grey, flags);
-  return key;
+constexpr LineKeyRow kLineKeys[] = {
+    {term::Key::kEsc, kEsc, kEsc, kEsc, 0},
+    {term::Key::kBackspace, kBackspace, kBackspace, kDelete, 0},
+    {term::Key::kTab, '\t', 0, 0, 0},
+    {term::Key::kEnter, '\r', '\r', '\n', 0},
+    {term::Key::kPadEnter, '\r', '\r', '\n', 0},
+    {term::Key::kPadSlash, '/', '/', 0, 0},
+    {term::Key::kPadStar, '*', '*', 0, 0},
+    {term::Key::kPadMinus, '-', '-', 0, 0},
+    {term::Key::kPadPlus, '+', '+', 0, 0},
+    {term::Key::kPadPoint, 0, '.', 0, 0},
+    {term::PadDigit(0), 0, '0', 0, 0},
+    {term::PadDigit(1), 0, '1', 0, 0},
+    {term::PadDigit(2), 0, '2', 0, 0},
+    {term::PadDigit(3), 0, '3', 0, 0},
+    {term::PadDigit(4), 0, '4', 0, 0},
+    {term::PadDigit(5), 0, '5', 0, 0},
+    {term::PadDigit(6), 0, '6', 0, 0},
+    {term::PadDigit(7), 0, '7', 0, 0},
+    {term::PadDigit(8), 0, '8', 0, 0},
+    {term::PadDigit(9), 0, '9', 0, 0},
+};
+
+// The US keyboard's keys that type one character plain and another with Shift (letters
+// aside), and the control characters that Ctrl types with a key that is no letter.
+constexpr std::string_view kUnshifted = "`1234567890-=[]\\;',./";
+constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
+constexpr std::string_view kCtrlKeys = "[\\]6-";  // ESC, FS, GS, RS, US
+constexpr char kFirstCtrlKey = 0x1B;
+
+char Shifted(char c) {
+  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
+  const std::size_t at = kUnshifted.find(c);
+  return at == std::string_view::npos ? c : kShifted[at];
+}
+char Unshifted(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  const std::size_t at = kShifted.find(c);
+  return at == std::string_view::npos ? c : kUnshifted[at];
 }
 
-// The suspend key as the decoder delivers it; empty when the terminal has none.
-std::vector<uint8_t> suspendCodes;
+// The character an ASCII character's key types with the modifiers; 0 for none.
+char CharacterKey(char c, uint8_t mods) {
+  if (mods & term::kWithAlt) return c == ' ' ? ' ' : 0;
+  if (mods & term::kWithCtrl) {
+    const char key = Unshifted(c);
+    if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 1);
+    if (key == ' ') return ' ';
+    const std::size_t at = kCtrlKeys.find(key);
+    return at == std::string_view::npos ? 0 : static_cast<char>(kFirstCtrlKey + at);
+  }
+  return (mods & term::kWithShift) ? Shifted(c) : c;
+}
 
-// What the line editor makes of one key. Left is the Left arrow alone or with Shift (with
-// Ctrl or Alt it is a key of its own on the PC); Ctrl+C, with Alt held or not, is the
-// break; every key without a character of its own (the other arrows, function keys, Alt
-// with a key) is ignored.
-std::optional<StdKey> LineKeyOf(const std::vector<uint8_t>& codes) {
-  const WholeKey key = KeystrokeOf(codes);
-  if ((key.mods & kModCtrl) && key.make == kScanC && !key.grey) {
-    RequestBreak();
-    return std::nullopt;
+// The suspend key as the decoder delivers it; none when the terminal has none.
+std::optional<term::KeyEvent> suspendKey;
+
+// What the line editor makes of one key; nothing for a release or a character the code page
+// does not have. Left is the Left arrow alone or with Shift (with Ctrl or Alt it is a key of
+// its own on the PC); Ctrl+C, with Alt held or not, is the break; every key without a
+// character of its own (the other arrows, function keys, Alt with a key) is ignored.
+std::optional<StdKey> LineKeyOf(const term::KeyEvent& e) {
+  if (e.kind == term::KeyEvent::Kind::kRelease) return std::nullopt;
+  if (e.key == term::Key::kCharacter && e.character >= 0x80) {
+    uint8_t code;
+    if (!UnicodeToCp437(e.character, &code)) return std::nullopt;
+    return StdKey{StdKey::kCharacter, static_cast<char>(code)};
   }
-  if (key.grey && key.make == kScanLeft && (key.mods & (kModCtrl | kModAlt)) == 0) {
-    return StdKey{StdKey::kLeft};
+  char typed = 0;
+  if (e.key == term::Key::kCharacter) {
+    const auto c = static_cast<char>(e.character);
+    if ((e.mods & term::kWithCtrl) && (c == 'c' || c == 'C')) {
+      RequestBreak();
+      return std::nullopt;
+    }
+    typed = CharacterKey(c, e.mods);
+  } else if (e.key == term::Key::kLeft) {
+    if ((e.mods & (term::kWithCtrl | term::kWithAlt)) == 0) return StdKey{StdKey::kLeft};
+  } else {
+    for (const LineKeyRow& row : kLineKeys) {
+      if (row.key != e.key) continue;
+      typed = (e.mods & term::kWithAlt)     ? row.alt
+              : (e.mods & term::kWithCtrl)  ? row.ctrl
+              : (e.mods & term::kWithShift) ? row.shift
+                                            : row.plain;
+    }
   }
-  const auto character = static_cast<uint8_t>(key.stroke & 0xFF);
-  if (key.stroke == 0 || character == 0 || character == kGreyLead) {
-    return StdKey{StdKey::kIgnored};
-  }
-  return StdKey{StdKey::kCharacter, static_cast<char>(character)};
+  if (typed == 0) return StdKey{StdKey::kIgnored};
+  return StdKey{StdKey::kCharacter, typed};
+}
+
+bool IsEscKey(const term::InputEvent& e) {
+  return e.kind == term::InputEvent::Kind::kKey && e.key.key == term::Key::kEsc &&
+         (e.key.mods & term::kWithAlt) == 0;
 }
 
 // Turns decoded events into keys of the line editor. Two Escs in one go are Alt with Esc,
@@ -188,22 +226,17 @@ std::optional<StdKey> LineKeyOf(const std::vector<uint8_t>& codes) {
 bool TakeEvents(const std::vector<term::InputEvent>& events) {
   for (std::size_t i = 0; i < events.size(); ++i) {
     const term::InputEvent& e = events[i];
-    if (e.kind == term::InputEvent::Kind::kCharacter) {
-      decodedKeys.push_back({StdKey::kCharacter, static_cast<char>(e.character)});
-      continue;
-    }
-    if (e.kind != term::InputEvent::Kind::kScanCodes) continue;
-    if (!suspendCodes.empty() && e.codes == suspendCodes) {
+    if (e.kind != term::InputEvent::Kind::kKey) continue;
+    if (suspendKey && e.key == *suspendKey) {
       Suspend();
       return false;
     }
-    const bool esc = KeystrokeOf(e.codes).stroke == kEscKeystroke;
-    if (esc && i + 1 < events.size() && KeystrokeOf(events[i + 1].codes).stroke == kEscKeystroke) {
+    if (IsEscKey(e) && i + 1 < events.size() && IsEscKey(events[i + 1])) {
       ++i;
       decodedKeys.push_back({StdKey::kIgnored});
       continue;
     }
-    if (std::optional<StdKey> key = LineKeyOf(e.codes)) decodedKeys.push_back(*key);
+    if (std::optional<StdKey> key = LineKeyOf(e.key)) decodedKeys.push_back(*key);
   }
   return true;
 }
@@ -290,7 +323,7 @@ RawInputScope::RawInputScope() {
     term::RemoveSignalHandlers();
     return;
   }
-  suspendCodes = term::SuspendKeyCodes(before);
+  suspendKey = term::SuspendKey(before);
   decoder = term::InputDecoder();  // nothing left over from an earlier prompt
   decoder.SetCharset(term::CharsetFromEnvironment());
   decodedKeys.clear();

@@ -52,12 +52,6 @@ constexpr int kPasteLongestMs = 5000;
 constexpr int kEndWriteMs = 300;
 // A storm of resizes is taken as one when it settles for this long.
 constexpr int kResizeSettleMs = 30;
-// How long a key that the terminal reported whole stays down: about a typist's press, and
-// many of the programs' 5 ms polls of the shift flags.
-constexpr int kKeyHoldMs = 50;
-// Keys that come closer together than this are one burst: typed while the screen cannot
-// be shown, a burst gets one bell.
-constexpr int kKeyBurstGapMs = 1000;
 // The program's screen is the terminal's alternate screen (xterm's 1049: the shell's screen
 // is saved and comes back at the end).
 constexpr std::string_view kAlternateScreenOn = "\x1b[?1049h";
@@ -69,6 +63,15 @@ constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
 // know neither mode ignore them.
 constexpr std::string_view kAltSendsEscapeOn = "\x1b[?1036;1039s\x1b[?1036;1039h";
 constexpr std::string_view kAltSendsEscapeRestore = "\x1b[?1036;1039r";
+// Bracketed paste (DECSET 2004): the terminal marks pasted text (see the input decoder).
+constexpr std::string_view kPasteOn = "\x1b[?2004h";
+constexpr std::string_view kPasteOff = "\x1b[?2004l";
+// Keypad-transmit (terminfo's smkx and rmkx): the cursor keys (DECCKM) and the numeric
+// keypad (DECKPAM) in application mode, in which terminals send every editing key as a key
+// (st sends Delete as ESC [ P, Insert and Ctrl+End as editing commands otherwise) and the
+// keypad's keys apart from the main keyboard's (ESC O 5 k for Ctrl with the keypad's "+").
+constexpr std::string_view kKeypadTransmitOn = "\x1b[?1h\x1b=";
+constexpr std::string_view kKeypadTransmitOff = "\x1b[?1l\x1b>";
 // The screen needs this much of the terminal.
 constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
 
@@ -84,21 +87,6 @@ int RowEnd(const uint8_t* screen, int row) {
   int end = kScreenColumns;
   while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
   return end;
-}
-
-// Where the releases of a whole key start: at the first break code after a make code (with
-// its E0h prefix); codes.size() when the codes hold no release after a press.
-std::size_t ReleaseStart(const std::vector<uint8_t>& codes) {
-  bool pressed = false;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (codes[i] == kExtendedPrefix) continue;
-    if ((codes[i] & kBreakBit) == 0) {
-      pressed = true;
-    } else if (pressed) {
-      return i > 0 && codes[i - 1] == kExtendedPrefix ? i - 1 : i;
-    }
-  }
-  return codes.size();
 }
 
 // The terminal opened once more: a file description of our own, whose non-blocking flag
@@ -132,30 +120,9 @@ bool InXtermFamily(const char* term) {
 // digits of the keypad would be lost for the cursor keys that Num Lock off gives there.
 constexpr const char* kNoKeypadTransmit[] = {"linux"};
 
-// A whole key with Ctrl down around the grey Up or Down (E0h 48h, E0h 50h).
-bool IsCtrlArrow(const std::vector<uint8_t>& codes) {
-  bool ctrl = false;
-  for (std::size_t i = 0; i < codes.size(); ++i) {
-    if (codes[i] == kScanCtrl) ctrl = true;
-    if (ctrl && i > 0 && codes[i - 1] == kExtendedPrefix &&
-        (codes[i] == kScanUp || codes[i] == kScanDown))
-      return true;
-  }
-  return false;
-}
-
 bool Readable(int fd) {
   pollfd p{fd, POLLIN, 0};
   return poll(&p, 1, 0) > 0 && (p.revents & POLLIN) != 0;
-}
-
-// A real event of a Ctrl key, pressed or released: 1 for the left one, 2 for the right
-// one (E0h 1Dh); 0 for any other codes.
-int CtrlKeyOf(const std::vector<uint8_t>& codes) {
-  const bool ctrl = !codes.empty() && (codes.back() & ~kBreakBit) == kScanCtrl;
-  if (ctrl && codes.size() == 1) return 1;
-  if (ctrl && codes.size() == 2 && codes[0] == kExtendedPrefix) return 2;
-  return 0;
 }
 
 // The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
@@ -189,7 +156,7 @@ TerminalFrontend::TerminalFrontend(int inFd, int outFd)
 }
 
 bool TerminalFrontend::DistinctCtrlArrows() {
-  return protocol_.Active() || xtermFamily_ || ctrlArrowSeen_;
+  return protocol_.Active() || xtermFamily_ || keyRules_.CtrlArrowSeen();
 }
 
 TerminalFrontend::~TerminalFrontend() {
@@ -218,7 +185,7 @@ void TerminalFrontend::EnterModes() {
 
 void TerminalFrontend::Start() {
   termios shell;
-  if (tcgetattr(inFd_, &shell) == 0) suspendCodes_ = SuspendKeyCodes(shell);
+  if (tcgetattr(inFd_, &shell) == 0) keyRules_.SetSuspendKey(SuspendKey(shell));
   InstallSignalHandlers(&undo_);
   EnterModes();
   CheckSize();
@@ -284,97 +251,42 @@ void TerminalFrontend::Render() {
   framed_ = true;
 }
 
-bool TerminalFrontend::ReleaseHeldKey() {
-  if (heldKey_.empty()) return false;
-  for (std::size_t i = ReleaseStart(heldKey_); i < heldKey_.size(); ++i) {
-    PostScanCode(heldKey_[i]);
+void TerminalFrontend::Apply(const std::vector<KeyAction>& actions, bool* posted) {
+  for (const KeyAction& action : actions) {
+    switch (action.kind) {
+      case KeyAction::Kind::kScanCodes:
+        for (uint8_t code : action.codes) PostScanCode(code);
+        break;
+      case KeyAction::Kind::kCharacter:
+        PostCharacter(action.character);
+        break;
+      case KeyAction::Kind::kBreak:
+        RequestBreak();
+        brokeUnseen_ = true;
+        break;
+      case KeyAction::Kind::kBell:
+        out_.Send("\a");
+        continue;  // nothing the program sees
+      case KeyAction::Kind::kSuspend:
+        // What came after the key in the same read was typed for the shell, blind.
+        Suspend();
+        break;
+    }
+    *posted = true;
   }
-  heldKey_.clear();
-  return true;
-}
-
-bool TerminalFrontend::IsSuspendKey(const std::vector<uint8_t>& codes) {
-  if (suspendCodes_.empty() || !ctrlCIsBreak) return false;
-  if (codes == suspendCodes_) return true;
-  // Real events: the key's own make while Ctrl is down (the whole key is Ctrl's make, the
-  // key's make, ...).
-  return ctrlDown_ != 0 && codes.size() == 1 && codes[0] == suspendCodes_[1];
-}
-
-bool TerminalFrontend::IsBreakKey(const std::vector<uint8_t>& codes) const {
-  static const std::vector<uint8_t> kCtrlC = ScanCodesFor(KeyPress{kScanC, false, kModCtrl});
-  static const std::vector<uint8_t> kCtrlBreak =
-      ScanCodesFor(KeyPress{kScanScrollLock, true, kModCtrl});
-  static const std::vector<uint8_t> kCtrlScrollLock =
-      ScanCodesFor(KeyPress{kScanScrollLock, false, kModCtrl});
-  if (codes == kCtrlC || codes == kCtrlBreak || codes == kCtrlScrollLock) return true;
-  if (ctrlDown_ == 0 || codes.empty() || codes.size() > 2) return false;
-  return codes.back() == kScanC || codes.back() == kScanScrollLock;
-}
-
-void TerminalFrontend::DropUnseenKey(bool press) {
-  if (!press) return;
-  const uint64_t now = Millis();
-  if (!droppedKey_ || now - lastDroppedAt_ >= kKeyBurstGapMs) out_.Send("\a");
-  droppedKey_ = true;
-  lastDroppedAt_ = now;
 }
 
 bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
   bool posted = false;
   for (const InputEvent& e : events) {
     switch (e.kind) {
-      case InputEvent::Kind::kScanCodes: {
-        if (IsSuspendKey(e.codes)) {
-          // What came after the key in the same read was typed for the shell, blind.
-          Suspend();
-          return true;
-        }
-        const bool breakKey = IsBreakKey(e.codes);
-        if (const int ctrl = CtrlKeyOf(e.codes); ctrl != 0) {
-          ctrlDown_ = e.codes.back() == kScanCtrl ? ctrlDown_ | ctrl : ctrlDown_ & ~ctrl;
-        }
-        if (tooSmall_) {
-          if (breakKey) {
-            RequestBreak();
-            brokeUnseen_ = true;
-            posted = true;
-          } else {
-            DropUnseenKey(ReleaseStart(e.codes) > 0);
-          }
-          break;
-        }
-        if (IsCtrlArrow(e.codes)) ctrlArrowSeen_ = true;
-        const std::size_t releases = ReleaseStart(e.codes);
-        if (!heldKey_.empty() && e.codes == heldKey_) {
-          // The same key again while it is down: the terminal's key repeat, which the PC
-          // keyboard sends as the key's make code alone (typematic).
-          std::size_t make = releases - 1;
-          if (make > 0 && e.codes[make - 1] == kExtendedPrefix) --make;
-          for (std::size_t i = make; i < releases; ++i) PostScanCode(e.codes[i]);
-          releaseAt_ = Millis() + kKeyHoldMs;
-          posted = true;
-          break;
-        }
-        // The key before is let go first, so that the codes keep the order they came in.
-        posted = ReleaseHeldKey() || posted;
-        for (std::size_t i = 0; i < releases; ++i) PostScanCode(e.codes[i]);
-        if (releases < e.codes.size()) {
-          heldKey_ = e.codes;
-          releaseAt_ = Millis() + kKeyHoldMs;
-        }
-        posted = posted || !e.codes.empty();
+      case InputEvent::Kind::kKey: {
+        std::vector<KeyAction> actions;
+        keyRules_.Take(e.key, {Millis(), !tooSmall_, ctrlCIsBreak}, &actions);
+        Apply(actions, &posted);
+        if (!actions.empty() && actions.back().kind == KeyAction::Kind::kSuspend) return true;
         break;
       }
-      case InputEvent::Kind::kCharacter:
-        if (tooSmall_) {
-          DropUnseenKey(true);
-          break;
-        }
-        ReleaseHeldKey();
-        PostCharacter(e.character);
-        posted = true;
-        break;
       case InputEvent::Kind::kKittyFlags:
         NoteAnswer();
         if (protocol_.OnProtocolAnswer()) {
@@ -436,7 +348,7 @@ bool TerminalFrontend::Wait(int milliseconds) {
     const uint64_t now = Millis();
     uint64_t until = deadline;
     if (decoder_.Pending()) until = std::min(until, escDeadline_);
-    if (!heldKey_.empty()) until = std::min(until, releaseAt_);
+    if (keyRules_.Holding()) until = std::min(until, keyRules_.ReleaseAt());
     if (resizePending_) until = std::min(until, resizeAt_);
     if (decoder_.InPaste()) {
       until = std::min({until, lastInput_ + kPasteSilenceMs, pasteSince_ + kPasteLongestMs});
@@ -494,7 +406,11 @@ bool TerminalFrontend::Wait(int milliseconds) {
       decoder_.Expire(&events);
       posted = Post(events) || posted;
     }
-    if (!heldKey_.empty() && after >= releaseAt_) posted = ReleaseHeldKey() || posted;
+    if (keyRules_.Holding() && after >= keyRules_.ReleaseAt()) {
+      std::vector<KeyAction> releases;
+      keyRules_.ReleaseHeld(&releases);
+      Apply(releases, &posted);
+    }
     // Only when the terminal had nothing more to read just now: a program that was busy for
     // a while has the rest of the paste still waiting in the terminal.
     if (decoder_.InPaste() && ready == 0 && after >= lastInput_ + kPasteSilenceMs) {
@@ -566,13 +482,10 @@ void TerminalFrontend::Tone(int hz) {
 void TerminalFrontend::Suspend() {
   // The program sees every key it was given let go, so that no key (nor Ctrl, which real
   // events report on its own) stays down while the user is away.
-  ReleaseHeldKey();
-  if (ctrlDown_ & 1) PostScanCode(kScanCtrl | kBreakBit);
-  if (ctrlDown_ & 2) {
-    PostScanCode(kExtendedPrefix);
-    PostScanCode(kScanCtrl | kBreakBit);
-  }
-  ctrlDown_ = 0;
+  std::vector<KeyAction> releases;
+  keyRules_.LetGoAll(&releases);
+  bool posted = false;
+  Apply(releases, &posted);
   // Leave the terminal as the shell wants it while we are stopped, come back to ours.
   out_.Send("\x1b[0m\x1b[25;1H\r\n");
   out_.Drain(kEndWriteMs);

@@ -13,6 +13,7 @@
 #include "platform/pc/frontend.h"
 #include "platform/tty/input_decoder.h"
 #include "platform/tty/keyboard_protocol.h"
+#include "platform/terminal/key_rules.h"
 #include "platform/terminal/renderer.h"
 #include "platform/tty/signals.h"
 #include "platform/tty/terminal_output.h"
@@ -57,19 +58,10 @@ class TerminalFrontend : public Frontend {
   // The terminal went away: the same end as a hangup.
   [[noreturn]] void Gone();
   bool Post(const std::vector<InputEvent>& events);
-  // Posts the releases of the last whole key now; true when there were any.
-  bool ReleaseHeldKey();
+  // Does what the key rules said; *posted when the program got something.
+  void Apply(const std::vector<KeyAction>& actions, bool* posted);
   void HandleSignals();
   void Act(PendingSignals signals);
-  // The suspend key (the terminal's, Ctrl-Z by default) came as a key: true when it is to
-  // stop the program, which it does wherever Ctrl-C is the break, not where the program
-  // takes Ctrl-C as a key of its own.
-  bool IsSuspendKey(const std::vector<uint8_t>& codes);
-  // Ctrl-C or Ctrl-Break, which end the program even while its screen cannot be shown.
-  bool IsBreakKey(const std::vector<uint8_t>& codes) const;
-  // A key typed while only the too-small notice shows is not the program's: it is dropped
-  // (not held back for when the screen shows again), and the first of a burst rings.
-  void DropUnseenKey(bool press);
   // Gives the terminal back as the shell had it and stops until continued.
   void Suspend();
   // Continued: the terminal is ours again; what was typed meanwhile was typed blind, for
@@ -100,6 +92,7 @@ class TerminalFrontend : public Frontend {
   RenderOptions options_;
   Renderer renderer_;
   InputDecoder decoder_;
+  KeyRules keyRules_;
   KeyboardProtocol protocol_;
   std::chrono::steady_clock::time_point epoch_;
   uint64_t lastFrame_ = 0;
@@ -114,15 +107,8 @@ class TerminalFrontend : public Frontend {
   bool blinkHidden_ = false;  // the blink phase of the last frame
   uint64_t escDeadline_ = 0;
   uint64_t lastInput_ = 0;  // when the terminal last sent bytes
-  // A terminal that reports presses only sends a key whole; the break codes of the last
-  // one wait for a short hold, so that a program polling the shift flags sees the key while
-  // it is down. Empty when no releases wait.
-  std::vector<uint8_t> heldKey_;
-  uint64_t releaseAt_ = 0;
   bool tooSmall_ = false;
-  bool droppedKey_ = false;
   bool brokeUnseen_ = false;  // a break came while only the notice showed
-  uint64_t lastDroppedAt_ = 0;
   int columns_ = 0, rows_ = 0;
   int toneHz_ = 0;
   uint64_t lastBell_ = 0;
@@ -131,11 +117,6 @@ class TerminalFrontend : public Frontend {
   bool started_ = false;
   bool xtermFamily_ = false;    // from TERM, at construction
   bool keypadTransmit_ = true;  // from TERM: the terminal has the mode
-  bool ctrlArrowSeen_ = false;
-  // The suspend key as the decoder delivers it whole; empty when the terminal has none.
-  std::vector<uint8_t> suspendCodes_;
-  // Real events: the Ctrl keys down (bit 0 left, bit 1 right), released on a suspend.
-  int ctrlDown_ = 0;
   unsigned resumes_ = 0;  // counts the returns from a stop
 };
 

@@ -1,32 +1,22 @@
-// Decoding of host terminal input into PC keyboard events (see input_decoder.h). The key
-// tables below name, for each sequence a terminal sends, the PC key it stands for.
+// Decoding of host terminal input into key records (see input_decoder.h). The key tables
+// below name, for each sequence a terminal sends, the key it stands for.
 #include "platform/tty/input_decoder.h"
 
-#include "platform/text/cp437.h"
-#include "platform/pc/key_codes.h"
-#include "platform/pc/keyboard.h"
+#include "platform/text/utf8.h"
 
 namespace pc::term {
 namespace {
 
 constexpr char kEsc = 0x1B;
 
-struct Key {
-  uint8_t make;
-  bool grey;
-};
-
-constexpr Key kUp{kScanUp, true}, kDown{kScanDown, true}, kRight{kScanRight, true},
-    kLeft{kScanLeft, true}, kHome{kScanHome, true}, kEnd{kScanEnd, true}, kPgUp{kScanPgUp, true},
-    kPgDn{kScanPgDn, true}, kIns{kScanIns, true}, kDel{kScanDel, true};
-constexpr Key kKeypad5{kScanPad5, false};
-// Pause with Ctrl is the PC's Break key (E0h 46h), and the kitty protocol's report of it.
-constexpr Key kBreakKey{kScanScrollLock, true};
+constexpr Key kUp = Key::kUp, kDown = Key::kDown, kRight = Key::kRight, kLeft = Key::kLeft,
+              kHome = Key::kHome, kEnd = Key::kEnd, kPgUp = Key::kPageUp, kPgDn = Key::kPageDown,
+              kIns = Key::kInsert, kDel = Key::kDelete;
+// Pause with Ctrl is the PC's Break key, and the kitty protocol's report of it.
 constexpr std::string_view kCtrlBreakReport = "\x1b[57362;5u";
 
 constexpr Key F(int n) {
-  return n <= 10 ? Key{static_cast<uint8_t>(kScanF1 + n - 1), false}
-                 : Key{n == 11 ? kScanF11 : kScanF12, false};
+  return FunctionKey(n);
 }
 
 // Final bytes of CSI and SS3 sequences (xterm, tmux, screen: ESC [ 1;5A, ESC O P ...).
@@ -36,7 +26,7 @@ struct FinalKey {
 };
 constexpr FinalKey kLetterKeys[] = {
     {'A', kUp},      {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
-    {'E', kKeypad5}, {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},  {'S', F(4)},
+    {'E', Key::kPad5}, {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},  {'S', F(4)},
 };
 // The numeric keypad in application mode (keypad-transmit on): ESC O and a letter, with
 // a modifier digit for Ctrl or Alt (tmux and screen send Ctrl with "+" as ESC O 5 k, which
@@ -50,15 +40,12 @@ struct KeypadKey {
   char typed;  // for a key the PC's keypad does not have
 };
 constexpr KeypadKey kKeypadKeys[] = {
-    {'j', {kScanPadStar, false}, 0},  {'k', {kScanPadPlus, false}, 0},
-    {'m', {kScanPadMinus, false}, 0}, {'o', {kScanSlash, true}, 0},
-    {'M', {kScanEnter, true}, 0},     {'p', {kScanIns, false}, 0},
-    {'q', {kScanEnd, false}, 0},      {'r', {kScanDown, false}, 0},
-    {'s', {kScanPgDn, false}, 0},     {'t', {kScanLeft, false}, 0},
-    {'u', {kScanPad5, false}, 0},     {'v', {kScanRight, false}, 0},
-    {'w', {kScanHome, false}, 0},     {'x', {kScanUp, false}, 0},
-    {'y', {kScanPgUp, false}, 0},     {'n', {kScanDel, false}, 0},
-    {'X', {0, false}, '='},           {'l', {0, false}, ','},
+    {'j', Key::kPadStar, 0},  {'k', Key::kPadPlus, 0},   {'m', Key::kPadMinus, 0},
+    {'o', Key::kPadSlash, 0}, {'M', Key::kPadEnter, 0},  {'p', PadDigit(0), 0},
+    {'q', PadDigit(1), 0},    {'r', PadDigit(2), 0},     {'s', PadDigit(3), 0},
+    {'t', PadDigit(4), 0},    {'u', PadDigit(5), 0},     {'v', PadDigit(6), 0},
+    {'w', PadDigit(7), 0},    {'x', PadDigit(8), 0},     {'y', PadDigit(9), 0},
+    {'n', Key::kPadPoint, 0}, {'X', Key::kCharacter, '='}, {'l', Key::kCharacter, ','},
 };
 
 // CSI sequences without parameters or with one number, as st sends its editing keys while
@@ -71,9 +58,9 @@ struct BareKey {
   uint8_t mods;
 };
 constexpr BareKey kBareKeys[] = {
-    {'P', -1, kDel, 0},         {'M', -1, kDel, kModCtrl},  {'K', 2, kDel, kModShift},
-    {'h', 4, kIns, 0},          {'L', -1, kIns, kModCtrl},  {'l', 4, kIns, kModShift},
-    {'J', -1, kEnd, kModCtrl},  {'K', -1, kEnd, kModShift}, {'J', 2, kHome, kModShift},
+    {'P', -1, kDel, 0},          {'M', -1, kDel, kWithCtrl},  {'K', 2, kDel, kWithShift},
+    {'h', 4, kIns, 0},           {'L', -1, kIns, kWithCtrl},  {'l', 4, kIns, kWithShift},
+    {'J', -1, kEnd, kWithCtrl},  {'K', -1, kEnd, kWithShift}, {'J', 2, kHome, kWithShift},
 };
 
 // rxvt: ESC [ a..d are the shifted arrows, ESC O a..d the arrows with Ctrl.
@@ -95,8 +82,8 @@ constexpr NumberedKey kNumberedKeys[] = {
     {11, F(1), 0},         {12, F(2), 0},         {13, F(3), 0},         {14, F(4), 0},
     {15, F(5), 0},         {17, F(6), 0},         {18, F(7), 0},         {19, F(8), 0},
     {20, F(9), 0},         {21, F(10), 0},        {23, F(11), 0},        {24, F(12), 0},
-    {25, F(3), kModShift}, {26, F(4), kModShift}, {28, F(5), kModShift}, {29, F(6), kModShift},
-    {31, F(7), kModShift}, {32, F(8), kModShift}, {33, F(9), kModShift}, {34, F(10), kModShift},
+    {25, F(3), kWithShift}, {26, F(4), kWithShift}, {28, F(5), kWithShift}, {29, F(6), kWithShift},
+    {31, F(7), kWithShift}, {32, F(8), kWithShift}, {33, F(9), kWithShift}, {34, F(10), kWithShift},
 };
 
 // The kitty protocol's own numbers for keys that have no character: the keypad (digits in
@@ -108,45 +95,24 @@ struct CodedKey {
 };
 constexpr CodedKey kKittyKeys[] = {
     // The keypad: 0-9, ".", "/", "*", "-", "+", Enter, then its cursor keys and 5.
-    {57399, {kScanIns, false}},       {57400, {kScanEnd, false}},
-    {57401, {kScanDown, false}},      {57402, {kScanPgDn, false}},
-    {57403, {kScanLeft, false}},      {57404, {kScanPad5, false}},
-    {57405, {kScanRight, false}},     {57406, {kScanHome, false}},
-    {57407, {kScanUp, false}},        {57408, {kScanPgUp, false}},
-    {57409, {kScanDel, false}},       {57410, {kScanSlash, true}},
-    {57411, {kScanPadStar, false}},   {57412, {kScanPadMinus, false}},
-    {57413, {kScanPadPlus, false}},   {57414, {kScanEnter, true}},
-    {57417, {kScanLeft, false}},      {57418, {kScanRight, false}},
-    {57419, {kScanUp, false}},        {57420, {kScanDown, false}},
-    {57421, {kScanPgUp, false}},      {57422, {kScanPgDn, false}},
-    {57423, {kScanHome, false}},      {57424, {kScanEnd, false}},
-    {57425, {kScanIns, false}},       {57426, {kScanDel, false}},
-    {57427, {kScanPad5, false}},
+    {57399, PadDigit(0)},       {57400, PadDigit(1)},      {57401, PadDigit(2)},
+    {57402, PadDigit(3)},       {57403, PadDigit(4)},      {57404, PadDigit(5)},
+    {57405, PadDigit(6)},       {57406, PadDigit(7)},      {57407, PadDigit(8)},
+    {57408, PadDigit(9)},       {57409, Key::kPadPoint},   {57410, Key::kPadSlash},
+    {57411, Key::kPadStar},     {57412, Key::kPadMinus},   {57413, Key::kPadPlus},
+    {57414, Key::kPadEnter},    {57417, PadDigit(4)},      {57418, PadDigit(6)},
+    {57419, PadDigit(8)},       {57420, PadDigit(2)},      {57421, PadDigit(9)},
+    {57422, PadDigit(3)},       {57423, PadDigit(7)},      {57424, PadDigit(1)},
+    {57425, PadDigit(0)},       {57426, Key::kPadPoint},   {57427, PadDigit(5)},
     // The locks, the modifiers, and Pause.
-    {57358, {kScanCapsLock, false}},  {57359, {kScanScrollLock, false}},
-    {57360, {kScanNumLock, false}},   {57441, {kScanLeftShift, false}},
-    {57442, {kScanCtrl, false}},      {57443, {kScanAlt, false}},
-    {57447, {kScanRightShift, false}}, {57448, {kScanCtrl, true}},
-    {57449, {kScanAlt, true}},        {57362, kBreakKey},
+    {57358, Key::kCapsLock},    {57359, Key::kScrollLock}, {57360, Key::kNumLock},
+    {57441, Key::kLeftShift},   {57442, Key::kLeftCtrl},   {57443, Key::kLeftAlt},
+    {57447, Key::kRightShift},  {57448, Key::kRightCtrl},  {57449, Key::kRightAlt},
+    {57362, Key::kPause},
 };
 // With Num Lock on, the keypad's digits and point type characters.
 constexpr uint32_t kKittyKeypadFirst = 57399, kKittyKeypadPoint = 57409;
 constexpr int kKittyNumLock = 128;
-
-// Bytes that are keys although no Ctrl+letter or printable rule covers them.
-struct ByteKey {
-  uint8_t byte;
-  uint8_t make;
-  uint8_t mods;
-};
-constexpr ByteKey kByteKeys[] = {
-    {0x7F, kScanBackspace, 0},  // DEL: Backspace on most terminals
-    {0x00, 0x03, kModCtrl},     // Ctrl+2 (Ctrl+@)
-    {0x1C, 0x2B, kModCtrl},     // Ctrl+backslash
-    {0x1D, 0x1B, kModCtrl},     // Ctrl+]
-    {0x1E, 0x07, kModCtrl},     // Ctrl+6 (Ctrl+^)
-    {0x1F, 0x0C, kModCtrl},     // Ctrl+- (Ctrl+_)
-};
 
 // Event types of the kitty protocol; the legacy sequences are presses.
 constexpr int kPress = 1, kRelease = 3;
@@ -187,77 +153,42 @@ Params ParseParams(std::string_view text) {
 uint8_t ModsFromParam(int param) {
   const int bits = param > 0 ? param - 1 : 0;
   uint8_t mods = 0;
-  if (bits & 1) mods |= kModShift;
-  if (bits & 2) mods |= kModAlt;
-  if (bits & 4) mods |= kModCtrl;
+  if (bits & 1) mods |= kWithShift;
+  if (bits & 2) mods |= kWithAlt;
+  if (bits & 4) mods |= kWithCtrl;
   return mods;
 }
 
-void PushCodes(std::vector<InputEvent>* out, std::vector<uint8_t> codes) {
-  out->push_back(InputEvent{InputEvent::Kind::kScanCodes, std::move(codes), 0, 0});
-}
-
-// Length of the UTF-8 sequence that starts with lead, 0 for a byte that cannot start one.
-std::size_t Utf8Length(uint8_t lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// The UTF-8 character of `length` bytes at the start of s. kWait while the bytes so far
-// fit and the rest is still to come; kBroken as soon as a byte cannot continue it (the lead
-// is dropped and that byte decoded anew, so a key typed after a stray lead is not held
-// back or lost with it); kWhole with its code point.
-enum class Utf8 { kWait, kBroken, kWhole };
-Utf8 DecodeUtf8(std::string_view s, std::size_t length, uint32_t* code) {
-  *code = static_cast<uint8_t>(s[0]) & (0x7F >> length);
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= s.size()) return Utf8::kWait;
-    if ((static_cast<uint8_t>(s[i]) & 0xC0) != 0x80) return Utf8::kBroken;
-    *code = (*code << 6) | (static_cast<uint8_t>(s[i]) & 0x3F);
-  }
-  return Utf8::kWhole;
-}
-
-// Emits one key: whole (modifier makes, make, break, modifier breaks) when the terminal
-// reports presses only, or the single make or break that a real event describes.
-void EmitKey(Key key, uint8_t mods, int event, bool realEvents, std::vector<InputEvent>* out) {
+// Emits one key: whole when the terminal reports presses only, or the press or release
+// that a real event describes.
+void EmitKey(Key key, uint8_t mods, int event, bool realEvents, std::vector<InputEvent>* out,
+             char32_t character = 0) {
+  KeyEvent::Kind kind = KeyEvent::Kind::kWhole;
   if (realEvents) {
-    std::vector<uint8_t> codes;
-    if (key.grey) codes.push_back(kExtendedPrefix);
-    codes.push_back(event == kRelease ? static_cast<uint8_t>(key.make | kBreakBit) : key.make);
-    PushCodes(out, std::move(codes));
-  } else if (event != kRelease) {
-    PushCodes(out, ScanCodesFor(KeyPress{key.make, key.grey, mods}));
+    kind = event == kRelease ? KeyEvent::Kind::kRelease : KeyEvent::Kind::kPress;
+  } else if (event == kRelease) {
+    return;
   }
+  out->push_back(InputEvent{InputEvent::Kind::kKey, KeyEvent{kind, key, mods, character}, 0});
 }
 
-// A character typed or reported by code point: its key when the US keyboard has one,
-// otherwise the CP437 character itself (presses only).
-void EmitCodePoint(uint32_t code, uint8_t mods, int event, bool realEvents,
+// A character typed or reported by code point: the key of an ASCII character, otherwise the
+// character itself (presses only: a letter outside ASCII is text, not a key held down).
+void EmitCodePoint(char32_t code, uint8_t mods, int event, bool realEvents,
                    std::vector<InputEvent>* out) {
-  if (code == 0x7F || code == 0x08) {
-    EmitKey(Key{kScanBackspace, false}, mods, event, realEvents, out);
-    return;
-  }
   if (code < 0x80) {
-    KeyPress key;
-    if (KeyForCharacter(static_cast<uint8_t>(code), &key)) {
-      EmitKey(Key{key.make, false}, static_cast<uint8_t>(mods | key.mods), event, realEvents, out);
+    if (const std::optional<KeyEvent> key = KeyOfByte(static_cast<uint8_t>(code))) {
+      EmitKey(key->key, static_cast<uint8_t>(mods | key->mods), event, realEvents, out,
+              key->character);
     }
     return;
   }
-  uint8_t character;
-  if (event != kRelease && UnicodeToCp437(static_cast<char32_t>(code), &character)) {
-    KeyPress key;
-    if (KeyForCharacter(character, &key)) {
-      EmitKey(Key{key.make, false}, static_cast<uint8_t>(mods | key.mods), event, false, out);
-    } else {
-      out->push_back(InputEvent{InputEvent::Kind::kCharacter, {}, character, 0});
-    }
-  }
+  if (event != kRelease) EmitKey(Key::kCharacter, mods, kPress, false, out, code);
+}
+
+// Alt with the key of an ASCII byte (Esc before it, or xterm's eighth bit).
+void EmitAltByte(uint8_t byte, std::vector<InputEvent>* out) {
+  EmitCodePoint(byte, kWithAlt, kPress, false, out);
 }
 
 // A kitty CSI u report (or fixterms / modifyOtherKeys: the same numbers).
@@ -285,8 +216,8 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
              std::vector<InputEvent>* out) {
   if (p.marker == '?') {
     if (final == 'u')
-      out->push_back(InputEvent{InputEvent::Kind::kKittyFlags, {}, 0, p.Get(0, 0, 0)});
-    if (final == 'c') out->push_back(InputEvent{InputEvent::Kind::kDeviceAttributes, {}, 0, 0});
+      out->push_back(InputEvent{InputEvent::Kind::kKittyFlags, {}, p.Get(0, 0, 0)});
+    if (final == 'c') out->push_back(InputEvent{InputEvent::Kind::kDeviceAttributes, {}, 0});
     return;
   }
   if (p.marker != 0) return;
@@ -307,8 +238,8 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
         return;
       }
       uint8_t rxvtMods = 0;
-      if (final == '^' || final == '@') rxvtMods |= kModCtrl;
-      if (final == '$' || final == '@') rxvtMods |= kModShift;
+      if (final == '^' || final == '@') rxvtMods |= kWithCtrl;
+      if (final == '$' || final == '@') rxvtMods |= kWithShift;
       for (const NumberedKey& k : kNumberedKeys) {
         if (k.number == number) {
           EmitKey(k.key, static_cast<uint8_t>(mods | rxvtMods | k.mods), event, realEvents, out);
@@ -318,7 +249,7 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
       return;
     }
     case 'Z':  // back tab
-      EmitKey(Key{kScanTab, false}, static_cast<uint8_t>(mods | kModShift), event, realEvents, out);
+      EmitKey(Key::kTab, static_cast<uint8_t>(mods | kWithShift), event, realEvents, out);
       return;
     default:
       break;
@@ -340,22 +271,11 @@ void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
   if (p.fields.size() == 1 && p.Get(0, 0, -1) < 0) {
     for (const FinalKey& k : kRxvtArrows) {
       if (k.final == final) {
-        EmitKey(k.key, static_cast<uint8_t>(mods | kModShift), event, realEvents, out);
+        EmitKey(k.key, static_cast<uint8_t>(mods | kWithShift), event, realEvents, out);
         return;
       }
     }
   }
-}
-
-// Alt with the key of an ASCII byte (Esc before it, or xterm's eighth bit).
-void EmitAltByte(uint8_t byte, std::vector<InputEvent>* out) {
-  for (const ByteKey& k : kByteKeys) {
-    if (k.byte == byte) {
-      EmitKey(Key{k.make, false}, static_cast<uint8_t>(k.mods | kModAlt), kPress, false, out);
-      return;
-    }
-  }
-  EmitCodePoint(byte, kModAlt, kPress, false, out);
 }
 
 }  // namespace
@@ -371,13 +291,14 @@ std::size_t InputDecoder::DecodeEightBit(bool final, bool pasted, std::vector<In
   if (charset_ != HostCharset::kAscii) return 1;  // a letter of a charset we cannot read
   // A terminal in UTF-8 under an ASCII locale (LANG unset, say) still sends its letters as
   // UTF-8: a whole UTF-8 character is taken as that. What is no UTF-8 is the eighth bit.
-  if (const std::size_t length = Utf8Length(byte); length > 1) {
-    uint32_t code = 0;
-    const Utf8 character = DecodeUtf8(s, length, &code);
-    if (character == Utf8::kWait && !final) return 0;
-    if (character == Utf8::kWhole) {
+  if (Utf8Length(byte) > 1) {
+    std::size_t end = 0;
+    char32_t code = 0;
+    const Utf8Result character = DecodeUtf8(s, end, &code);
+    if (character == Utf8Result::kIncomplete && !final) return 0;
+    if (character == Utf8Result::kCharacter) {
       EmitCodePoint(code, 0, kPress, false, out);
-      return length;
+      return end;
     }
   }
   // Pasted, it is no key; typed, it is Alt with the key of the other seven bits.
@@ -424,7 +345,7 @@ std::size_t InputDecoder::DecodePasted(bool final, std::vector<InputEvent>* out)
     // A break always breaks: Ctrl+Pause, as the kitty protocol reports it, is a key
     // pressed now and never pasted text.
     if (s.starts_with(kCtrlBreakReport)) {
-      EmitKey(kBreakKey, kModCtrl, kPress, false, out);
+      EmitKey(Key::kPause, kWithCtrl, kPress, false, out);
       return kCtrlBreakReport.size();
     }
     if (kCtrlBreakReport.starts_with(s)) return 0;
@@ -439,27 +360,30 @@ std::size_t InputDecoder::DecodePasted(bool final, std::vector<InputEvent>* out)
   const bool cr = pastedCr_;
   pastedCr_ = first == '\r';
   if (first == '\r' || (first == '\n' && !cr)) {
-    EmitKey(Key{kScanEnter, false}, 0, kPress, false, out);
+    EmitKey(Key::kEnter, 0, kPress, false, out);
     return 1;
   }
   if (first == '\t') {
-    EmitKey(Key{kScanTab, false}, 0, kPress, false, out);
+    EmitKey(Key::kTab, 0, kPress, false, out);
     return 1;
   }
   // Other control bytes are not text: pasted, they would be Ctrl keys (Ctrl-C a break).
   if (first < 0x20 || first == 0x7F) return 1;
   if (first >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(final, true, out);
-  const std::size_t length = Utf8Length(first);
+  const int length = Utf8Length(first);
   if (length <= 1) {
     if (length == 1) EmitCodePoint(first, 0, kPress, false, out);
     return 1;
   }
-  uint32_t code = 0;
-  const Utf8 character = DecodeUtf8(s, length, &code);
-  if (character == Utf8::kWait) return 0;
-  if (character == Utf8::kBroken) return 1;
+  // Only a whole character in its shortest form is text: an overlong form of a control
+  // byte (E0h 80h 83h) is no Ctrl-C, and is dropped as any broken character is.
+  std::size_t end = 0;
+  char32_t code = 0;
+  const Utf8Result character = DecodeUtf8(s, end, &code);
+  if (character == Utf8Result::kIncomplete) return 0;
+  if (character == Utf8Result::kInvalid) return 1;
   EmitCodePoint(code, 0, kPress, false, out);
-  return length;
+  return end;
 }
 
 std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
@@ -474,22 +398,19 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
 
   if (s[0] != kEsc) {
     if (byte(0) >= 0x80 && charset_ != HostCharset::kUtf8) return DecodeEightBit(final, false, out);
-    const std::size_t length = Utf8Length(byte(0));
-    if (length == 0) return 1;  // a stray continuation byte
+    const int length = Utf8Length(byte(0));
+    if (length == 0) return 1;  // a stray continuation byte, or a lead no character has
     if (length > 1) {
-      uint32_t code = 0;
-      const Utf8 character = DecodeUtf8(s, length, &code);
+      // A broken character, or an overlong form, is dropped: its lead, and then each of
+      // its other bytes as a stray one.
+      std::size_t end = 0;
+      char32_t code = 0;
+      const Utf8Result character = DecodeUtf8(s, end, &code);
       // Cut off by the Esc timeout, the part that came is dropped and nothing after it.
-      if (character == Utf8::kWait) return final ? 1 : 0;
-      if (character == Utf8::kBroken) return 1;
+      if (character == Utf8Result::kIncomplete) return final ? 1 : 0;
+      if (character == Utf8Result::kInvalid) return 1;
       EmitCodePoint(code, 0, kPress, false, out);
-      return length;
-    }
-    for (const ByteKey& k : kByteKeys) {
-      if (k.byte == byte(0)) {
-        EmitKey(Key{k.make, false}, k.mods, kPress, false, out);
-        return 1;
-      }
+      return end;
     }
     EmitCodePoint(byte(0), 0, kPress, false, out);
     return 1;
@@ -499,7 +420,7 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   // start of a sequence; Esc before a whole sequence is Alt with that key (rxvt, screen).
   if (s.size() == 1) {
     if (!final) return 0;
-    EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+    EmitKey(Key::kEsc, 0, kPress, false, out);
     return 1;
   }
   std::size_t start = 0;
@@ -509,17 +430,17 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
     // Two Escs are the Esc key twice, not Alt+Esc: a multiplexer that waits for the rest
     // of a sequence hands on two quick presses of Esc as one write.
     if (s.size() == 2 || (s[2] != '[' && s[2] != 'O')) {
-      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      EmitKey(Key::kEsc, 0, kPress, false, out);
       return 1;
     }
     start = 1;
-    altMods = kModAlt;
+    altMods = kWithAlt;
   }
   const char introducer = s[start + 1];
   if (introducer != '[' && introducer != 'O') {
     // Alt+character. A character outside ASCII has no Alt form; it arrives as typed.
     if (byte(1) >= 0x80) {
-      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      EmitKey(Key::kEsc, 0, kPress, false, out);
       return 1;
     }
     EmitAltByte(byte(1), out);
@@ -530,10 +451,10 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   if (i >= s.size()) {
     if (!final) return 0;
     if (altMods) {  // Esc Esc [ : Esc, then Alt+[ on the next round
-      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      EmitKey(Key::kEsc, 0, kPress, false, out);
       return 1;
     }
-    EmitCodePoint(static_cast<uint8_t>(introducer), kModAlt, kPress, false, out);
+    EmitCodePoint(static_cast<uint8_t>(introducer), kWithAlt, kPress, false, out);
     return 2;
   }
   if (introducer == '[' && s[i] == '[') {
@@ -555,10 +476,10 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
     // would have taken them.
     if (i > paramsStart) return i;
     if (altMods) {
-      EmitKey(Key{kScanEsc, false}, 0, kPress, false, out);
+      EmitKey(Key::kEsc, 0, kPress, false, out);
       return 1;
     }
-    EmitCodePoint(static_cast<uint8_t>(introducer), kModAlt, kPress, false, out);
+    EmitCodePoint(static_cast<uint8_t>(introducer), kWithAlt, kPress, false, out);
     return 2;
   }
   const Params params = ParseParams(s.substr(paramsStart, i - paramsStart));
@@ -569,7 +490,7 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
     uint8_t mods = static_cast<uint8_t>(ModsFromParam(modParam) | altMods);
     for (const FinalKey& k : kRxvtArrows) {
       if (k.final == finalByte) {
-        EmitKey(k.key, static_cast<uint8_t>(mods | kModCtrl), kPress, false, out);
+        EmitKey(k.key, static_cast<uint8_t>(mods | kWithCtrl), kPress, false, out);
         return i + 1;
       }
     }

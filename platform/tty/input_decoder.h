@@ -1,8 +1,7 @@
-// Host terminal input as PC keyboard events: the key sequences of xterm-compatible
-// terminals, the Linux console, rxvt, tmux and screen, the kitty keyboard protocol's
-// press/release reports, UTF-8 text, bracketed paste, and the terminal's answers to our
-// queries.
-// Pure: bytes in, events out; the frontend posts the events to the keyboard controller.
+// Host terminal input as key records: the key sequences of xterm-compatible terminals, the
+// Linux console, rxvt, tmux and screen, the kitty keyboard protocol's press/release
+// reports, UTF-8 text, bracketed paste, and the terminal's answers to our queries.
+// Pure: bytes in, events out; the frontend makes of a record what its receiver takes.
 #pragma once
 
 #include <cstdint>
@@ -11,28 +10,27 @@
 #include <vector>
 
 #include "platform/text/host_charset.h"
+#include "platform/tty/key_event.h"
 
 namespace pc::term {
 
 struct InputEvent {
   enum class Kind {
-    kScanCodes,         // make and break codes (E0h prefixes included) for PostScanCode
-    kCharacter,         // a CP437 character without a key, for PostCharacter
+    kKey,               // a key typed, pressed or released
     kKittyFlags,        // the terminal answered the keyboard-protocol query (CSI ? flags u)
     kDeviceAttributes,  // the terminal answered the primary device attributes request
   };
   Kind kind;
-  std::vector<uint8_t> codes;  // kScanCodes
-  uint8_t character = 0;       // kCharacter
-  int value = 0;               // kKittyFlags: the flags reported
+  KeyEvent key;   // kKey
+  int value = 0;  // kKittyFlags: the flags reported
   bool operator==(const InputEvent&) const = default;
 };
 
 class InputDecoder {
  public:
   // With real events on (the kitty protocol is active with event reporting), each report
-  // becomes exactly the make or the break it describes and modifier keys report themselves.
-  // Otherwise a key arrives whole: modifier makes, make, break, modifier breaks.
+  // becomes the press or the release it describes and modifier keys report themselves.
+  // Otherwise a key arrives whole, with the modifiers held around it.
   void SetRealEvents(bool on) { realEvents_ = on; }
   // The charset typed text comes in (UTF-8 unless told). Latin-1: a byte from A0h up is
   // its letter. ASCII: a byte with the eighth bit set is Alt with the key of its other seven
@@ -101,18 +99,9 @@ class InputDecoder {
   bool pastedCr_ = false;  // the last pasted byte was CR: an LF after it ends the same line
 };
 
-// Bracketed paste (DECSET 2004): the terminal marks pasted text with these.
-constexpr std::string_view kPasteOn = "\x1b[?2004h";
-constexpr std::string_view kPasteOff = "\x1b[?2004l";
+// Bracketed paste: the terminal marks pasted text with these.
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
-
-// Keypad-transmit (terminfo's smkx and rmkx): the cursor keys (DECCKM) and the numeric
-// keypad (DECKPAM) in application mode, in which terminals send every editing key as a key
-// (st sends Delete as ESC [ P, Insert and Ctrl+End as editing commands otherwise) and the
-// keypad's keys apart from the main keyboard's (ESC O 5 k for Ctrl with the keypad's "+").
-constexpr std::string_view kKeypadTransmitOn = "\x1b[?1h\x1b=";
-constexpr std::string_view kKeypadTransmitOff = "\x1b[?1l\x1b>";
 
 // How long a lone Esc waits for the rest of a sequence, and a sequence once begun for its
 // end.

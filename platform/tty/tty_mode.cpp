@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/pc/key_codes.h"
 
 namespace pc::term {
 namespace {
@@ -24,15 +23,6 @@ bool DeviceOf(int fd, dev_t* device) {
 }
 
 }  // namespace
-
-std::vector<uint8_t> SuspendKeyCodes(const struct termios& settings) {
-  KeyPress key;
-  const cc_t suspend = settings.c_cc[VSUSP];
-  if (suspend == _POSIX_VDISABLE || !KeyForCharacter(suspend, &key) || (key.mods & kModCtrl) == 0) {
-    return {};
-  }
-  return ScanCodesFor(key);
-}
 
 long long MonotonicMs() {
   timespec now;

@@ -80,11 +80,6 @@ inline bool WriteAll(int fd, std::string_view text, int budgetMs = UndoStack::kU
   return WriteAll(fd, text.data(), text.size(), budgetMs);
 }
 
-// The terminal's suspend key (VSUSP, Ctrl-Z unless stty changed it) as the input decoder
-// delivers it whole: modifier makes, make, break, modifier breaks. Empty when the terminal
-// has none, or when it is no Ctrl key (a printable suspend key stays a key).
-std::vector<uint8_t> SuspendKeyCodes(const struct termios& settings);
-
 // Milliseconds of the monotonic clock. Async-signal-safe.
 long long MonotonicMs();
 

@@ -23,6 +23,7 @@
 #include "platform/headless/headless.h"
 #include "platform/pc/key_codes.h"
 #include "platform/pc/program.h"
+#include "platform/terminal/pc_keys.h"
 #include "platform/tty/input_decoder.h"
 #include "tools/demo_file.h"
 
@@ -134,8 +135,9 @@ class Storm {
     decoder_.Expire(&events);
     StormEvent storm{StormEvent::Kind::kScan, {}, 0};
     for (const pc::term::InputEvent& event : events) {
-      if (event.kind == pc::term::InputEvent::Kind::kScanCodes)
-        storm.codes.insert(storm.codes.end(), event.codes.begin(), event.codes.end());
+      if (event.kind != pc::term::InputEvent::Kind::kKey) continue;
+      const pc::term::PcKey key = pc::term::PcKeyOf(event.key);
+      for (uint8_t code : pc::term::ScanCodesOf(event.key, key).codes) storm.codes.push_back(code);
     }
     return storm;
   }

@@ -13,6 +13,7 @@
 #include "platform/tty/background_erase.h"
 #include "platform/text/host_charset.h"
 #include "platform/tty/input_decoder.h"
+#include "support/decoded_codes.h"
 #include "support/temp_dir.h"
 
 namespace pc::term {
@@ -79,12 +80,7 @@ std::vector<int> Decode(HostCharset charset, std::string_view bytes) {
   std::vector<InputEvent> events;
   decoder.Feed(bytes, &events);
   decoder.Expire(&events);
-  std::vector<int> codes;
-  for (const InputEvent& e : events) {
-    if (e.kind == InputEvent::Kind::kCharacter) codes.push_back(0x100 + e.character);
-    for (uint8_t c : e.codes) codes.push_back(c);
-  }
-  return codes;
+  return PcCodes(events);
 }
 
 // Typed bytes above 7Fh: Latin-1 letters become their CP437 code where it has the letter

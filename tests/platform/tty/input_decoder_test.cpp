@@ -1,4 +1,4 @@
-// Host key sequences as PC scan codes: xterm, Linux console and rxvt forms with modifiers,
+// Host key sequences as key records, stated as the PC's scan codes they send: xterm, Linux console and rxvt forms with modifiers,
 // Alt as an Esc prefix, the lone Esc, sequences split across reads, control bytes, UTF-8,
 // kitty press/release reports, and bracketed paste with its bounds.
 #include <gtest/gtest.h>
@@ -7,23 +7,17 @@
 #include "platform/pc/keyboard.h"
 #include "platform/tty/input_decoder.h"
 #include "support/bios_read_key.h"
+#include "support/decoded_codes.h"
 
 namespace pc::term {
 namespace {
-
-using Codes = std::vector<uint8_t>;
 
 // The scan codes of everything decoded, in order; characters without a key as 100h + code.
 std::vector<int> Decode(InputDecoder& decoder, std::string_view bytes, bool expire = true) {
   std::vector<InputEvent> events;
   decoder.Feed(bytes, &events);
   if (expire) decoder.Expire(&events);
-  std::vector<int> codes;
-  for (const InputEvent& e : events) {
-    if (e.kind == InputEvent::Kind::kCharacter) codes.push_back(0x100 + e.character);
-    for (uint8_t c : e.codes) codes.push_back(c);
-  }
-  return codes;
+  return PcCodes(events);
 }
 
 struct Case {
@@ -145,13 +139,7 @@ TEST(TerminalInput, ASplitSequenceIsOneKey) {
     EXPECT_EQ(decoder.PendingTimeoutMs(), c.timeoutMs);
     decoder.Feed(c.rest, &events);
     decoder.Expire(&events);
-    std::vector<int> codes;
-    for (const InputEvent& e : events) {
-      if (e.kind == InputEvent::Kind::kDeviceAttributes) codes.push_back(-1);
-      if (e.kind == InputEvent::Kind::kCharacter) codes.push_back(0x100 + e.character);
-      for (uint8_t code : e.codes) codes.push_back(code);
-    }
-    EXPECT_EQ(codes, c.codes);
+    EXPECT_EQ(PcCodes(events, true), c.codes);
   }
 }
 
@@ -300,8 +288,9 @@ TEST(TerminalInput, DecodedSequencesTypeTheirBiosKeystrokes) {
     decoder.Expire(&events);
     HeadlessSession session;
     for (const InputEvent& e : events) {
-      if (e.kind == InputEvent::Kind::kScanCodes) session.Scan(e.codes);
-      if (e.kind == InputEvent::Kind::kCharacter) session.Type(std::string(1, char(e.character)));
+      const PcKey key = PcKeyOf(e.key);
+      if (key.isKey) session.Scan(ScanCodesOf(e.key, key).codes);
+      if (key.character != 0) session.Type(std::string(1, char(key.character)));
     }
     readKey = {0xFF, 0xFF};
     session.Run(ReadOneKey);
