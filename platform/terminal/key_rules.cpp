@@ -85,10 +85,10 @@ void KeyRules::Take(const KeyEvent& event, const Context& context, std::vector<K
   }
   // The key before is let go first, so that the codes keep the order they came in.
   ReleaseHeld(out);
-  out->push_back({KeyAction::Kind::kScanCodes,
-                  std::vector<uint8_t>(codes.codes.begin(),
-                                       codes.codes.begin() +
-                                           static_cast<std::ptrdiff_t>(codes.releases))});
+  out->push_back(
+      {KeyAction::Kind::kScanCodes,
+       std::vector<uint8_t>(codes.codes.begin(),
+                            codes.codes.begin() + static_cast<std::ptrdiff_t>(codes.releases))});
   if (codes.releases < codes.codes.size()) {
     held_ = codes;
     releaseAt_ = context.now + kKeyHoldMs;
@@ -97,10 +97,10 @@ void KeyRules::Take(const KeyEvent& event, const Context& context, std::vector<K
 
 void KeyRules::ReleaseHeld(std::vector<KeyAction>* out) {
   if (!Holding()) return;
-  out->push_back({KeyAction::Kind::kScanCodes,
-                  std::vector<uint8_t>(held_.codes.begin() +
-                                           static_cast<std::ptrdiff_t>(held_.releases),
-                                       held_.codes.end())});
+  out->push_back(
+      {KeyAction::Kind::kScanCodes,
+       std::vector<uint8_t>(held_.codes.begin() + static_cast<std::ptrdiff_t>(held_.releases),
+                            held_.codes.end())});
   held_ = {};
 }
 

@@ -17,27 +17,48 @@ struct Make {
 // own Num Lock says digit or cursor key. Pause is sent as the Break key, E0h 46h, which is
 // what the PC's keyboard sends for it with Ctrl, the one way a program sees it.
 constexpr Make kMakes[] = {
-    {Key::kEsc, kScanEsc, false},         {Key::kBackspace, kScanBackspace, false},
-    {Key::kTab, kScanTab, false},         {Key::kEnter, kScanEnter, false},
-    {Key::kUp, kScanUp, true},            {Key::kDown, kScanDown, true},
-    {Key::kLeft, kScanLeft, true},        {Key::kRight, kScanRight, true},
-    {Key::kHome, kScanHome, true},        {Key::kEnd, kScanEnd, true},
-    {Key::kPageUp, kScanPgUp, true},      {Key::kPageDown, kScanPgDn, true},
-    {Key::kInsert, kScanIns, true},       {Key::kDelete, kScanDel, true},
-    {Key::kF11, kScanF11, false},         {Key::kF12, kScanF12, false},
-    {Key::kPad0, kScanIns, false},        {Key::kPad1, kScanEnd, false},
-    {Key::kPad2, kScanDown, false},       {Key::kPad3, kScanPgDn, false},
-    {Key::kPad4, kScanLeft, false},       {Key::kPad5, kScanPad5, false},
-    {Key::kPad6, kScanRight, false},      {Key::kPad7, kScanHome, false},
-    {Key::kPad8, kScanUp, false},         {Key::kPad9, kScanPgUp, false},
-    {Key::kPadPoint, kScanDel, false},    {Key::kPadSlash, kScanSlash, true},
-    {Key::kPadStar, kScanPadStar, false}, {Key::kPadMinus, kScanPadMinus, false},
-    {Key::kPadPlus, kScanPadPlus, false}, {Key::kPadEnter, kScanEnter, true},
-    {Key::kLeftShift, kScanLeftShift, false}, {Key::kRightShift, kScanRightShift, false},
-    {Key::kLeftCtrl, kScanCtrl, false},   {Key::kRightCtrl, kScanCtrl, true},
-    {Key::kLeftAlt, kScanAlt, false},     {Key::kRightAlt, kScanAlt, true},
-    {Key::kCapsLock, kScanCapsLock, false}, {Key::kNumLock, kScanNumLock, false},
-    {Key::kScrollLock, kScanScrollLock, false}, {Key::kPause, kScanScrollLock, true},
+    {Key::kEsc, kScanEsc, false},
+    {Key::kBackspace, kScanBackspace, false},
+    {Key::kTab, kScanTab, false},
+    {Key::kEnter, kScanEnter, false},
+    {Key::kUp, kScanUp, true},
+    {Key::kDown, kScanDown, true},
+    {Key::kLeft, kScanLeft, true},
+    {Key::kRight, kScanRight, true},
+    {Key::kHome, kScanHome, true},
+    {Key::kEnd, kScanEnd, true},
+    {Key::kPageUp, kScanPgUp, true},
+    {Key::kPageDown, kScanPgDn, true},
+    {Key::kInsert, kScanIns, true},
+    {Key::kDelete, kScanDel, true},
+    {Key::kF11, kScanF11, false},
+    {Key::kF12, kScanF12, false},
+    {Key::kPad0, kScanIns, false},
+    {Key::kPad1, kScanEnd, false},
+    {Key::kPad2, kScanDown, false},
+    {Key::kPad3, kScanPgDn, false},
+    {Key::kPad4, kScanLeft, false},
+    {Key::kPad5, kScanPad5, false},
+    {Key::kPad6, kScanRight, false},
+    {Key::kPad7, kScanHome, false},
+    {Key::kPad8, kScanUp, false},
+    {Key::kPad9, kScanPgUp, false},
+    {Key::kPadPoint, kScanDel, false},
+    {Key::kPadSlash, kScanSlash, true},
+    {Key::kPadStar, kScanPadStar, false},
+    {Key::kPadMinus, kScanPadMinus, false},
+    {Key::kPadPlus, kScanPadPlus, false},
+    {Key::kPadEnter, kScanEnter, true},
+    {Key::kLeftShift, kScanLeftShift, false},
+    {Key::kRightShift, kScanRightShift, false},
+    {Key::kLeftCtrl, kScanCtrl, false},
+    {Key::kRightCtrl, kScanCtrl, true},
+    {Key::kLeftAlt, kScanAlt, false},
+    {Key::kRightAlt, kScanAlt, true},
+    {Key::kCapsLock, kScanCapsLock, false},
+    {Key::kNumLock, kScanNumLock, false},
+    {Key::kScrollLock, kScanScrollLock, false},
+    {Key::kPause, kScanScrollLock, true},
 };
 
 uint8_t PcMods(uint8_t mods) {
@@ -79,10 +100,10 @@ ScanCodes ScanCodesOf(const KeyEvent& event, const PcKey& key) {
   if (event.kind == KeyEvent::Kind::kWhole) {
     out.codes = ScanCodesFor(KeyPress{key.make, key.grey, key.mods});
     // The breaks start after the modifier makes and the key's make.
-    out.releases = static_cast<std::size_t>(((key.mods & kModShift) != 0) +
-                                            ((key.mods & kModCtrl) != 0) +
-                                            ((key.mods & kModAlt) != 0)) +
-                   (key.grey ? 2 : 1);
+    out.releases =
+        static_cast<std::size_t>(((key.mods & kModShift) != 0) + ((key.mods & kModCtrl) != 0) +
+                                 ((key.mods & kModAlt) != 0)) +
+        (key.grey ? 2 : 1);
     return out;
   }
   if (key.grey) out.codes.push_back(kExtendedPrefix);

@@ -17,9 +17,9 @@
 #include "platform/pc/key_codes.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/video.h"
 #include "platform/tty/background_erase.h"
 #include "platform/tty/signals.h"
-#include "platform/pc/video.h"
 
 namespace pc::term {
 namespace {

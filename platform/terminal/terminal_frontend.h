@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/pc/frontend.h"
-#include "platform/tty/input_decoder.h"
-#include "platform/tty/keyboard_protocol.h"
 #include "platform/terminal/key_rules.h"
 #include "platform/terminal/renderer.h"
+#include "platform/tty/input_decoder.h"
+#include "platform/tty/keyboard_protocol.h"
 #include "platform/tty/signals.h"
 #include "platform/tty/terminal_output.h"
 #include "platform/tty/tty_mode.h"
@@ -101,7 +101,7 @@ class TerminalFrontend : public Frontend {
   uint64_t querySentAt_ = 0;
   bool answerSeen_ = false;  // the terminal answered a part of the queries
   uint64_t firstAnswerAt_ = 0;
-  uint64_t pasteSince_ = 0;  // when the open paste began; 0 while none is open
+  uint64_t pasteSince_ = 0;     // when the open paste began; 0 while none is open
   bool resizePending_ = false;  // a SIGWINCH came; the size is read when the storm settles
   uint64_t resizeAt_ = 0;
   bool blinkHidden_ = false;  // the blink phase of the last frame
@@ -117,7 +117,7 @@ class TerminalFrontend : public Frontend {
   bool started_ = false;
   bool xtermFamily_ = false;    // from TERM, at construction
   bool keypadTransmit_ = true;  // from TERM: the terminal has the mode
-  unsigned resumes_ = 0;  // counts the returns from a stop
+  unsigned resumes_ = 0;        // counts the returns from a stop
 };
 
 }  // namespace pc::term

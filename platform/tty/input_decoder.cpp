@@ -25,7 +25,7 @@ struct FinalKey {
   Key key;
 };
 constexpr FinalKey kLetterKeys[] = {
-    {'A', kUp},      {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
+    {'A', kUp},        {'B', kDown}, {'C', kRight}, {'D', kLeft}, {'H', kHome}, {'F', kEnd},
     {'E', Key::kPad5}, {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},  {'S', F(4)},
 };
 // The numeric keypad in application mode (keypad-transmit on): ESC O and a letter, with
@@ -40,11 +40,11 @@ struct KeypadKey {
   char typed;  // for a key the PC's keypad does not have
 };
 constexpr KeypadKey kKeypadKeys[] = {
-    {'j', Key::kPadStar, 0},  {'k', Key::kPadPlus, 0},   {'m', Key::kPadMinus, 0},
-    {'o', Key::kPadSlash, 0}, {'M', Key::kPadEnter, 0},  {'p', PadDigit(0), 0},
-    {'q', PadDigit(1), 0},    {'r', PadDigit(2), 0},     {'s', PadDigit(3), 0},
-    {'t', PadDigit(4), 0},    {'u', PadDigit(5), 0},     {'v', PadDigit(6), 0},
-    {'w', PadDigit(7), 0},    {'x', PadDigit(8), 0},     {'y', PadDigit(9), 0},
+    {'j', Key::kPadStar, 0},  {'k', Key::kPadPlus, 0},     {'m', Key::kPadMinus, 0},
+    {'o', Key::kPadSlash, 0}, {'M', Key::kPadEnter, 0},    {'p', PadDigit(0), 0},
+    {'q', PadDigit(1), 0},    {'r', PadDigit(2), 0},       {'s', PadDigit(3), 0},
+    {'t', PadDigit(4), 0},    {'u', PadDigit(5), 0},       {'v', PadDigit(6), 0},
+    {'w', PadDigit(7), 0},    {'x', PadDigit(8), 0},       {'y', PadDigit(9), 0},
     {'n', Key::kPadPoint, 0}, {'X', Key::kCharacter, '='}, {'l', Key::kCharacter, ','},
 };
 
@@ -58,9 +58,9 @@ struct BareKey {
   uint8_t mods;
 };
 constexpr BareKey kBareKeys[] = {
-    {'P', -1, kDel, 0},          {'M', -1, kDel, kWithCtrl},  {'K', 2, kDel, kWithShift},
-    {'h', 4, kIns, 0},           {'L', -1, kIns, kWithCtrl},  {'l', 4, kIns, kWithShift},
-    {'J', -1, kEnd, kWithCtrl},  {'K', -1, kEnd, kWithShift}, {'J', 2, kHome, kWithShift},
+    {'P', -1, kDel, 0},         {'M', -1, kDel, kWithCtrl},  {'K', 2, kDel, kWithShift},
+    {'h', 4, kIns, 0},          {'L', -1, kIns, kWithCtrl},  {'l', 4, kIns, kWithShift},
+    {'J', -1, kEnd, kWithCtrl}, {'K', -1, kEnd, kWithShift}, {'J', 2, kHome, kWithShift},
 };
 
 // rxvt: ESC [ a..d are the shifted arrows, ESC O a..d the arrows with Ctrl.
@@ -77,11 +77,11 @@ struct NumberedKey {
   uint8_t mods;
 };
 constexpr NumberedKey kNumberedKeys[] = {
-    {1, kHome, 0},         {2, kIns, 0},          {3, kDel, 0},          {4, kEnd, 0},
-    {5, kPgUp, 0},         {6, kPgDn, 0},         {7, kHome, 0},         {8, kEnd, 0},
-    {11, F(1), 0},         {12, F(2), 0},         {13, F(3), 0},         {14, F(4), 0},
-    {15, F(5), 0},         {17, F(6), 0},         {18, F(7), 0},         {19, F(8), 0},
-    {20, F(9), 0},         {21, F(10), 0},        {23, F(11), 0},        {24, F(12), 0},
+    {1, kHome, 0},          {2, kIns, 0},           {3, kDel, 0},           {4, kEnd, 0},
+    {5, kPgUp, 0},          {6, kPgDn, 0},          {7, kHome, 0},          {8, kEnd, 0},
+    {11, F(1), 0},          {12, F(2), 0},          {13, F(3), 0},          {14, F(4), 0},
+    {15, F(5), 0},          {17, F(6), 0},          {18, F(7), 0},          {19, F(8), 0},
+    {20, F(9), 0},          {21, F(10), 0},         {23, F(11), 0},         {24, F(12), 0},
     {25, F(3), kWithShift}, {26, F(4), kWithShift}, {28, F(5), kWithShift}, {29, F(6), kWithShift},
     {31, F(7), kWithShift}, {32, F(8), kWithShift}, {33, F(9), kWithShift}, {34, F(10), kWithShift},
 };
@@ -95,19 +95,43 @@ struct CodedKey {
 };
 constexpr CodedKey kKittyKeys[] = {
     // The keypad: 0-9, ".", "/", "*", "-", "+", Enter, then its cursor keys and 5.
-    {57399, PadDigit(0)},       {57400, PadDigit(1)},      {57401, PadDigit(2)},
-    {57402, PadDigit(3)},       {57403, PadDigit(4)},      {57404, PadDigit(5)},
-    {57405, PadDigit(6)},       {57406, PadDigit(7)},      {57407, PadDigit(8)},
-    {57408, PadDigit(9)},       {57409, Key::kPadPoint},   {57410, Key::kPadSlash},
-    {57411, Key::kPadStar},     {57412, Key::kPadMinus},   {57413, Key::kPadPlus},
-    {57414, Key::kPadEnter},    {57417, PadDigit(4)},      {57418, PadDigit(6)},
-    {57419, PadDigit(8)},       {57420, PadDigit(2)},      {57421, PadDigit(9)},
-    {57422, PadDigit(3)},       {57423, PadDigit(7)},      {57424, PadDigit(1)},
-    {57425, PadDigit(0)},       {57426, Key::kPadPoint},   {57427, PadDigit(5)},
+    {57399, PadDigit(0)},
+    {57400, PadDigit(1)},
+    {57401, PadDigit(2)},
+    {57402, PadDigit(3)},
+    {57403, PadDigit(4)},
+    {57404, PadDigit(5)},
+    {57405, PadDigit(6)},
+    {57406, PadDigit(7)},
+    {57407, PadDigit(8)},
+    {57408, PadDigit(9)},
+    {57409, Key::kPadPoint},
+    {57410, Key::kPadSlash},
+    {57411, Key::kPadStar},
+    {57412, Key::kPadMinus},
+    {57413, Key::kPadPlus},
+    {57414, Key::kPadEnter},
+    {57417, PadDigit(4)},
+    {57418, PadDigit(6)},
+    {57419, PadDigit(8)},
+    {57420, PadDigit(2)},
+    {57421, PadDigit(9)},
+    {57422, PadDigit(3)},
+    {57423, PadDigit(7)},
+    {57424, PadDigit(1)},
+    {57425, PadDigit(0)},
+    {57426, Key::kPadPoint},
+    {57427, PadDigit(5)},
     // The locks, the modifiers, and Pause.
-    {57358, Key::kCapsLock},    {57359, Key::kScrollLock}, {57360, Key::kNumLock},
-    {57441, Key::kLeftShift},   {57442, Key::kLeftCtrl},   {57443, Key::kLeftAlt},
-    {57447, Key::kRightShift},  {57448, Key::kRightCtrl},  {57449, Key::kRightAlt},
+    {57358, Key::kCapsLock},
+    {57359, Key::kScrollLock},
+    {57360, Key::kNumLock},
+    {57441, Key::kLeftShift},
+    {57442, Key::kLeftCtrl},
+    {57443, Key::kLeftAlt},
+    {57447, Key::kRightShift},
+    {57448, Key::kRightCtrl},
+    {57449, Key::kRightAlt},
     {57362, Key::kPause},
 };
 // With Num Lock on, the keypad's digits and point type characters.
@@ -215,8 +239,7 @@ void EmitCodedKey(uint32_t code, int modParam, int event, bool realEvents,
 void EmitCsi(const Params& p, char final, uint8_t extraMods, bool realEvents,
              std::vector<InputEvent>* out) {
   if (p.marker == '?') {
-    if (final == 'u')
-      out->push_back(InputEvent{InputEvent::Kind::kKittyFlags, {}, p.Get(0, 0, 0)});
+    if (final == 'u') out->push_back(InputEvent{InputEvent::Kind::kKittyFlags, {}, p.Get(0, 0, 0)});
     if (final == 'c') out->push_back(InputEvent{InputEvent::Kind::kDeviceAttributes, {}, 0});
     return;
   }

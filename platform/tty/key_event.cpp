@@ -14,11 +14,11 @@ struct ByteKey {
   uint8_t mods;
 };
 constexpr ByteKey kByteKeys[] = {
-    {0x08, Key::kBackspace, 0, 0},      // BS: Backspace on some terminals
-    {0x7F, Key::kBackspace, 0, 0},      // DEL: Backspace on most terminals
-    {0x09, Key::kTab, 0, 0},            //
-    {0x0D, Key::kEnter, 0, 0},          // CR
-    {0x1B, Key::kEsc, 0, 0},            //
+    {0x08, Key::kBackspace, 0, 0},             // BS: Backspace on some terminals
+    {0x7F, Key::kBackspace, 0, 0},             // DEL: Backspace on most terminals
+    {0x09, Key::kTab, 0, 0},                   //
+    {0x0D, Key::kEnter, 0, 0},                 // CR
+    {0x1B, Key::kEsc, 0, 0},                   //
     {0x00, Key::kCharacter, '2', kWithCtrl},   // Ctrl+2 (Ctrl+@)
     {0x1C, Key::kCharacter, '\\', kWithCtrl},  // Ctrl+backslash
     {0x1D, Key::kCharacter, ']', kWithCtrl},   // Ctrl+]
@@ -30,7 +30,8 @@ constexpr ByteKey kByteKeys[] = {
 
 std::optional<KeyEvent> KeyOfByte(uint8_t byte) {
   for (const ByteKey& k : kByteKeys) {
-    if (k.byte == byte) return KeyEvent{KeyEvent::Kind::kWhole, k.key, k.mods, char32_t(k.character)};
+    if (k.byte == byte)
+      return KeyEvent{KeyEvent::Kind::kWhole, k.key, k.mods, char32_t(k.character)};
   }
   if (byte >= 0x01 && byte <= 0x1A) {
     return KeyEvent{KeyEvent::Kind::kWhole, Key::kCharacter, kWithCtrl, char32_t('a' + byte - 1)};

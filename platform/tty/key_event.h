@@ -5,10 +5,10 @@
 // codes its keyboard receives, the line console into a key of line input.
 #pragma once
 
+#include <termios.h>
+
 #include <cstdint>
 #include <optional>
-
-#include <termios.h>
 
 namespace pc::term {
 

@@ -1,5 +1,5 @@
-// libFuzzer target for the terminal input decoder. Two ways of feeding it, picked by bit 0
-// of the first byte:
+// libFuzzer target for the terminal input decoder and the key records it emits. Two ways
+// of feeding it, picked by bit 0 of the first byte:
 // - A raw byte stream in chunks of any size, in the charset that bits 1-2 of the first byte
 //   pick, with the Esc timeout expiring between chunks where the input says and the
 //   real-event mode switched on and off: nothing crashes, never

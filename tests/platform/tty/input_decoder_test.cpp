@@ -1,6 +1,7 @@
-// Host key sequences as key records, stated as the PC's scan codes they send: xterm, Linux console and rxvt forms with modifiers,
-// Alt as an Esc prefix, the lone Esc, sequences split across reads, control bytes, UTF-8,
-// kitty press/release reports, and bracketed paste with its bounds.
+// Host key sequences as key records, stated as the PC's scan codes they send: xterm, Linux
+// console and rxvt forms with modifiers, Alt as an Esc prefix, the lone Esc, sequences split
+// across reads, control bytes, UTF-8 (in its shortest forms only), kitty press/release
+// reports, and bracketed paste with its bounds.
 #include <gtest/gtest.h>
 
 #include "platform/headless/headless.h"
@@ -241,6 +242,71 @@ TEST(TerminalInput, APasteEndsAndABreakAlwaysBreaks) {
     EXPECT_TRUE(decoder.PasteOpen());
     decoder.EndPaste();  // the silence after it
     EXPECT_FALSE(decoder.PasteOpen());
+  }
+}
+
+// The records themselves: the terminal's own keys, not the PC's; whole where the terminal
+// reports presses only, presses and releases where it reports them.
+TEST(TerminalInput, KeysAreRecordsOfTheTerminalsKeys) {
+  using Kind = KeyEvent::Kind;
+  struct RecordCase {
+    const char* name;
+    std::string_view bytes;
+    bool realEvents;
+    std::vector<KeyEvent> keys;
+  };
+  const RecordCase cases[] = {
+      {"Ctrl+Up", "\x1b[1;5A", false, {{Kind::kWhole, Key::kUp, kWithCtrl, 0}}},
+      {"Ctrl+K is the letter with Ctrl",
+       "\x0b",
+       false,
+       {{Kind::kWhole, Key::kCharacter, kWithCtrl, 'k'}}},
+      {"a capital as typed", "Q", false, {{Kind::kWhole, Key::kCharacter, 0, 'Q'}}},
+      {"a letter outside ASCII", "\xc3\xa9", false, {{Kind::kWhole, Key::kCharacter, 0, 0xE9}}},
+      {"the keypad's 8 is its key", "\x1bOx", false, {{Kind::kWhole, PadDigit(8), 0, 0}}},
+      {"F12", "\x1b[24~", false, {{Kind::kWhole, FunctionKey(12), 0, 0}}},
+      {"kitty: Ctrl alone, pressed and released",
+       "\x1b[57442;5u\x1b[57442;1:3u",
+       true,
+       {{Kind::kPress, Key::kLeftCtrl, kWithCtrl, 0}, {Kind::kRelease, Key::kLeftCtrl, 0, 0}}},
+      {"kitty: Shift+a reports the key",
+       "\x1b[97;2u",
+       true,
+       {{Kind::kPress, Key::kCharacter, kWithShift, 'a'}}},
+  };
+  for (const RecordCase& c : cases) {
+    InputDecoder decoder;
+    decoder.SetRealEvents(c.realEvents);
+    std::vector<InputEvent> events;
+    decoder.Feed(c.bytes, &events);
+    decoder.Expire(&events);
+    std::vector<KeyEvent> keys;
+    for (const InputEvent& e : events) keys.push_back(e.key);
+    EXPECT_EQ(keys, c.keys) << c.name;
+  }
+}
+
+// UTF-8 is read in its shortest forms only: an overlong form of a control byte is no
+// control key (no Ctrl-C, no Esc that would end a dialogue or start a sequence), typed or
+// pasted; it is dropped as any broken character, and what follows it is typed as sent.
+TEST(TerminalInput, AnOverlongFormIsNoControlKey) {
+  const std::vector<int> a = {0x1E, 0x9E};
+  const std::string_view forms[] = {"\xe0\x80\x83", "\xe0\x80\x9b", "\xc0\x83", "\xf0\x80\x80\x83",
+                                    "\xe0\x81\x8d"};
+  for (std::string_view form : forms) {
+    SCOPED_TRACE(testing::PrintToString(std::string(form)));
+    InputDecoder typed;
+    EXPECT_EQ(Decode(typed, std::string(form) + "a"), a);
+    InputDecoder pasted;
+    EXPECT_EQ(Decode(pasted, "\x1b[200~" + std::string(form) + "a\x1b[201~"), a);
+    EXPECT_FALSE(pasted.InPaste());
+    // Split across reads, the same.
+    InputDecoder split;
+    std::vector<InputEvent> events;
+    split.Feed("\x1b[200~", &events);
+    for (char byte : form) split.Feed(std::string_view(&byte, 1), &events);
+    split.Feed("a\x1b[201~", &events);
+    EXPECT_EQ(PcCodes(events), a);
   }
 }
 
