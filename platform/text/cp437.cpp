@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/text/utf8.h"
+
 namespace pc {
 namespace {
 
@@ -37,34 +39,6 @@ constexpr LineDrawingSymbol kLineDrawingSymbols[] = {
     {0x04, '`'}, {0x9C, '}'}, {0xE3, '{'}, {0xF1, 'g'}, {0xF2, 'z'},
     {0xF3, 'y'}, {0xF8, 'f'}, {0xF9, '~'}, {0xFA, '~'},
 };
-
-// The UTF-8 bytes of a code point, with the count used (1 to 4).
-struct Utf8Bytes {
-  char bytes[5] = {};
-  int length = 0;
-};
-
-constexpr Utf8Bytes EncodeUtf8(char32_t codePoint) {
-  Utf8Bytes out;
-  auto put = [&out](unsigned value) { out.bytes[out.length++] = static_cast<char>(value); };
-  auto cp = static_cast<unsigned>(codePoint);
-  if (cp < 0x80) {
-    put(cp);
-  } else if (cp < 0x800) {
-    put(0xC0 | (cp >> 6));
-    put(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    put(0xE0 | (cp >> 12));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  } else {
-    put(0xF0 | (cp >> 18));
-    put(0x80 | ((cp >> 12) & 0x3F));
-    put(0x80 | ((cp >> 6) & 0x3F));
-    put(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
 
 // The glyphs as UTF-8, made from kCp437Unicode when the program is built, so the two agree.
 constexpr auto kUtf8 = [] {

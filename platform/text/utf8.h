@@ -1,10 +1,12 @@
-// The one UTF-8 decoder: whole, shortest-form characters only, so that an overlong form of
-// a control byte (C0h 9Bh, E0h 80h 83h) is never read as that byte. Each caller decides what
-// a rejected byte becomes (a "?" on the screen, a name kept as its bytes, a dropped key).
+// The one UTF-8 decoder and writer. The decoder takes whole, shortest-form characters only,
+// so that an overlong form of a control byte (C0h 9Bh, E0h 80h 83h) is never read as that
+// byte. Each caller decides what a rejected byte becomes (a "?" on the screen, a name kept
+// as its bytes, a dropped key).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace pc {
@@ -61,6 +63,41 @@ constexpr bool NextUtf8(std::string_view text, std::size_t& i, char32_t* charact
   const Utf8Result result = DecodeUtf8(text, i, character);
   if (result == Utf8Result::kIncomplete) ++i;
   return result == Utf8Result::kCharacter;
+}
+
+// The UTF-8 bytes of a code point, with the count used (1 to 4).
+struct Utf8Bytes {
+  char bytes[5] = {};
+  int length = 0;
+};
+
+// Usable in constant expressions (the code page's glyphs are written out when the program
+// is built). REQUIRES: codePoint is at most U+10FFFF.
+constexpr Utf8Bytes EncodeUtf8(char32_t codePoint) {
+  Utf8Bytes out;
+  auto put = [&out](unsigned value) { out.bytes[out.length++] = static_cast<char>(value); };
+  auto cp = static_cast<unsigned>(codePoint);
+  if (cp < 0x80) {
+    put(cp);
+  } else if (cp < 0x800) {
+    put(0xC0 | (cp >> 6));
+    put(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    put(0xE0 | (cp >> 12));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  } else {
+    put(0xF0 | (cp >> 18));
+    put(0x80 | ((cp >> 12) & 0x3F));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
+inline void AppendUtf8(std::string& out, char32_t codePoint) {
+  const Utf8Bytes bytes = EncodeUtf8(codePoint);
+  out.append(bytes.bytes, static_cast<std::size_t>(bytes.length));
 }
 
 }  // namespace pc

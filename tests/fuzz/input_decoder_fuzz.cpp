@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/utf8.h"
 #include "platform/tty/input_decoder.h"
-#include "support/utf8.h"
 
 namespace {
 

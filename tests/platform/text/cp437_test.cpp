@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "support/utf8.h"
+#include "platform/text/utf8.h"
 
 namespace pc {
 namespace {
