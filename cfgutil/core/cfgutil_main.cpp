@@ -14,10 +14,10 @@
 #include "cfgutil/screen/key_input.h"
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/pc/console.h"
 #include "platform/files/dos_file.h"
-#include "platform/text/host_text.h"
+#include "platform/pc/console.h"
 #include "platform/pc/program.h"
+#include "platform/text/host_text.h"
 
 namespace cfg {
 

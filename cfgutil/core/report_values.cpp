@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "cfgutil/keys/key_name.h"
-#include "platform/text/cp437.h"
 #include "platform/pc/video.h"
+#include "platform/text/cp437.h"
 
 namespace cfg {
 namespace {

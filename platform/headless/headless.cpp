@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/text/cp437.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/machine.h"
+#include "platform/text/cp437.h"
 
 namespace pc {
 namespace {

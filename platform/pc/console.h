@@ -76,7 +76,7 @@ std::string ReadName(std::size_t maxLength = 255);
 // Upper-cases a..z only.
 inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// Ctrl-Break sets breakPending (break_flag.h); the console tests it at every key read and
+// Ctrl-Break sets breakPending (break/break_flag.h); the console tests it at every key read and
 // console output, and takes a Ctrl-C keystroke (03h) out of the key buffer as a break there
 // too, as DOS does. When a break is found the console clears the flag and runs the break
 // handler: by default it writes "^C" and a line end and ends the program with exit code 255

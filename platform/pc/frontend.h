@@ -1,6 +1,6 @@
 // What the virtual PC needs from whatever shows it: a place to gather host input, a
-// clock, the speaker, the cursor-shape calls if it wants them, and the end of the program. The terminal frontend (terminal/) and
-// the headless frontend (headless.h) implement it.
+// clock, the speaker, the cursor-shape calls if it wants them, and the end of the program.
+// The terminal frontend (terminal/) and the headless frontend (headless/) implement it.
 #pragma once
 
 #include <cstdint>

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "platform/pc/frontend.h"
 #include "platform/break/break_flag.h"
+#include "platform/pc/frontend.h"
 #include "platform/pc/keyboard.h"
 
 namespace pc {

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/text/cp437.h"
 #include "platform/pc/frontend.h"
 #include "platform/pc/video.h"
+#include "platform/text/cp437.h"
 
 namespace pc {
 namespace {

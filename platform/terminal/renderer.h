@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pc/video.h"
 #include "platform/text/glyphs.h"
 #include "platform/text/host_charset.h"
 #include "platform/text/sgr.h"
-#include "platform/pc/video.h"
 
 namespace pc::term {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/tty/signals.h"
 #include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "platform/tty/signals.h"
 
 namespace pc {
 

@@ -7,8 +7,8 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/files/ending_signals.h"
 #include "platform/break/break_flag.h"
+#include "platform/files/ending_signals.h"
 #include "platform/tty/tty_mode.h"
 
 namespace pc::term {

@@ -24,7 +24,7 @@ int SignalPipe();
 struct PendingSignals {
   // A signal that ends the program in order (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGPIPE,
   // SIGALRM from outside and the others whose default ends the process, as
-  // platform/ending_signals.h lists them), reported once; 0 when none came.
+  // platform/files/ending_signals.h lists them), reported once; 0 when none came.
   int terminate = 0;
   bool stop = false;     // SIGTSTP
   bool resumed = false;  // SIGCONT

@@ -25,8 +25,8 @@
 
 #include "platform/pc/console.h"
 #include "platform/pc/program.h"
-#include "platform/terminal/terminal.h"
 #include "platform/pc/timer.h"
+#include "platform/terminal/terminal.h"
 
 namespace pty_test {
 

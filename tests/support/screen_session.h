@@ -13,8 +13,8 @@
 
 #include "cfgutil/screen/screen.h"
 #include "cfgutil/screen/windows.h"
-#include "platform/pc/console.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/console.h"
 #include "platform/pc/key_codes.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/video.h"

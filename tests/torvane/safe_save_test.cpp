@@ -23,8 +23,8 @@
 #include <string>
 
 #include "platform/files/file_lock.h"
-#include "platform/headless/test_hooks.h"
 #include "platform/files/text_file.h"
+#include "platform/headless/test_hooks.h"
 #include "support/torvane_process.h"
 #include "torvane/converter.h"
 #include "torvane/failure_codes.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cfgutil/keys/key_name.h"
-#include "platform/pc/console.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/console.h"
 #include "platform/pc/key_codes.h"
 #include "support/screen_session.h"
 #include "support/temp_dir.h"

@@ -12,8 +12,8 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/screen/keyboard_hooks.h"
-#include "platform/pc/console.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/console.h"
 #include "support/screen_session.h"
 
 namespace options_test {

@@ -9,8 +9,8 @@
 
 #include "platform/pc/key_codes.h"
 #include "platform/pc/program.h"
-#include "support/screen_session.h"
 #include "support/bios_read_key.h"
+#include "support/screen_session.h"
 
 namespace {
 

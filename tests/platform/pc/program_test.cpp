@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/pc/console.h"
 #include "platform/headless/headless.h"
+#include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/timer.h"
 #include "platform/pc/video.h"

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "platform/text/cp437.h"
 #include "platform/terminal/renderer.h"
+#include "platform/text/cp437.h"
 
 namespace pc::term {
 namespace {

@@ -24,10 +24,10 @@
 #include "platform/pc/console.h"
 #include "platform/pc/keyboard.h"
 #include "platform/pc/program.h"
-#include "platform/terminal/terminal.h"
 #include "platform/pc/timer.h"
-#include "support/pty_child.h"
+#include "platform/terminal/terminal.h"
 #include "support/bios_read_key.h"
+#include "support/pty_child.h"
 
 namespace {
 

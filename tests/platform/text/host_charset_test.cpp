@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/text/cp437.h"
-#include "platform/tty/background_erase.h"
 #include "platform/text/host_charset.h"
+#include "platform/tty/background_erase.h"
 #include "platform/tty/input_decoder.h"
 #include "support/decoded_codes.h"
 #include "support/temp_dir.h"
