@@ -1,8 +1,11 @@
 // Attribute bytes to terminal pens and SGR sequences (see sgr.h).
 #include "platform/text/sgr.h"
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/text/terminfo.h"
 
 namespace pc::term {
 namespace {
@@ -30,6 +33,34 @@ constexpr int Luma(uint8_t colour) {
   return 299 * c.r + 587 * c.g + 114 * c.b;
 }
 
+// The colour of the 256-colour palette nearest to a PC colour: from its 6 x 6 x 6 cube
+// (16..231, levels 0, 95, 135, 175, 215, 255) or its grey ramp (232..255, 8 to 238 in steps
+// of 10), never from the first 16, which each terminal sets as it likes (xterm draws
+// light grey and white almost alike there).
+constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+constexpr int Distance(int r, int g, int b, const Rgb& c) {
+  return (r - c.r) * (r - c.r) + (g - c.g) * (g - c.g) + (b - c.b) * (b - c.b);
+}
+constexpr uint8_t Nearest256(const Rgb& c) {
+  int best = 16, bestDistance = 1 << 30;
+  for (int i = 0; i < 216; ++i) {
+    const int d = Distance(kCubeLevels[i / 36], kCubeLevels[i / 6 % 6], kCubeLevels[i % 6], c);
+    if (d < bestDistance) best = 16 + i, bestDistance = d;
+  }
+  for (int i = 0; i < 24; ++i) {
+    const int level = 8 + 10 * i;
+    const int d = Distance(level, level, level, c);
+    if (d < bestDistance) best = 232 + i, bestDistance = d;
+  }
+  return static_cast<uint8_t>(best);
+}
+constexpr auto k256Palette = [] {
+  std::array<uint8_t, 16> palette{};
+  for (int i = 0; i < 16; ++i) palette[static_cast<std::size_t>(i)] = Nearest256(kVgaPalette[i]);
+  return palette;
+}();
+static_assert(k256Palette[7] == 248 && k256Palette[8] == 240 && k256Palette[15] == 231);
+
 void AppendNumber(std::string& out, unsigned value) {
   out += std::to_string(value);
 }
@@ -43,6 +74,11 @@ void AppendColour(std::string& out, uint8_t colour, bool background, ColourDepth
     AppendNumber(out, c.g);
     out += ';';
     AppendNumber(out, c.b);
+    return;
+  }
+  if (depth == ColourDepth::k256) {
+    out += background ? "48;5;" : "38;5;";
+    AppendNumber(out, k256Palette[colour & 0x0F]);
     return;
   }
   const unsigned ansi = kAnsiOrder[colour & 7];
@@ -144,6 +180,8 @@ ColourDepth ColourDepthFromEnvironment() {
   if (colorterm != nullptr &&
       (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
     return ColourDepth::kTrueColour;
+  const std::optional<TerminfoEntry> entry = TerminfoFor(std::getenv("TERM"));
+  if (entry && entry->Number(kColorsNumber) >= 256) return ColourDepth::k256;
   return ColourDepth::kAnsi16;
 }
 

@@ -10,12 +10,14 @@ namespace pc::term {
 
 enum class ColourDepth {
   kAnsi16,      // SGR 30-37, 90-97 and 40-47: the terminal's own palette
+  k256,         // SGR 38;5 and 48;5 with the 256-colour palette's nearest to each VGA colour
   kTrueColour,  // SGR 38;2 and 48;2 with the VGA palette's exact values
   kNone         // no colour at all (NO_COLOR): bold, underline and reverse video only
 };
 
 // The depth the environment asks for: none when NO_COLOR is set and not empty, else true
-// colour where COLORTERM says truecolor or 24bit, else the 16 ANSI colours.
+// colour where COLORTERM says truecolor or 24bit, else 256 colours where TERM's terminfo
+// entry has at least that many, else the 16 ANSI colours.
 ColourDepth ColourDepthFromEnvironment();
 
 // What the terminal draws a cell with. Colours are PC colour numbers 0..15.

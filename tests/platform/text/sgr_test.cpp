@@ -14,6 +14,7 @@ TEST(TerminalSgr, AttributeTable) {
     const char* sgr;
   };
   constexpr ColourDepth k16 = ColourDepth::kAnsi16, kRgb = ColourDepth::kTrueColour;
+  constexpr ColourDepth k256 = ColourDepth::k256;
   const Case cases[] = {
       // Light grey on black, the PC's plain text.
       {0x07, k16, "\x1b[0;37;40m"},
@@ -32,6 +33,13 @@ TEST(TerminalSgr, AttributeTable) {
       // Blink does not brighten the background: it is shown by the blink timer instead.
       {0x9E, k16, "\x1b[0;93;44m"},
       {0xF0, kRgb, "\x1b[0;38;2;0;0;0;48;2;170;170;170m"},
+      // 256 colours: the palette's nearest to each VGA colour, never its first 16, so that
+      // light grey (248) and white (231) stay apart where xterm draws 37 and 97 alike.
+      {0x07, k256, "\x1b[0;38;5;248;48;5;16m"},
+      {0x0F, k256, "\x1b[0;38;5;231;48;5;16m"},
+      {0x08, k256, "\x1b[0;38;5;240;48;5;16m"},
+      {0x1E, k256, "\x1b[0;38;5;227;48;5;19m"},
+      {0x06, k256, "\x1b[0;38;5;130;48;5;16m"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SgrForAttribute(c.attribute, c.depth), c.sgr)
