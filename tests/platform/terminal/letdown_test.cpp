@@ -334,7 +334,32 @@ TEST(TerminalLetDown, TheEnvironmentNamesTheTerminal) {
     const bool noColour = c.environment[0].second[0] != '\0';
     EXPECT_EQ(seen.find("\x1b[7mSave") != std::string::npos, noColour) << seen;
     EXPECT_EQ(seen.find("\x1b[1;27mQuit") != std::string::npos, noColour) << seen;
-    EXPECT_EQ(seen.find("44m") == std::string::npos, noColour) << seen;  // blue
+    // Blue, in the 256 colours that xterm-256color's entry has.
+    EXPECT_EQ(seen.find("48;5;19m") == std::string::npos, noColour) << seen;
+  }
+}
+
+// Without COLORTERM the terminal's entry decides: 256 colours for xterm-256color, in which
+// light grey (248) and white (231) are told apart, and the 16 ANSI colours for xterm.
+TEST(TerminalLetDown, TheFirstFrameInTheColoursTheEntryHas) {
+  struct Case {
+    const char* term;
+    const char* plain;   // the menu's light grey text on blue
+    const char* yellow;  // its bright yellow line
+  };
+  const Case cases[] = {
+      {"xterm-256color", "38;5;248;48;5;19m", "38;5;227mQuit"},
+      {"xterm", "37;44m", "93mQuit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    PtyChild child;
+    child.environment = {{"TERM", c.term}, {"COLORTERM", nullptr}};
+    ASSERT_TRUE(child.Start(DrawMenu));
+    std::string seen;
+    ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_NE(seen.find(c.plain), std::string::npos) << seen;
+    EXPECT_NE(seen.find(c.yellow), std::string::npos) << seen;
   }
 }
 

@@ -104,7 +104,9 @@ TEST(Terminfo, SystemEntries) {
     if (!entry) continue;  // not installed here
     SCOPED_TRACE(c.term);
     EXPECT_EQ(entry->Extended("Se") != nullptr, c.hasReset);
-    if (c.hasReset) EXPECT_EQ(*entry->Extended("Se"), "\x1b[2 q");
+    if (c.hasReset) {
+      EXPECT_EQ(*entry->Extended("Se"), "\x1b[2 q");
+    }
     EXPECT_EQ(entry->Number(kColorsNumber), c.colors);
   }
   EXPECT_FALSE(TerminfoFor("no-such-terminal"));
