@@ -21,11 +21,7 @@ constexpr Option kOptions[] = {
     {{"help", 'h', false, true}, CommandLine::kHelp},
     {{"version", 0, false, true}, CommandLine::kVersion},
 };
-constexpr auto kSpecs = [] {
-  std::array<pc::OptionSpec, std::size(kOptions)> specs{};
-  for (std::size_t i = 0; i < specs.size(); ++i) specs[i] = kOptions[i].spec;
-  return specs;
-}();
+constexpr auto kSpecs = pc::SpecsOf(kOptions);
 
 CommandLine UsageError(std::string problem) {
   CommandLine line;

@@ -30,11 +30,7 @@ constexpr Option kOptions[] = {
     {{"apply", 0, true, true}, Command::kApply, "cfgutil --apply REPORT FILE"},
 };
 
-constexpr auto kSpecs = [] {
-  std::array<pc::OptionSpec, std::size(kOptions)> specs{};
-  for (std::size_t i = 0; i < specs.size(); ++i) specs[i] = kOptions[i].spec;
-  return specs;
-}();
+constexpr auto kSpecs = pc::SpecsOf(kOptions);
 
 // A report's blank and "#" lines are skipped, and a line without "=" names nothing: a
 // --set names one setting, always.

@@ -3,6 +3,8 @@
 // programs read theirs through it, so that the same mistake gets the same words.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
@@ -21,6 +23,15 @@ struct OptionSpec {
   bool command = false;     // excludes every other command
   bool repeatable = false;  // may stand more than once; every other option stands once
 };
+
+// The specs of a program's option table, whose rows hold each option's spec as `spec`
+// beside what the program makes of it, in the table's order.
+template <typename Row, std::size_t N>
+constexpr std::array<OptionSpec, N> SpecsOf(const Row (&rows)[N]) {
+  std::array<OptionSpec, N> specs{};
+  for (std::size_t i = 0; i < N; ++i) specs[i] = rows[i].spec;
+  return specs;
+}
 
 // What was given: each option in the order given, by its place in the table.
 struct GivenOption {

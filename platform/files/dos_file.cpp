@@ -97,12 +97,18 @@ std::string HostPathFor(const std::string& dosName) {
   return path;
 }
 
+namespace {
+// The host path of a DOS name, or false with ENOENT where none can stand for it.
+bool HostPathOf(const std::string& dosName, std::string* path, int* hostError) {
+  *path = HostPathFor(dosName);
+  if (path->empty()) *hostError = ENOENT;
+  return !path->empty();
+}
+}  // namespace
+
 bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError) {
-  std::string path = HostPathFor(dosName);
-  if (path.empty()) {
-    *hostError = ENOENT;
-    return false;
-  }
+  std::string path;
+  if (!HostPathOf(dosName, &path, hostError)) return false;
   int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     *hostError = errno;
@@ -124,11 +130,8 @@ bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError) {
 }
 
 bool OpenForReading(const std::string& dosName, DosFile* file, int* hostError) {
-  std::string path = HostPathFor(dosName);
-  if (path.empty()) {
-    *hostError = ENOENT;
-    return false;
-  }
+  std::string path;
+  if (!HostPathOf(dosName, &path, hostError)) return false;
   return OpenHostFileForReading(path, file, hostError);
 }
 
