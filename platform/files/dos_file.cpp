@@ -15,6 +15,7 @@
 
 #include "platform/files/file_lock.h"
 #include "platform/files/file_size_signal.h"
+#include "platform/files/image_file.h"
 
 namespace pc {
 namespace {
@@ -226,12 +227,17 @@ bool OpenHostStreamForReading(const std::string& path, DosFile* file, int* hostE
 }
 
 bool StillAtItsName(const DosFile& file) {
+  if (file.image) return ImageStillTheFile(file);
   struct stat info {};
   return stat(file.hostPath.c_str(), &info) == 0 && info.st_dev == file.device &&
          info.st_ino == file.inode;
 }
 
 bool Seek(DosFile& file, uint32_t offset, int* hostError) {
+  if (file.image) {
+    file.image->position = offset;
+    return true;
+  }
   if (lseek(file.descriptor, static_cast<off_t>(offset), SEEK_SET) < 0) {
     *hostError = errno;
     return false;
@@ -241,6 +247,7 @@ bool Seek(DosFile& file, uint32_t offset, int* hostError) {
 
 bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* transferred,
                int* hostError) {
+  if (file.image) return ImageReadBlock(*file.image, buffer, count, transferred, hostError);
   auto* bytes = static_cast<uint8_t*>(buffer);
   std::size_t done = 0;
   while (done < count) {
@@ -260,6 +267,7 @@ bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* tran
 
 bool WriteBlock(DosFile& file, const void* buffer, std::size_t count, std::size_t* transferred,
                 int* hostError) {
+  if (file.image) return ImageWriteBlock(*file.image, buffer, count, transferred, hostError);
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   const IgnoreFileSizeSignal fileSizeSignalIgnored;
   std::size_t done = 0;
@@ -298,6 +306,10 @@ bool StillWritable(const DosFile& file, int* hostError) {
 }
 
 bool FileSize(const DosFile& file, int64_t* size, int* hostError) {
+  if (file.image) {
+    *size = file.image->file.size;
+    return true;
+  }
   struct stat info {};
   if (fstat(file.descriptor, &info) != 0) {
     *hostError = errno;

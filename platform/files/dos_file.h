@@ -5,10 +5,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace pc {
+
+struct ImageFile;
 
 struct DosFile {
   int descriptor = -1;
@@ -16,6 +19,10 @@ struct DosFile {
   std::string hostPath;
   uint64_t device = 0;
   uint64_t inode = 0;
+  // A file inside a disk image (image_file.h): the descriptor, path, device and inode are
+  // then the image's, which the lock and the flush take whole, and the reads, writes and
+  // checks go through the file's clusters.
+  std::shared_ptr<ImageFile> image;
 };
 
 // Names between the PC and the host's encoding: text/host_text.h.
@@ -54,14 +61,17 @@ bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* tran
 bool WriteBlock(DosFile& file, const void* buffer, std::size_t count,
                 std::size_t* transferred, int* hostError);
 // Whether the host path still leads to the file that was opened: false once the file was
-// removed, or another file renamed over its name, since it was opened.
+// removed, or another file renamed over its name, since it was opened. Inside an image:
+// the image so, and the file's directory entry and clusters as they were found.
 bool StillAtItsName(const DosFile& file);
 // Whether a new open for writing would take the file now: it has a write permission (the
 // rule of OpenExisting) and the user may write it. A file made read-only since it was opened
 // is still open for writing, so a save asks this first. False with EACCES (or the host's
 // error, such as EROFS).
 bool StillWritable(const DosFile& file, int* hostError);
-// The file's length now, as DOS gives it by a seek to the end (the position stays).
+// The file's length now, as DOS gives it by a seek to the end (the position stays); inside
+// an image, the length its directory entry gave when it was found (StillAtItsName checks
+// that entry).
 bool FileSize(const DosFile& file, int64_t* size, int* hostError);
 // Locks the whole file against other programs that lock it (DOS's record lock, here the
 // host's advisory lock: other runs of these tools, flock(1)), waiting a moment for one

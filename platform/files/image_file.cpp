@@ -1,0 +1,227 @@
+// Files inside disk images as DosFiles (see image_file.h): the names and imgmount options
+// that lead to one, its opening, and its reads, writes and checks through fat_image.h.
+#include "platform/files/image_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/files/file_size_signal.h"
+#include "platform/files/image_holders.h"
+
+namespace pc {
+namespace {
+
+constexpr char kIsoReadOnly[] = "an iso image is read-only";
+
+bool RegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower;
+}
+
+// imgmount's -t: the kinds of image it mounts, and how each is read.
+struct ImageType {
+  std::string_view name;
+  ImageLayout layout;
+  bool iso;
+};
+constexpr ImageType kImageTypes[] = {
+    {"hdd", ImageLayout::kAny, false},
+    {"floppy", ImageLayout::kFloppy, false},
+    {"iso", ImageLayout::kAny, true},
+    {"cdrom", ImageLayout::kAny, true},
+};
+
+bool ReadSize(const std::string& value, ImageTarget* target) {
+  const std::size_t comma = value.find(',');
+  const std::string bytes = value.substr(0, comma);
+  char* end = nullptr;
+  const unsigned long sector = std::strtoul(bytes.c_str(), &end, 10);
+  if (bytes.empty() || *end != '\0' || (sector != 512 && sector != 1024 && sector != 2048 &&
+                                        sector != 4096))
+    return false;
+  target->volume.sectorSize = static_cast<uint32_t>(sector);
+  return true;
+}
+
+ImageOpen Outcome(ImageOpenOutcome outcome, std::string problem, int hostError = 0) {
+  return {outcome, std::move(problem), hostError};
+}
+
+}  // namespace
+
+bool SplitImageName(const std::string& name, ImageTarget* target) {
+  const std::size_t split = name.find("::");
+  if (split == std::string::npos || split == 0) return false;
+  const std::string image = name.substr(0, split);
+  if (!RegularFile(image)) return false;
+  *target = ImageTarget{};
+  target->imagePath = image;
+  target->dosPath = name.substr(split + 2);
+  return true;
+}
+
+bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* target,
+                         std::string* problem) {
+  std::string fileSystem;
+  bool iso = false;
+  for (std::size_t i = 0; i < options.size(); ++i) {
+    const std::string word = Lower(options[i]);
+    const bool hasValue = i + 1 < options.size();
+    if (word == "-t" && hasValue) {
+      const std::string type = Lower(options[++i]);
+      const ImageType* known = nullptr;
+      for (const ImageType& candidate : kImageTypes)
+        if (candidate.name == type) known = &candidate;
+      if (known == nullptr) {
+        *problem = "-t " + options[i] + " is no image type imgmount knows (hdd, floppy, iso)";
+        return false;
+      }
+      target->volume.layout = known->layout;
+      iso = known->iso;
+    } else if (word == "-fs" && hasValue) {
+      fileSystem = Lower(options[++i]);
+      if (fileSystem != "fat" && fileSystem != "iso" && fileSystem != "none") {
+        *problem = "-fs " + options[i] + " is no file system imgmount knows (fat, iso, none)";
+        return false;
+      }
+    } else if (word == "-size" && hasValue) {
+      if (!ReadSize(options[++i], target)) {
+        *problem = "-size " + options[i] + " gives no sector size of 512, 1024, 2048 or 4096";
+        return false;
+      }
+    } else if (word == "-ro") {
+      target->readOnly = "the image is mounted read-only (-ro)";
+    } else if (word == "-u" || word == "-ide") {
+      // Neither changes where the file system is.
+    } else if (word == "-label" && hasValue) {
+      ++i;
+    } else {
+      *problem = options[i] + " is an imgmount option this program does not read";
+      return false;
+    }
+  }
+  if (iso || fileSystem == "iso") {
+    target->readOnly = kIsoReadOnly;
+    target->unreadable = "an iso image holds no FAT file system (copy the file out of it)";
+  }
+  if (fileSystem == "none")
+    target->unreadable = "the image is mounted without a file system (-fs none)";
+  return true;
+}
+
+ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file) {
+  const std::string& name = target.imagePath;
+  if (!target.unreadable.empty()) return Outcome(ImageOpenOutcome::kRefused, name + ": " + target.unreadable);
+  if (forWriting && !target.readOnly.empty())
+    return Outcome(ImageOpenOutcome::kRefused, name + ": " + target.readOnly);
+  const int fd = open(name.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  if (fd < 0) return Outcome(ImageOpenOutcome::kNotFound, name + ": " + std::strerror(errno), errno);
+  struct stat info {};
+  // An image without any write permission is read-only, also for the superuser.
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      (forWriting && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
+    close(fd);
+    const int error = S_ISREG(info.st_mode) ? EACCES : EINVAL;
+    return Outcome(ImageOpenOutcome::kNotFound, name + ": " + std::strerror(error), error);
+  }
+  auto image = std::make_shared<ImageFile>();
+  image->target = target;
+  image->bytes = {fd, static_cast<uint64_t>(info.st_size)};
+  std::string problem;
+  if (!OpenFatVolume(image->bytes, target.volume, &image->volume, &problem)) {
+    close(fd);
+    return Outcome(ImageOpenOutcome::kRefused, name + " " + problem);
+  }
+  int hostError = 0;
+  switch (FindFatFile(image->bytes, image->volume, target.dosPath, &image->file, &problem,
+                      &hostError)) {
+    case FatLookup::kFound:
+      break;
+    case FatLookup::kNotFound:
+    case FatLookup::kNotAFile:
+      close(fd);
+      return Outcome(ImageOpenOutcome::kNotFound, name + ": " + problem);
+    case FatLookup::kDamaged:
+      close(fd);
+      return Outcome(ImageOpenOutcome::kRefused, name + " is damaged: " + problem);
+    case FatLookup::kReadError:
+      close(fd);
+      return Outcome(ImageOpenOutcome::kHostError, name + ": " + problem, hostError);
+  }
+  *file = DosFile{};
+  file->descriptor = fd;
+  file->hostPath = name;
+  file->device = info.st_dev;
+  file->inode = info.st_ino;
+  file->image = image;
+  if (forWriting) {
+    const std::string refusal = WriteRefusal(*file);
+    if (!refusal.empty()) {
+      Close(*file);
+      return Outcome(ImageOpenOutcome::kRefused, refusal);
+    }
+  }
+  return {};
+}
+
+std::string WriteRefusal(const DosFile& file) {
+  if (!file.image) return {};
+  if (!file.image->target.readOnly.empty())
+    return file.hostPath + ": " + file.image->target.readOnly;
+  return ImageHoldersRefusal(file.hostPath, file.device, file.inode);
+}
+
+bool ImageReadBlock(ImageFile& image, void* buffer, std::size_t count, std::size_t* transferred,
+                    int* hostError) {
+  const bool read = ReadFatFile(image.bytes, image.volume, image.file, image.position, buffer,
+                                count, transferred, hostError);
+  image.position += *transferred;
+  return read;
+}
+
+bool ImageWriteBlock(ImageFile& image, const void* buffer, std::size_t count,
+                     std::size_t* transferred, int* hostError) {
+  const IgnoreFileSizeSignal fileSizeSignalIgnored;
+  bool written = WriteFatFile(image.bytes, image.volume, image.file, image.position, buffer,
+                              count, transferred, hostError);
+  // A full disk is no error to DOS: the write just comes back short.
+  if (!written && (*hostError == ENOSPC || *hostError == EFBIG)) written = true;
+  image.position += *transferred;
+  return written;
+}
+
+bool ImageStillTheFile(const DosFile& file) {
+  const ImageFile& image = *file.image;
+  struct stat info {};
+  if (stat(file.hostPath.c_str(), &info) != 0 || info.st_dev != file.device ||
+      info.st_ino != file.inode || fstat(file.descriptor, &info) != 0 ||
+      static_cast<uint64_t>(info.st_size) != image.bytes.size)
+    return false;
+  FatVolume volume;
+  FatFile now;
+  std::string problem;
+  int hostError = 0;
+  if (!OpenFatVolume(image.bytes, image.target.volume, &volume, &problem) ||
+      !(volume == image.volume) ||
+      FindFatFile(image.bytes, volume, image.target.dosPath, &now, &problem, &hostError) !=
+          FatLookup::kFound)
+    return false;
+  return now.entryOffset == image.file.entryOffset &&
+         std::memcmp(now.entry, image.file.entry, sizeof now.entry) == 0 &&
+         now.clusters == image.file.clusters;
+}
+
+}  // namespace pc
