@@ -167,7 +167,13 @@ bool FindVolumePlace(const ImageBytes& image, const VolumeRequest& request, uint
                "partition table";
     return false;
   }
-  return PartitionPlace(image, request, sector, start, end, problem);
+  if (PartitionPlace(image, request, sector, start, end, problem)) return true;
+  // A jump first is a boot sector's start (also of some partition tables' code): with no
+  // FAT partition behind it, it is most likely a boot sector that is damaged.
+  const bool jump = (sector[0] == 0xEB && sector[2] == 0x90) || sector[0] == 0xE9;
+  if (request.layout == ImageLayout::kAny && request.partition == 0 && jump)
+    *problem = "has a damaged boot sector (and no FAT partition in a partition table)";
+  return false;
 }
 
 }  // namespace pc

@@ -1,0 +1,119 @@
+// Test support: FAT disk images made at test time by the users' own tools (mkfs.fat from
+// dosfstools, mtools' mmd and mcopy, sfdisk from fdisk), their files read back by mtools,
+// their file systems checked by fsck.fat, and the apt-get line for a machine without them.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace fat_images {
+
+inline constexpr char kAptLine[] = "apt-get install -y dosfstools mtools fdisk";
+
+inline bool Have(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1 || [ -x /sbin/" + tool +
+                      " ] || [ -x /usr/sbin/" + tool + " ]")
+                         .c_str()) == 0;
+}
+
+// The tools these images need, or the reason to skip.
+inline std::string MissingTools() {
+  std::string missing;
+  for (const char* tool : {"mkfs.fat", "fsck.fat", "mcopy", "mmd", "sfdisk"})
+    if (!Have(tool)) missing += std::string(missing.empty() ? "" : ", ") + tool;
+  if (missing.empty()) return {};
+  return "needs " + missing + " (" + kAptLine + ")";
+}
+
+// Runs a shell command with mtools' geometry check off (images of any size are fine) and
+// the sbin folders on the path; its status, 0 for success.
+inline int Shell(const std::string& command) {
+  const std::string line = "PATH=\"$PATH:/sbin:/usr/sbin\" MTOOLS_SKIP_CHECK=1 MTOOLS_NO_VFAT=0 " +
+                           command + " >/dev/null 2>&1";
+  const int status = std::system(line.c_str());
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::string Quote(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// One kind of image: how it is made, and how mtools and fsck.fat reach its file system.
+struct ImageKind {
+  const char* name;
+  // mkfs.fat's arguments before the image's path, and after it (the size in KB).
+  const char* format;
+  const char* blocks;
+  // The partition table sfdisk writes first, or nothing; its first partition then starts
+  // at sector 2048 (1 MB), which mtools is told as @@1M.
+  const char* partitions;
+  uint64_t imageBytes;
+};
+
+inline constexpr ImageKind kFloppy = {"floppy", "-C -F 12", "1440", nullptr, 1474560};
+inline constexpr ImageKind kSuperfloppy = {"superfloppy", "-C -F 16", "32768", nullptr,
+                                           32u << 20};
+inline constexpr ImageKind kHardDisk = {"hard disk", "--offset 2048 -F 16", "39936",
+                                        "start=2048, type=6", 40u << 20};
+inline constexpr ImageKind kFat32 = {"FAT32", "-C -F 32", "70000", nullptr, 70000u << 10};
+
+inline std::string MtoolsImage(const ImageKind& kind, const std::filesystem::path& image) {
+  return Quote(image.string() + (kind.partitions != nullptr ? "@@1M" : ""));
+}
+
+// Makes the image, empty.
+inline bool MakeImage(const ImageKind& kind, const std::filesystem::path& image) {
+  std::filesystem::remove(image);
+  if (kind.partitions != nullptr) {
+    if (Shell("truncate -s " + std::to_string(kind.imageBytes) + " " + Quote(image)) != 0 ||
+        Shell("echo " + Quote(kind.partitions) + " | sfdisk -q " + Quote(image)) != 0)
+      return false;
+  }
+  return Shell(std::string("mkfs.fat ") + kind.format + " " + Quote(image) + " " + kind.blocks) ==
+         0;
+}
+
+// Makes a folder inside (its parents first) and copies a host file in, by mtools.
+inline bool MakeFolder(const ImageKind& kind, const std::filesystem::path& image,
+                       const std::string& folder) {
+  return Shell("mmd -i " + MtoolsImage(kind, image) + " " + Quote("::" + folder)) == 0;
+}
+inline bool CopyIn(const ImageKind& kind, const std::filesystem::path& image,
+                   const std::filesystem::path& file, const std::string& inside) {
+  return Shell("mcopy -o -i " + MtoolsImage(kind, image) + " " + Quote(file) + " " +
+               Quote("::" + inside)) == 0;
+}
+// The file inside as mtools reads it; empty when it cannot.
+inline std::vector<uint8_t> CopyOut(const ImageKind& kind, const std::filesystem::path& image,
+                                    const std::string& inside) {
+  const std::filesystem::path out = image.string() + ".out";
+  std::filesystem::remove(out);
+  if (Shell("mcopy -n -i " + MtoolsImage(kind, image) + " " + Quote("::" + inside) + " " +
+            Quote(out)) != 0)
+    return {};
+  return test_support::ReadBytes(out);
+}
+
+// Whether fsck.fat, changing nothing, finds the file system clean (a partition is copied
+// out first: fsck.fat reads a file system from its start).
+inline bool FsckClean(const ImageKind& kind, const std::filesystem::path& image) {
+  std::filesystem::path volume = image;
+  if (kind.partitions != nullptr) {
+    volume = image.string() + ".part";
+    if (Shell("dd if=" + Quote(image) + " of=" + Quote(volume) + " bs=512 skip=2048") != 0)
+      return false;
+  }
+  return Shell("fsck.fat -n " + Quote(volume)) == 0;
+}
+
+}  // namespace fat_images
