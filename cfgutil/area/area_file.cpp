@@ -8,7 +8,9 @@
 
 #include "cfgutil/area/area_merge.h"
 #include "cfgutil/area/fatal_status.h"
+#include "platform/files/image_file.h"
 #include "platform/pc/console.h"
+#include "platform/text/host_text.h"
 #include "platform/pc/program.h"
 
 namespace cfg {
@@ -24,10 +26,38 @@ int AreaSize() {
   return areaLayout == AreaLayout::LongLayout ? kLongAreaSize : kShortAreaSize;
 }
 
+std::string saveRefusalWhy;
+
+namespace {
+
+// A line of the screen short of its last column, which would wrap the cursor on its own.
+constexpr std::size_t kLineWidth = 79;
+
+// Text on the screen broken between words, so that no word is cut at the screen's edge.
+void WriteWrapped(const std::string& text) {
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
+      pc::WriteLn(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) pc::WriteLn(line);
+}
+
+}  // namespace
+
 void ReportSaveError() {
   pc::WriteLn();
   pc::WriteLn();
   pc::WriteLn("Error saving configuration data.");
+  if (!saveRefusalWhy.empty()) WriteWrapped(pc::HostTextToPc(saveRefusalWhy));
 }
 
 namespace {
@@ -54,6 +84,15 @@ bool StillTheLoadedFile(OnDisk* disk) {
   return got == wanted && MarksOf({disk->bytes, got}, areaLayout) == AreaMarks::kAll;
 }
 
+// kSaved when nothing keeps the file from being written now (image_file.h); else why not,
+// with the words in saveRefusalWhy.
+SaveResult WriteBarred() {
+  const pc::WriteRefusal refusal = pc::WriteRefusalFor(targetFile);
+  if (refusal.bar == pc::WriteBar::kNone) return SaveResult::kSaved;
+  saveRefusalWhy = refusal.why;
+  return refusal.bar == pc::WriteBar::kHeld ? SaveResult::kInUse : SaveResult::kReadOnly;
+}
+
 // The file holds the merged area now: a later save of this session starts from it, with
 // the other session's parts as its own.
 SaveResult Saved(const uint8_t* merged, int size) {
@@ -68,6 +107,9 @@ SaveResult SaveLocked() {
   uint8_t merged[kLongAreaSize];
   const int size = AreaSize();
   if (!StillTheLoadedFile(&disk)) return SaveResult::kNotTheLoadedFile;
+  // An emulator may have opened the image since the first look: asked again at the last
+  // moment before the write.
+  if (const SaveResult barred = WriteBarred(); barred != SaveResult::kSaved) return barred;
   if (!MergeArea(loadedArea, AreaBytes(), disk.area(), size, merged)) return SaveResult::kConflict;
   // Only the bytes that differ from the file's own go out: from the first to the last.
   int first = 0;
@@ -100,6 +142,8 @@ SaveResult SaveLocked() {
 }  // namespace
 
 SaveResult WriteConfigArea() {
+  saveRefusalWhy.clear();
+  if (const SaveResult barred = WriteBarred(); barred != SaveResult::kSaved) return barred;
   int hostError = 0;
   if (!pc::StillWritable(targetFile, &hostError)) return SaveResult::kReadOnly;
   if (!pc::LockFile(targetFile, &hostError)) return SaveResult::kLockHeld;

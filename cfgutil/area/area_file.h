@@ -35,12 +35,21 @@ enum class SaveResult {
                      // tag or marker gone
   kConflict,         // another session saved a part that this session changed too
   kShortWrite,       // the disk took only part of the bytes (full, a file-size limit)
+  kInUse,            // inside a disk image that another program holds open (an emulator,
+                     // which may write its own copy of the sectors back) or that backs a
+                     // loop device: saveRefusalWhy names it
 };
+
+// What more the last refused save has to say than its kind: the image's name and who holds
+// it, or why it is read-only; empty otherwise.
+extern std::string saveRefusalWhy;
 
 // Writes the area back where it was found and flushes it to disk, under the file's lock
 // (LockFile), so that two saves, or a save and another lock-aware program, never mix.
 // First it finds the file still writable as a new open would (a file made read-only since
-// it was opened is not written), then, with the lock held, still the editor file it loaded:
+// it was opened is not written; inside an image, the image neither read-only nor held by
+// another program), then, with the lock held (inside an image, the whole image's), still
+// the editor file it loaded, and the image still not held:
 // at its name, of the same length, with the signature, the version tag and (long layout)
 // the layout marker in place, and the area as loaded, but for the parts that another
 // session saved meanwhile, which are kept (MergeArea). Only the bytes that this session
@@ -50,7 +59,8 @@ enum class SaveResult {
 SaveResult WriteConfigArea();
 
 // The save as the menu's Quit/Save runs it: WriteConfigArea, and after a refusal two line
-// ends and "Error saving configuration data.". True when the area was saved.
+// ends and "Error saving configuration data." (and saveRefusalWhy on a line of its own).
+// True when the area was saved.
 bool SaveConfigArea();
 // The message of a refused save.
 void ReportSaveError();

@@ -7,6 +7,7 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/startup_messages.h"
 #include "cfgutil/area/target_name.h"
+#include "platform/files/image_file.h"
 #include "platform/pc/console.h"
 #include "platform/pc/timer.h"
 
@@ -26,6 +27,7 @@ StartupCheck Refusal(StartupOutcome outcome, int hostError = 0) {
       return {outcome, std::string(kShortAreaMessage), hostError};
     case StartupOutcome::kHostError:
       return {outcome, FatalErrorReport(hostError), hostError};
+    case StartupOutcome::kImageRefused:  // carries its own words
     case StartupOutcome::kReady:
       break;
   }
@@ -95,10 +97,37 @@ void FreshStart() {
   ResetTargetFile();
 }
 
+// The editor file inside a disk image: a missing one is "File not found." as anywhere, an
+// image that cannot be read as a FAT file system says why.
+StartupCheck CheckFileInImage(pc::ImageTarget image, FileAccess access, Progress progress) {
+  const TargetName target = ApplyTargetNameRules(image.dosPath);
+  if (!target.isExe) return Refusal(StartupOutcome::kNotExe);
+  image.dosPath = target.name;
+  // The drive letter is the image itself.
+  if (image.dosPath.size() >= 2 && image.dosPath[1] == ':') image.dosPath.erase(0, 2);
+  const pc::ImageOpen opened =
+      pc::OpenInImage(image, access == FileAccess::kReadWrite, &targetFile);
+  switch (opened.outcome) {
+    case pc::ImageOpenOutcome::kOpened:
+      return LocateAndLoad(progress);
+    case pc::ImageOpenOutcome::kNotFound:
+      return Refusal(StartupOutcome::kNotFound, opened.hostError);
+    case pc::ImageOpenOutcome::kRefused:
+      CloseTargetFile();
+      return {StartupOutcome::kImageRefused, opened.problem, 0};
+    case pc::ImageOpenOutcome::kHostError:
+      return Refusal(StartupOutcome::kHostError, opened.hostError);
+  }
+  return Refusal(StartupOutcome::kNotFound);
+}
+
 }  // namespace
 
 StartupCheck CheckEditorFile(std::string_view typedName, FileAccess access, Progress progress) {
   FreshStart();
+  pc::ImageTarget image;
+  if (pc::SplitImageName(std::string(typedName), &image))
+    return CheckFileInImage(std::move(image), access, progress);
   const TargetName target = ApplyTargetNameRules(typedName);
   if (!target.isExe) return Refusal(StartupOutcome::kNotExe);
   int hostError = 0;

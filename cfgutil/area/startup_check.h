@@ -16,6 +16,7 @@ enum class StartupOutcome {
   kWrongVersion,  // "File specified is not version 3.00 of Quorvel."
   kShortArea,     // "Could not load configuration data."
   kHostError,     // a read of the area failed: hostError, FatalErrorReport's words
+  kImageRefused,  // a disk image that holds no FAT file system or a damaged one: message
 };
 
 struct StartupCheck {
@@ -26,7 +27,8 @@ struct StartupCheck {
   bool Ready() const { return outcome == StartupOutcome::kReady; }
   // Whether the outcome came once the area was being located, behind the progress lines.
   bool AfterProgress() const {
-    return outcome != StartupOutcome::kNotExe && outcome != StartupOutcome::kNotFound;
+    return outcome != StartupOutcome::kNotExe && outcome != StartupOutcome::kNotFound &&
+           outcome != StartupOutcome::kImageRefused;
   }
 };
 
@@ -36,7 +38,9 @@ enum class Progress { kShown, kSilent };
 // Puts a fresh area and target file in place, works the name as typed at "Modify file
 // [QUORVEL]: " and checks the file it names. kShown writes "Locating configuration area..."
 // and "Loading configuration data..." on the screen as the interactive start-up does.
-// Anything but kReady leaves the file closed.
+// Anything but kReady leaves the file closed. A name IMAGE::DOSPATH, where IMAGE is an
+// existing file, names the file at DOSPATH inside the FAT disk image IMAGE (image_file.h);
+// the name rules apply to DOSPATH.
 StartupCheck CheckEditorFile(std::string_view typedName, FileAccess access, Progress progress);
 
 // The same, read only and silent, for a host path as it stands, without the name rules

@@ -64,6 +64,7 @@ constexpr RefusalReason kReasons[] = {
     {SaveResult::kNotTheLoadedFile, "The file was changed, moved or replaced since it was loaded."},
     {SaveResult::kConflict, "Another program saved a setting that was changed here too."},
     {SaveResult::kShortWrite, "The disk did not take the whole area."},
+    {SaveResult::kInUse, "Another program has the disk image open."},
 };
 
 // A path as a shell command line takes it back: in single quotes unless every character is

@@ -125,8 +125,7 @@ bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* t
 ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file) {
   const std::string& name = target.imagePath;
   if (!target.unreadable.empty()) return Outcome(ImageOpenOutcome::kRefused, name + ": " + target.unreadable);
-  if (forWriting && !target.readOnly.empty())
-    return Outcome(ImageOpenOutcome::kRefused, name + ": " + target.readOnly);
+  forWriting = forWriting && target.readOnly.empty();
   const int fd = open(name.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
   if (fd < 0) return Outcome(ImageOpenOutcome::kNotFound, name + ": " + std::strerror(errno), errno);
   struct stat info {};
@@ -167,21 +166,16 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
   file->device = info.st_dev;
   file->inode = info.st_ino;
   file->image = image;
-  if (forWriting) {
-    const std::string refusal = WriteRefusal(*file);
-    if (!refusal.empty()) {
-      Close(*file);
-      return Outcome(ImageOpenOutcome::kRefused, refusal);
-    }
-  }
   return {};
 }
 
-std::string WriteRefusal(const DosFile& file) {
+WriteRefusal WriteRefusalFor(const DosFile& file) {
   if (!file.image) return {};
   if (!file.image->target.readOnly.empty())
-    return file.hostPath + ": " + file.image->target.readOnly;
-  return ImageHoldersRefusal(file.hostPath, file.device, file.inode);
+    return {WriteBar::kReadOnly, file.hostPath + ": " + file.image->target.readOnly};
+  std::string held = ImageHoldersRefusal(file.hostPath, file.device, file.inode);
+  if (held.empty()) return {};
+  return {WriteBar::kHeld, std::move(held)};
 }
 
 bool ImageReadBlock(ImageFile& image, void* buffer, std::size_t count, std::size_t* transferred,

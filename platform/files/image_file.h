@@ -50,13 +50,20 @@ struct ImageOpen {
 
 // Opens the file inside the image, for reading or (forWriting) for reading and writing:
 // the image opened, its file system found and checked, the file found and its chain
-// checked. A file that may not be written now (WriteRefusal) is refused for writing.
+// checked. A read-only image (target.readOnly) is opened for reading only whatever is
+// asked; WriteRefusal says so before anything is written. An image without any write
+// permission is refused for writing with EACCES, as OpenExisting refuses a file.
 ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file);
 
-// Why the file may not be written now, or empty: always empty for a file on the host's own
-// file system; for one inside an image, a read-only image, a process that holds the image
-// or a loop device that it backs (image_holders.h).
-std::string WriteRefusal(const DosFile& file);
+// Why the file may not be written now: never for a file on the host's own file system; for
+// one inside an image, a read-only image, a process that holds the image or a loop device
+// that it backs (image_holders.h).
+enum class WriteBar { kNone, kReadOnly, kHeld };
+struct WriteRefusal {
+  WriteBar bar = WriteBar::kNone;
+  std::string why;  // the image's name and the reason, for the user
+};
+WriteRefusal WriteRefusalFor(const DosFile& file);
 
 // What dos_file.cpp calls for a file inside an image: the file as found at its opening.
 struct ImageFile {

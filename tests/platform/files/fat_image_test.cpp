@@ -280,7 +280,7 @@ TEST_F(FatImageTest, HeldImagesAreRefusedForWriting) {
   Make(fat_images::kFloppy, "", "QUORVEL.EXE", Pattern(600, 1));
   pc::DosFile file;
   ASSERT_EQ(Open("QUORVEL.EXE", true, &file).outcome, pc::ImageOpenOutcome::kOpened);
-  EXPECT_EQ(pc::WriteRefusal(file), "");
+  EXPECT_EQ(pc::WriteRefusalFor(file).bar, pc::WriteBar::kNone);
 
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
@@ -300,20 +300,16 @@ TEST_F(FatImageTest, HeldImagesAreRefusedForWriting) {
   // sh has become sleep by the time sleep holds the descriptor; wait for its name.
   std::string refusal;
   for (int i = 0; i < 200; ++i) {
-    refusal = pc::WriteRefusal(file);
+    refusal = pc::WriteRefusalFor(file).why;
     if (refusal.find("sleep") != std::string::npos) break;
     usleep(10000);
   }
   EXPECT_NE(refusal.find("sleep (process " + std::to_string(holder) + ")"), std::string::npos)
       << refusal;
-  pc::DosFile second;
-  const pc::ImageOpen held = Open("QUORVEL.EXE", true, &second);
-  EXPECT_EQ(held.outcome, pc::ImageOpenOutcome::kRefused);
-  EXPECT_EQ(Open("QUORVEL.EXE", false, &second).outcome, pc::ImageOpenOutcome::kOpened);
-  pc::Close(second);
+  EXPECT_EQ(pc::WriteRefusalFor(file).bar, pc::WriteBar::kHeld);
   kill(holder, SIGKILL);
   waitpid(holder, nullptr, 0);
-  EXPECT_EQ(pc::WriteRefusal(file), "");
+  EXPECT_EQ(pc::WriteRefusalFor(file).bar, pc::WriteBar::kNone);
 
   // A loop device needs the superuser to make; elsewhere this part is skipped.
   FILE* losetup = popen(("losetup -f --show " + fat_images::Quote(image_) + " 2>/dev/null").c_str(), "r");
@@ -326,7 +322,7 @@ TEST_F(FatImageTest, HeldImagesAreRefusedForWriting) {
   }
   std::string name(device);
   name.erase(name.find_last_not_of("\n") + 1);
-  refusal = pc::WriteRefusal(file);
+  refusal = pc::WriteRefusalFor(file).why;
   fat_images::Shell("losetup -d " + name);
   EXPECT_NE(refusal.find("backs the loop device " + name), std::string::npos) << refusal;
   pc::Close(file);
