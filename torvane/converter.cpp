@@ -13,6 +13,7 @@
 #include "platform/command_line/command_line.h"
 #include "platform/files/byte_stream.h"
 #include "platform/files/dos_file.h"
+#include "platform/files/image_file.h"
 #include "platform/files/installed_docs.h"
 #include "platform/files/text_file.h"
 #include "platform/line_console/stdio_console.h"
@@ -180,6 +181,20 @@ Step ConvertFile(Run& run) {
   }
   int64_t fileLength = 0;
   if (run.fileName.empty()) return FailureHandler(kBadFileName, run, &fileLength);
+
+  // A conversion changes the file's length, and so its clusters in an image's FAT and its
+  // directory entry, which only the image's own file system may write.
+  if (pc::ImageTarget image; pc::SplitImageName(run.fileName, &image)) {
+    const std::string reason =
+        "the file is inside the disk image " + image.imagePath +
+        ", which torvane does not write (a conversion changes the file's length); copy it "
+        "out with mcopy, convert it, and copy it back, or convert it through a folder mount";
+    if (run.severalNames) return SkipFile(run, reason, 1);
+    if (CursorColumn() != 0) LineBreak();
+    ErrorLine(ShownName(run.fileName) + ": " + reason);
+    run.exitStatus = 1;
+    return Step::kEnd;
+  }
 
   CaptureFile file;
   // The name as DOS would find it: drive dropped, "\" as "/", case matched where needed.

@@ -163,4 +163,28 @@ TEST(SeveralFiles, TheStatusIsThatOfTheFirstFailure) {
   }
 }
 
+// A file inside a disk image (IMAGE::DOSPATH) is refused, never converted: a conversion
+// changes its length, which only the image's file system may. The image stays as it was.
+TEST(SeveralFiles, AFileInsideADiskImageIsRefused) {
+  ScratchDir dir;
+  const std::string image(2048, '\xF6');
+  dir.Write("disk.img", image);
+  dir.Write("one.ans", kCapture);
+  const std::string refusal =
+      "the file is inside the disk image disk.img, which torvane does not write (a conversion "
+      "changes the file's length); copy it out with mcopy, convert it, and copy it back, or "
+      "convert it through a folder mount\n";
+  {
+    TorvaneProcess child(dir.path(), {"disk.img::ART\\LOGO.ANS"}, ErrorsApart());
+    EXPECT_EQ(child.Finish(), 1);
+    EXPECT_EQ(child.errors(), "torvane: disk.img::ART\\LOGO.ANS: " + refusal);
+  }
+  TorvaneProcess child(dir.path(), {"disk.img::LOGO.ANS", "one.ans"}, ErrorsApart());
+  EXPECT_EQ(child.Finish(), 1);
+  EXPECT_EQ(child.output(), Converting("one.ans"));
+  EXPECT_EQ(child.errors(), "torvane: disk.img::LOGO.ANS: skipped, " + refusal);
+  EXPECT_EQ(dir.Read("disk.img"), image);
+  EXPECT_EQ(dir.Read("one.ans"), kConverted);
+}
+
 }  // namespace
