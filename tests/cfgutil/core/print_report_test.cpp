@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cfgutil_process.h"
 #include "core_fixture.h"
 #include "support/temp_dir.h"
 #include "tools/demo_file.h"
@@ -18,29 +19,9 @@
 namespace {
 
 using cfgtest::kLongArea;
+using cfgtest::Result;
+using cfgtest::RunCfgutil;
 using cfgtest::kShortArea;
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Runs build/cfgutil with these arguments (and standard input) in the current folder.
-Result RunCfgutil(const std::string& arguments, const std::string& input = "</dev/null") {
-  const std::string command =
-      std::string(QV_BUILD_DIR) + "/cfgutil " + arguments + " " + input + " 2>stderr.txt";
-  Result result;
-  if (FILE* pipe = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) result.out.append(buffer, n);
-    const int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  result.err = test_support::ReadText("stderr.txt");
-  return result;
-}
 
 // cfgutil --print name.
 Result PrintReport(const std::string& name) {
