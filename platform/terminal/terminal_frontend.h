@@ -3,14 +3,23 @@
 // keeps time, and answers signals, with every terminal mode undone on the way out. It
 // sleeps in poll(2) while the program waits for a key, and a terminal that hangs up or
 // stops reading ends or pauses the frames instead of holding the program.
+//
+// One class, its jobs in files of their own: terminal_frontend.cpp wires the parts, starts
+// and ends; modes.cpp the terminal's modes; waiting.cpp the waiting loop and its timers;
+// frames.cpp the frames, the terminal's size and the bell; query_handshake.cpp the
+// keyboard-protocol handshake; suspend.cpp stop and continue and the signals. The parts
+// that hold no terminal of their own are apart: the environment (environment.h), the key
+// rules (key_rules.h), the handshake's state (tty/keyboard_protocol.h), the drain at the
+// end and the last screen as text (end_drain.h).
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/pc/frontend.h"
+#include "platform/terminal/clock.h"
+#include "platform/terminal/environment.h"
 #include "platform/terminal/key_rules.h"
 #include "platform/terminal/renderer.h"
 #include "platform/tty/input_decoder.h"
@@ -21,11 +30,6 @@
 
 namespace pc::term {
 
-// How the environment says the terminal draws: no colour when NO_COLOR is set and not
-// empty, else truecolour from COLORTERM; the charset from the locale (the first of LC_ALL,
-// LC_CTYPE and LANG that is set); erasing in the background from TERM's terminfo entry.
-RenderOptions OptionsFromEnvironment();
-
 class TerminalFrontend : public Frontend {
  public:
   // REQUIRES: inFd and outFd are terminals.
@@ -33,7 +37,7 @@ class TerminalFrontend : public Frontend {
   ~TerminalFrontend() override;
 
   void Poll(int timeoutMs) override;
-  uint64_t Millis() override;
+  uint64_t Millis() override { return clock_.Now(); }
   void Sleep(int milliseconds) override;
   void Tone(int hz) override;
   // True where the kitty protocol reports real keys, where TERM names a terminal of the
@@ -46,11 +50,20 @@ class TerminalFrontend : public Frontend {
   int TerminatingSignal() const { return terminatingSignal_; }
 
  private:
+  // How long the way out's last bytes (and a push amid frames) may wait for the terminal.
+  static constexpr int kEndWriteMs = 300;
+  // The PC blinks at about 2 Hz: a quarter second shown, a quarter second hidden.
+  static constexpr int kBlinkHalfPeriodMs = 250;
+  // A storm of resizes is taken as one when it settles for this long.
+  static constexpr int kResizeSettleMs = 30;
+
+  // The modes (modes.cpp).
   void EnterModes();
-  // Waits up to `milliseconds` (kUntilInput: until events are posted or a signal came) for
-  // input, a signal or the terminal taking output; decodes and posts what came, and keeps
-  // the blink, the Esc timeout, held keys and resizes going. Returns true when events were
-  // posted.
+
+  // The waiting loop (waiting.cpp). Waits up to `milliseconds` (kUntilInput: until events
+  // are posted or a signal came) for input, a signal or the terminal taking output; decodes
+  // and posts what came, and keeps the blink, the Esc timeout, held keys and resizes going.
+  // Returns true when events were posted.
   static constexpr int kUntilInput = -1;
   bool Wait(int milliseconds);
   // Reads what the terminal sent; false when it is gone (end of file, an error).
@@ -60,27 +73,27 @@ class TerminalFrontend : public Frontend {
   bool Post(const std::vector<InputEvent>& events);
   // Does what the key rules said; *posted when the program got something.
   void Apply(const std::vector<KeyAction>& actions, bool* posted);
-  void HandleSignals();
-  void Act(PendingSignals signals);
+
+  // The handshake (query_handshake.cpp). Sends the keyboard-protocol and device-attributes
+  // queries, once, when the program first reads keys: a program that ends without reading
+  // any never asked.
+  void AskTerminal();
+  void OnTerminalAnswer(const InputEvent& answer);
+
+  // Stop and continue (suspend.cpp).
   // Gives the terminal back as the shell had it and stops until continued.
   void Suspend();
   // Continued: the terminal is ours again; what was typed meanwhile was typed blind, for
   // the shell or for a stopped screen, and is dropped; the screen is drawn anew.
   void Resume();
+  void HandleSignals();
+  void Act(PendingSignals signals);
+
+  // The frames (frames.cpp, with the bell).
   // Takes the terminal's size; true when it differs from the one the frames are drawn for.
   bool CheckSize();
   void Render();
   bool BlinkHidden();
-  // Sends the keyboard-protocol and device-attributes queries, once, when the program
-  // first reads keys: a program that ends without reading any never asked.
-  void AskTerminal();
-  // The first answer to the queries came: the terminal's pace.
-  void NoteAnswer();
-  // Until when the end waits for the device attributes answer.
-  uint64_t AnswerDueBy() const;
-  // The text the program's last screen leaves for the shell's screen ("" for none).
-  std::string LastScreenAsText(std::string_view lineEnd) const;
-  void DrainInput();
 
   int inFd_;
   // A descriptor of its own on the terminal: non-blocking without touching the flags the
@@ -90,34 +103,33 @@ class TerminalFrontend : public Frontend {
   TerminalOutput out_;
   UndoStack undo_;
   RenderOptions options_;
+  TerminalTraits traits_;
   Renderer renderer_;
+  Clock clock_;
   InputDecoder decoder_;
   KeyRules keyRules_;
   KeyboardProtocol protocol_;
-  std::chrono::steady_clock::time_point epoch_;
+  // The frames.
   uint64_t lastFrame_ = 0;
   bool framed_ = false;
-  bool frameOwed_ = false;  // a frame was skipped while the last one was still going out
-  uint64_t querySentAt_ = 0;
-  bool answerSeen_ = false;  // the terminal answered a part of the queries
-  uint64_t firstAnswerAt_ = 0;
-  uint64_t pasteSince_ = 0;     // when the open paste began; 0 while none is open
-  bool resizePending_ = false;  // a SIGWINCH came; the size is read when the storm settles
-  uint64_t resizeAt_ = 0;
+  bool frameOwed_ = false;    // a frame was skipped while the last one was still going out
   bool blinkHidden_ = false;  // the blink phase of the last frame
-  uint64_t escDeadline_ = 0;
-  uint64_t lastInput_ = 0;  // when the terminal last sent bytes
   bool tooSmall_ = false;
   bool brokeUnseen_ = false;  // a break came while only the notice showed
   int columns_ = 0, rows_ = 0;
+  // The waiting loop's timers.
+  uint64_t pasteSince_ = 0;     // when the open paste began; 0 while none is open
+  bool resizePending_ = false;  // a SIGWINCH came; the size is read when the storm settles
+  uint64_t resizeAt_ = 0;
+  uint64_t escDeadline_ = 0;
+  uint64_t lastInput_ = 0;  // when the terminal last sent bytes
+  // The bell.
   int toneHz_ = 0;
   uint64_t lastBell_ = 0;
   bool belled_ = false;
   int terminatingSignal_ = 0;
   bool started_ = false;
-  bool xtermFamily_ = false;    // from TERM, at construction
-  bool keypadTransmit_ = true;  // from TERM: the terminal has the mode
-  unsigned resumes_ = 0;        // counts the returns from a stop
+  unsigned resumes_ = 0;  // counts the returns from a stop
 };
 
 }  // namespace pc::term

@@ -109,5 +109,8 @@ constexpr int kEscTimeoutMs = 40;
 constexpr int kSequenceTimeoutMs = 1000;
 // A paste longer than this is cut off (CutPaste): no real paste into a prompt comes near.
 constexpr std::size_t kPasteLongestBytes = 1u << 20;
+// A paste that sends nothing for this long while we wait for it has lost its end mark
+// (EndPaste).
+constexpr int kPasteSilenceMs = 1000;
 
 }  // namespace pc::term

@@ -1,9 +1,12 @@
 // Finding out whether the terminal speaks the kitty keyboard protocol: the protocol query
 // goes out together with a primary device attributes request (DA1), which every terminal
 // answers; a protocol answer that comes before the DA1 answer means yes, the DA1 answer
-// alone means no, and neither costs a timeout at start-up.
+// alone means no, and neither costs a timeout at start-up. At the end, an answer still on
+// its way is awaited only as long as the terminal's pace says it may come.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string_view>
 
 namespace pc::term {
@@ -16,28 +19,60 @@ constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
 constexpr std::string_view kKeyboardPush = "\x1b[>11u";
 constexpr std::string_view kKeyboardPop = "\x1b[<u";
 
+// How long after the device attributes request an answer may still come: a slow link
+// takes a few hundred ms. A terminal that answered another part of the request sooner
+// has shown its pace: its answer is awaited a few times that long (and a little more).
+constexpr int kAnswerWaitMs = 1000;
+constexpr int kAnswerPaceFactor = 4;
+constexpr int kAnswerPaceSlackMs = 20;
+
+// The handshake; the times are the caller's milliseconds.
 class KeyboardProtocol {
  public:
-  void QuerySent() {
+  void QuerySent(uint64_t now) {
     asked_ = true;
     awaiting_ = true;
+    sentAt_ = now;
   }
   bool Asked() const { return asked_; }
   // The protocol answered. Returns true when the flags are to be pushed now.
-  bool OnProtocolAnswer() {
+  bool OnProtocolAnswer(uint64_t now) {
+    NoteAnswer(now);
     if (!awaiting_ || active_) return false;
     active_ = true;
     return true;
   }
-  void OnDeviceAttributes() { awaiting_ = false; }
+  void OnDeviceAttributes(uint64_t now) {
+    NoteAnswer(now);
+    awaiting_ = false;
+  }
   // The DA1 answer has not come yet; at the end it is drained before the shell sees it.
   bool Awaiting() const { return awaiting_; }
   bool Active() const { return active_; }
+  // Until when the end waits for the device attributes answer.
+  uint64_t AnswerDueBy() const {
+    uint64_t window = kAnswerWaitMs;
+    if (answerSeen_) {
+      window = std::min<uint64_t>(
+          window, (firstAnswerAt_ - sentAt_) * kAnswerPaceFactor + kAnswerPaceSlackMs);
+    }
+    return sentAt_ + window;
+  }
 
  private:
+  // The first answer to the queries came: the terminal's pace.
+  void NoteAnswer(uint64_t now) {
+    if (answerSeen_) return;
+    answerSeen_ = true;
+    firstAnswerAt_ = now;
+  }
+
   bool asked_ = false;
   bool awaiting_ = false;
   bool active_ = false;
+  uint64_t sentAt_ = 0;
+  bool answerSeen_ = false;  // the terminal answered a part of the queries
+  uint64_t firstAnswerAt_ = 0;
 };
 
 }  // namespace pc::term

@@ -10,9 +10,9 @@
 
 #include <csignal>
 #include <cstddef>
-#include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "platform/tty/bounded_write.h"
 
 namespace pc::term {
 
@@ -43,7 +43,7 @@ class UndoStack {
   void DropInput() const;
 
   static constexpr std::size_t kMaxUndoBytes = 32;
-  static constexpr int kUndoWriteMs = 300;
+  static constexpr int kUndoWriteMs = kBoundedWriteMs;
 
  private:
   struct Entry {
@@ -67,20 +67,5 @@ class UndoStack {
   dev_t inDevice_ = 0, outDevice_ = 0;
   bool inKnown_ = false, outKnown_ = false;
 };
-
-// write(2) without ever blocking: the bytes the terminal takes now; -1 with errno when it
-// takes none (EAGAIN: full). A blocking descriptor is made non-blocking for the call.
-// Async-signal-safe.
-ssize_t WriteNow(int fd, const char* data, std::size_t length);
-
-// Writes until everything is out, the terminal is gone, or `budgetMs` passed without the
-// terminal taking the rest. Returns true when everything went out. Async-signal-safe.
-bool WriteAll(int fd, const char* data, std::size_t length, int budgetMs = UndoStack::kUndoWriteMs);
-inline bool WriteAll(int fd, std::string_view text, int budgetMs = UndoStack::kUndoWriteMs) {
-  return WriteAll(fd, text.data(), text.size(), budgetMs);
-}
-
-// Milliseconds of the monotonic clock. Async-signal-safe.
-long long MonotonicMs();
 
 }  // namespace pc::term

@@ -1,0 +1,52 @@
+// The terminal as the environment names it (see environment.h).
+#include "platform/terminal/environment.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/text/host_charset.h"
+#include "platform/text/sgr.h"
+#include "platform/tty/background_erase.h"
+
+namespace pc::term {
+namespace {
+
+// Terminals whose TERM starts so send the arrows with Ctrl as CSI 1;5A and 1;5B (xterm's
+// modifier parameter). The Linux console, the vt100 family and others send a plain arrow.
+constexpr const char* kXtermFamily[] = {
+    "xterm", "tmux",    "screen", "rxvt", "alacritty", "foot",    "kitty",   "wezterm",
+    "st",    "konsole", "gnome",  "vte",  "iterm",     "contour", "ghostty", "mintty",
+};
+
+bool StartsWithAny(const char* term, const auto& names) {
+  if (term == nullptr) return false;
+  for (const char* name : names)
+    if (std::strncmp(term, name, std::strlen(name)) == 0) return true;
+  return false;
+}
+
+bool InXtermFamily(const char* term) {
+  return StartsWithAny(term, kXtermFamily);
+}
+
+// Terminals that know no keypad-transmit mode (their terminfo entries have no smkx). The
+// Linux console's application keypad sends its codes whatever Num Lock says, so that the
+// digits of the keypad would be lost for the cursor keys that Num Lock off gives there.
+constexpr const char* kNoKeypadTransmit[] = {"linux"};
+
+}  // namespace
+
+RenderOptions OptionsFromEnvironment() {
+  RenderOptions options;
+  options.depth = ColourDepthFromEnvironment();
+  options.charset = CharsetFromEnvironment();
+  options.backgroundErase = TerminalErasesInBackground(std::getenv("TERM"));
+  return options;
+}
+
+TerminalTraits TraitsFromEnvironment() {
+  const char* term = std::getenv("TERM");
+  return {InXtermFamily(term), !StartsWithAny(term, kNoKeypadTransmit)};
+}
+
+}  // namespace pc::term

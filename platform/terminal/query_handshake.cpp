@@ -1,0 +1,26 @@
+// The terminal frontend's side of the keyboard-protocol handshake: the queries go out when
+// the program first reads keys, and a protocol answer that comes before the device
+// attributes answer turns on the protocol's real presses and releases.
+#include "platform/terminal/terminal_frontend.h"
+
+namespace pc::term {
+
+void TerminalFrontend::AskTerminal() {
+  if (protocol_.Asked()) return;
+  out_.Send(kKeyboardQuery);
+  protocol_.QuerySent(Millis());
+}
+
+void TerminalFrontend::OnTerminalAnswer(const InputEvent& answer) {
+  if (answer.kind == InputEvent::Kind::kDeviceAttributes) {
+    protocol_.OnDeviceAttributes(Millis());
+    return;
+  }
+  if (protocol_.OnProtocolAnswer(Millis())) {
+    out_.Drain(kEndWriteMs);  // the push must not land inside a frame still going out
+    undo_.PushOutput(kKeyboardPush, kKeyboardPop);
+    decoder_.SetRealEvents(true);
+  }
+}
+
+}  // namespace pc::term
