@@ -128,7 +128,8 @@ std::string LineOf(const cfg::MainMenuBytes& table, int n) {
 }
 // A line as its entry holds it: a selectable line behind the "?".
 std::string Stored(const cfg::MenuLine& line) {
-  return (line.selectable ? "?" : "") + std::string(line.text);
+  std::string stored(line.selectable ? 1 : 0, '?');
+  return stored.append(line.text);
 }
 
 TEST(MainMenuLines, TheShortLayoutBlanksTheLinesItDoesNotOffer) {

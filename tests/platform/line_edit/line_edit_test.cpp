@@ -15,7 +15,10 @@ namespace {
 struct TraceEcho final : LineEcho {
   std::string shown;
   void Echo(char character) override { shown += character; }
-  void Unecho(std::size_t count) override { shown += "<" + std::to_string(count) + ">"; }
+  void Unecho(std::size_t count) override {
+    shown += '<';
+    shown.append(std::to_string(count)).push_back('>');
+  }
 };
 
 LineKey Char(char c) {

@@ -38,7 +38,9 @@ TEST(Utf8, DecodesShortestFormsAndRejectsTheRest) {
     char32_t character = 0;
     EXPECT_EQ(DecodeUtf8(c.text, i, &character), c.result) << c.name;
     EXPECT_EQ(i, c.next) << c.name;
-    if (c.result == Utf8Result::kCharacter) EXPECT_EQ(character, c.character) << c.name;
+    if (c.result == Utf8Result::kCharacter) {
+      EXPECT_EQ(character, c.character) << c.name;
+    }
     // Where the text is all there is, a cut-off character is a rejected byte too.
     i = 0;
     EXPECT_EQ(NextUtf8(c.text, i, &character), c.result == Utf8Result::kCharacter) << c.name;
