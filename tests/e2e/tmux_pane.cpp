@@ -122,10 +122,12 @@ void TmuxPane::Type(const std::string& text) {
   Tmux("send-keys -t " + target_ + " -l " + Quoted(text));
 }
 
-std::string TmuxPane::Size() {
-  std::string size = Tmux("display-message -p -t " + target_ + " '#{pane_width}x#{pane_height}'");
-  while (!size.empty() && size.back() == '\n') size.pop_back();
-  return size;
+std::string TmuxPane::Size() { return Display("#{pane_width}x#{pane_height}"); }
+
+std::string TmuxPane::Display(const std::string& format) {
+  std::string text = Tmux("display-message -p -t " + target_ + " " + Quoted(format));
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
 }
 
 std::string TmuxPane::Screen() {

@@ -57,6 +57,9 @@ class TmuxPane {
   void Type(const std::string& text);
 
   std::string Size();    // the pane's "columns x rows", as tmux reports them: "80x25"
+  // A tmux format expanded for the pane (display-message -p), without its line end:
+  // "#{status}" is "off" where the session shows no status line.
+  std::string Display(const std::string& format);
   std::string Screen();  // capture-pane, 25 lines, trailing blanks dropped by tmux
   std::vector<std::string> Lines();
   // Polls the screen until it holds text (or, for WaitGone, no longer does); false once the

@@ -86,6 +86,9 @@ TEST(TmuxRecipe, StartsWhereTheEditorFileIsAndKeepsTheLastMessage) {
           ASSERT_EQ(std::system(make.c_str()), 0);
         }
         pane.RunTmux(command, "qv", recipe.roff ? QV_BUILD_DIR : "");
+        // In an outer terminal of 80 x 25 tmux's status line would stand over row 25.
+        EXPECT_EQ(pane.Display("#{status}"), "off");
+        EXPECT_EQ(pane.Size(), "80x25");
         const PaneScript keys =
             present ? PaneScript{"?Modify file [QUORVEL]:", "<Enter>", "?Quit/Save", "q",
                                  "?cfgutil ended, status 0; press Enter"}
