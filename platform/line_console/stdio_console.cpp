@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/break/break_flag.h"
-#include "platform/text/cp437.h"
+#include "platform/line_console/line_keys.h"
 #include "platform/text/host_charset.h"
 #include "platform/tty/input_decoder.h"
 #include "platform/tty/signals.h"
@@ -116,104 +116,8 @@ term::InputDecoder decoder;
 // Keys decoded and not yet handed out.
 std::deque<StdKey> decodedKeys;
 
-// The characters that line input takes from a key that is no character key: plain, with
-// Shift, with Ctrl, with Alt (held in that order of precedence, Alt first), as a PC types
-// them; 0 where the key types none. The numeric pad types digits with Shift (the line
-// console's Num Lock is off).
-struct LineKeyRow {
-  term::Key key;
-  char plain, shift, ctrl, alt;
-};
-constexpr LineKeyRow kLineKeys[] = {
-    {term::Key::kEsc, kEsc, kEsc, kEsc, 0},
-    {term::Key::kBackspace, kBackspace, kBackspace, kDelete, 0},
-    {term::Key::kTab, '\t', 0, 0, 0},
-    {term::Key::kEnter, '\r', '\r', '\n', 0},
-    {term::Key::kPadEnter, '\r', '\r', '\n', 0},
-    {term::Key::kPadSlash, '/', '/', 0, 0},
-    {term::Key::kPadStar, '*', '*', 0, 0},
-    {term::Key::kPadMinus, '-', '-', 0, 0},
-    {term::Key::kPadPlus, '+', '+', 0, 0},
-    {term::Key::kPadPoint, 0, '.', 0, 0},
-    {term::PadDigit(0), 0, '0', 0, 0},
-    {term::PadDigit(1), 0, '1', 0, 0},
-    {term::PadDigit(2), 0, '2', 0, 0},
-    {term::PadDigit(3), 0, '3', 0, 0},
-    {term::PadDigit(4), 0, '4', 0, 0},
-    {term::PadDigit(5), 0, '5', 0, 0},
-    {term::PadDigit(6), 0, '6', 0, 0},
-    {term::PadDigit(7), 0, '7', 0, 0},
-    {term::PadDigit(8), 0, '8', 0, 0},
-    {term::PadDigit(9), 0, '9', 0, 0},
-};
-
-// The US keyboard's keys that type one character plain and another with Shift (letters
-// aside), and the control characters that Ctrl types with a key that is no letter.
-constexpr std::string_view kUnshifted = "`1234567890-=[]\\;',./";
-constexpr std::string_view kShifted = "~!@#$%^&*()_+{}|:\"<>?";
-constexpr std::string_view kCtrlKeys = "[\\]6-";  // ESC, FS, GS, RS, US
-constexpr char kFirstCtrlKey = 0x1B;
-
-char Shifted(char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<char>(c - 'a' + 'A');
-  const std::size_t at = kUnshifted.find(c);
-  return at == std::string_view::npos ? c : kShifted[at];
-}
-char Unshifted(char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  const std::size_t at = kShifted.find(c);
-  return at == std::string_view::npos ? c : kUnshifted[at];
-}
-
-// The character an ASCII character's key types with the modifiers; 0 for none.
-char CharacterKey(char c, uint8_t mods) {
-  if (mods & term::kWithAlt) return c == ' ' ? ' ' : 0;
-  if (mods & term::kWithCtrl) {
-    const char key = Unshifted(c);
-    if (key >= 'a' && key <= 'z') return static_cast<char>(key - 'a' + 1);
-    if (key == ' ') return ' ';
-    const std::size_t at = kCtrlKeys.find(key);
-    return at == std::string_view::npos ? 0 : static_cast<char>(kFirstCtrlKey + at);
-  }
-  return (mods & term::kWithShift) ? Shifted(c) : c;
-}
-
 // The suspend key as the decoder delivers it; none when the terminal has none.
 std::optional<term::KeyEvent> suspendKey;
-
-// What the line editor makes of one key; nothing for a release or a character the code page
-// does not have. Left is the Left arrow alone or with Shift (with Ctrl or Alt it is a key of
-// its own on the PC); Ctrl+C, with Alt held or not, is the break; every key without a
-// character of its own (the other arrows, function keys, Alt with a key) is ignored.
-std::optional<StdKey> LineKeyOf(const term::KeyEvent& e) {
-  if (e.kind == term::KeyEvent::Kind::kRelease) return std::nullopt;
-  if (e.key == term::Key::kCharacter && e.character >= 0x80) {
-    uint8_t code;
-    if (!UnicodeToCp437(e.character, &code)) return std::nullopt;
-    return StdKey{StdKey::kCharacter, static_cast<char>(code)};
-  }
-  char typed = 0;
-  if (e.key == term::Key::kCharacter) {
-    const auto c = static_cast<char>(e.character);
-    if ((e.mods & term::kWithCtrl) && (c == 'c' || c == 'C')) {
-      RequestBreak();
-      return std::nullopt;
-    }
-    typed = CharacterKey(c, e.mods);
-  } else if (e.key == term::Key::kLeft) {
-    if ((e.mods & (term::kWithCtrl | term::kWithAlt)) == 0) return StdKey{StdKey::kLeft};
-  } else {
-    for (const LineKeyRow& row : kLineKeys) {
-      if (row.key != e.key) continue;
-      typed = (e.mods & term::kWithAlt)     ? row.alt
-              : (e.mods & term::kWithCtrl)  ? row.ctrl
-              : (e.mods & term::kWithShift) ? row.shift
-                                            : row.plain;
-    }
-  }
-  if (typed == 0) return StdKey{StdKey::kIgnored};
-  return StdKey{StdKey::kCharacter, typed};
-}
 
 bool IsEscKey(const term::InputEvent& e) {
   return e.kind == term::InputEvent::Kind::kKey && e.key.key == term::Key::kEsc &&
@@ -236,7 +140,9 @@ bool TakeEvents(const std::vector<term::InputEvent>& events) {
       decodedKeys.push_back({StdKey::kIgnored});
       continue;
     }
-    if (std::optional<StdKey> key = LineKeyOf(e.key)) decodedKeys.push_back(*key);
+    const LineInput input = LineKeyOf(e.key);
+    if (input.kind == LineInput::kBreak) RequestBreak();
+    if (input.kind == LineInput::kKey) decodedKeys.push_back(input.key);
   }
   return true;
 }
