@@ -12,7 +12,7 @@ constexpr char kEsc = 0x1B;
 constexpr Key kUp = Key::kUp, kDown = Key::kDown, kRight = Key::kRight, kLeft = Key::kLeft,
               kHome = Key::kHome, kEnd = Key::kEnd, kPgUp = Key::kPageUp, kPgDn = Key::kPageDown,
               kIns = Key::kInsert, kDel = Key::kDelete;
-// Pause with Ctrl is the PC's Break key, and the kitty protocol's report of it.
+// The kitty protocol's report of Ctrl+Pause, the break key.
 constexpr std::string_view kCtrlBreakReport = "\x1b[57362;5u";
 
 constexpr Key F(int n) {
@@ -29,15 +29,15 @@ constexpr FinalKey kLetterKeys[] = {
     {'E', Key::kPad5}, {'P', F(1)},  {'Q', F(2)},   {'R', F(3)},  {'S', F(4)},
 };
 // The numeric keypad in application mode (keypad-transmit on): ESC O and a letter, with
-// a modifier digit for Ctrl or Alt (tmux and screen send Ctrl with "+" as ESC O 5 k, which
-// the PC types as 00h 90h). The letters name the keypad's keys, not what they type: rxvt
-// sends its keypad's 8 as ESC O x with Num Lock off, where it is Up, so each is the PC's
-// keypad key and the PC's Num Lock says digit or cursor key, as it does for a PC keypad.
+// a modifier digit for Ctrl or Alt (tmux and screen send Ctrl with "+" as ESC O 5 k). The
+// letters name the keypad's keys, not what they type: rxvt sends its keypad's 8 as ESC O x
+// with Num Lock off, where it is Up, so each is the keypad's key, and the receiver's own
+// Num Lock says digit or cursor key.
 // "=" and "," are keys of the terminal's keypad only and type their character.
 struct KeypadKey {
   char final;
   Key key;
-  char typed;  // for a key the PC's keypad does not have
+  char typed;  // for a key that only the terminal's keypad has
 };
 constexpr KeypadKey kKeypadKeys[] = {
     {'j', Key::kPadStar, 0},  {'k', Key::kPadPlus, 0},     {'m', Key::kPadMinus, 0},
@@ -86,9 +86,9 @@ constexpr NumberedKey kNumberedKeys[] = {
     {31, F(7), kWithShift}, {32, F(8), kWithShift}, {33, F(9), kWithShift}, {34, F(10), kWithShift},
 };
 
-// The kitty protocol's own numbers for keys that have no character: the keypad (digits in
-// their cursor-pad meaning; the protocol says Num Lock in the modifiers), the modifier and
-// lock keys, and Pause, which with Ctrl is the PC's Break key (E0h 46h).
+// The kitty protocol's own numbers for keys that have no character: the keypad (its cursor
+// keys as the digit keys they share; the protocol says Num Lock in the modifiers), the
+// modifier and lock keys, and Pause, which with Ctrl is the break key.
 struct CodedKey {
   uint32_t code;
   Key key;
