@@ -98,8 +98,10 @@ int SaveText(CaptureFile& file, const std::string& captureText) {
   pc::CloseTextFile(file.input);
   const std::size_t loaded = file.textBeforeEnd ? file.textBeforeEnd->size() : 0;
   const std::size_t removed = loaded > captureText.size() ? loaded - captureText.size() : 0;
+  const std::string loadedBytes = file.textBeforeEnd.value_or("") + file.tail;
+  const std::string bytes = captureText + AdjustedTail(file.tail, removed);
   int hostError = 0;
-  if (!pc::SaveReplacing(file.input, captureText + AdjustedTail(file.tail, removed), &hostError)) {
+  if (!pc::SaveReplacing(file.input, {bytes, loadedBytes, kTemporaryMark}, &hostError)) {
     return FailureCodeFor(hostError, file.name);
   }
   return 0;

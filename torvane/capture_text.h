@@ -25,6 +25,10 @@ inline bool IsCodeByte(char byte) {
   return code >= kLowestCode && code <= kHighestCode;
 }
 
+// The mark in the names of the save's temporary files, so that a file left by a save that
+// was killed tells which program it is from.
+constexpr char kTemporaryMark[] = "torvane";
+
 // The file being converted: opened for sequential reading by the caller.
 struct CaptureFile {
   std::string name;  // the host path it was opened by
@@ -66,7 +70,8 @@ void ConvertCarets(std::string& captureText);
 // stands, followed by the old file's bytes from its first 1Ah on (the tail). When the tail
 // ends with a SAUCE record, its FileSize is lowered by the bytes the conversion removed.
 // 0 on success, else the FailureCode of the step that failed; the old content is then
-// whole.
+// whole. Temporary files of earlier saves that the save left alone are named in
+// file.input.keptTemporaryFiles either way.
 int SaveText(CaptureFile& file, const std::string& captureText);
 
 // The SAUCE record that ANSI artists put behind a 1Ah at the end of a picture is this long;

@@ -4,6 +4,8 @@
 // names, where a failure skips its file; and the choice between these and the filter.
 #include "torvane/converter.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <new>
 #include <string>
@@ -34,6 +36,9 @@ enum class Step { kBanner, kAsk, kCheck, kRetryLoad, kEnd };
 struct Run {
   std::string commandTail;  // never changes during the run
   std::string fileName;
+  // The command tail joins several arguments: a message about the file says which it is,
+  // since the "Converting file: " line comes only once the length was accepted.
+  bool tailOfSeveral = false;
   // Several names on the command line: each is converted in turn, and a failure is a line
   // on standard error that skips its file, never a prompt or the end of the run.
   bool severalNames = false;
@@ -138,6 +143,38 @@ void GeneralFailureMessage(int failureCode, Run& run) {
   LineBreak();
 }
 
+// Why a file of this length is not converted, for a line on standard error.
+const char* RefusalReason(LengthRefusal refusal) {
+  return refusal == LengthRefusal::kTooLarge ? "the file is too large (more than 32,766 bytes)"
+                                             : "the file has 0 bytes";
+}
+
+std::string FailureReason(int failureCode) {
+  return std::string(FailureText(failureCode)) + " (error " + std::to_string(failureCode) + ")";
+}
+
+// A file named by a command tail of several arguments was not converted: which one, on
+// standard error.
+void TellNotConverted(const Run& run, const std::string& reason) {
+  if (run.tailOfSeveral) ErrorLine(ShownName(run.fileName) + ": not converted, " + reason);
+}
+
+// The temporary files of earlier saves that the save met at its names and left alone,
+// each with the way to remove it.
+void TellKeptTemporaryFiles(const CaptureFile& file) {
+  if (CursorColumn() != 0) LineBreak();
+  for (const pc::KeptTemporaryFile& kept : file.input.keptTemporaryFiles) {
+    const std::string shown = ShownName(kept.path);
+    ErrorLine(shown + ": left alone, " +
+              (kept.mayBeInUse
+                   ? "an earlier save's temporary file touched in the last 10 minutes, which a "
+                     "save may be using; if none is, remove it: rm -- "
+                   : "not a plain file of yours with one link, as torvane's temporary files "
+                     "are; if it is no one's, remove it: rm -- ") +
+              QuotedForShell(shown));
+  }
+}
+
 // Of several names: the current file is not converted. Its progress line is ended, its
 // name and the reason go to standard error, and the run goes on with the next name.
 Step SkipFile(Run& run, const std::string& reason, int status) {
@@ -149,9 +186,7 @@ Step SkipFile(Run& run, const std::string& reason, int status) {
 }
 
 Step SkipFile(Run& run, int failureCode) {
-  return SkipFile(run, std::string(FailureText(failureCode)) + " (error " +
-                           std::to_string(failureCode) + ")",
-                  failureCode);
+  return SkipFile(run, FailureReason(failureCode), failureCode);
 }
 
 // Every failure of a file step comes here with its FailureCode; the step has stopped and
@@ -170,6 +205,7 @@ Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
     return Step::kRetryLoad;
   }
   GeneralFailureMessage(failureCode, run);
+  TellNotConverted(run, FailureReason(failureCode));
   return Step::kEnd;
 }
 
@@ -206,16 +242,9 @@ Step ConvertFile(Run& run) {
     pc::CloseTextFile(file.input);
     return FailureHandler(FailureCodeFor(hostError, file.name), run, &fileLength);
   }
-  if (run.severalNames) {
-    switch (RefusalOf(fileLength)) {
-      case LengthRefusal::kTooLarge:
-        return SkipFile(run, "the file is too large (more than 32,766 bytes)", 1);
-      case LengthRefusal::kEmpty:
-        return SkipFile(run, "the file has 0 bytes", 1);
-      case LengthRefusal::kNone:
-        break;
-    }
-  } else if (!CheckLength(fileLength)) {
+  if (const LengthRefusal refusal = RefusalOf(fileLength); refusal != LengthRefusal::kNone) {
+    if (run.severalNames) return SkipFile(run, RefusalReason(refusal), 1);
+    if (!CheckLength(fileLength)) TellNotConverted(run, RefusalReason(refusal));
     return Step::kEnd;
   }
 
@@ -239,29 +268,31 @@ Step ConvertFile(Run& run) {
 
   if (!Text("Saving, ")) return Step::kEnd;
   if (int failureCode = SaveText(file, captureText); failureCode != 0) {
-    return FailureHandler(failureCode, run, &fileLength);
+    const Step next = FailureHandler(failureCode, run, &fileLength);
+    TellKeptTemporaryFiles(file);
+    return next;
   }
-  if (!Text("Done.")) return Step::kEnd;
-  LineBreak();
-  LineBreak();
-  if (!Text("Conversion is complete!")) return Step::kEnd;
-  LineBreak();
   run.exitStatus = 0;
+  if (Text("Done.")) {
+    LineBreak();
+    LineBreak();
+    if (Text("Conversion is complete!")) LineBreak();
+  }
+  TellKeptTemporaryFiles(file);
   return Step::kEnd;
 }
 
-// Whether a name from the command line finds a file on the host: one that opens, or one
-// that is there but refused (no permission to read it, no regular file, locked by
-// another). Not a directory, and not a name too long to be one (the joined names of a
-// whole folder).
+// Whether a name from the command line finds a file on the host: one that is there,
+// whether or not it may be read (another's, no regular file, locked by another), or that
+// lies behind a folder the user may not search. Not a directory, and not a name too long
+// to be one (the joined names of a whole folder). One look at the name, without opening
+// the file or waiting for its lock, so that asking costs the same for every name.
 bool NameFindsAFile(const std::string& name) {
-  std::string path = pc::HostPathFor(name);
+  const std::string path = pc::HostPathFor(name);
+  struct stat status {};
   if (path.empty()) return false;
-  pc::TextFile file;
-  int hostError = 0;
-  bool opened = pc::OpenForReading(path, &file, &hostError);
-  pc::ReleaseTextFile(file);
-  return opened || hostError == EACCES || hostError == EINVAL || hostError == EWOULDBLOCK;
+  if (stat(path.c_str(), &status) != 0) return errno == EACCES;
+  return !S_ISDIR(status.st_mode);
 }
 
 // The main flow from its start to its end; run.exitStatus says how it ended.
@@ -319,6 +350,7 @@ int ConvertEach(const std::vector<std::string>& names) {
 int ConvertOne(const std::vector<std::string>& names) {
   Run run;
   run.commandTail = CommandTailFrom(names);
+  run.tailOfSeveral = names.size() >= 2;
   run.fileName = run.commandTail;
   try {
     RunFlow(run);
@@ -354,11 +386,15 @@ int TorvaneMain(int argc, char** argv) {
       break;
   }
   pc::InstallBreakSignal();
-  // As under DOS the whole command line is one name, when it names a file.
-  if (line.names.size() >= 2 && !NameFindsAFile(CommandTailFrom(line.names))) {
-    return ConvertEach(line.names);
+  const NamesReading reading = ReadNames(line.names, NameFindsAFile);
+  if (reading.oneName) return ConvertOne(line.names);
+  if (reading.tailFindsAFileToo) {
+    const std::string tail = ShownName(CommandTailFrom(line.names));
+    ErrorLine("\"" + tail + "\" is a file too; the names were taken as one file each (to " +
+              "convert \"" + tail + "\", give its name as one argument: torvane " +
+              QuotedForShell(tail) + ")");
   }
-  return ConvertOne(line.names);
+  return ConvertEach(line.names);
 }
 
 }  // namespace torvane

@@ -13,6 +13,23 @@ std::string CommandTailFrom(const std::vector<std::string>& names) {
   return first == std::string::npos ? std::string() : tail.substr(first);
 }
 
+NamesReading ReadNames(const std::vector<std::string>& names,
+                       const std::function<bool(const std::string&)>& findsAFile) {
+  NamesReading reading;
+  if (names.size() < 2) return reading;
+  bool eachFindsAFile = true;
+  for (const std::string& name : names) {
+    if (!findsAFile(name)) {
+      eachFindsAFile = false;
+      break;
+    }
+  }
+  const bool tailFindsAFile = findsAFile(CommandTailFrom(names));
+  reading.oneName = !eachFindsAFile && tailFindsAFile;
+  reading.tailFindsAFileToo = eachFindsAFile && tailFindsAFile;
+  return reading;
+}
+
 std::string FirstField(std::string_view line) {
   std::size_t start = line.find_first_not_of(" \t\n");
   if (start == std::string_view::npos) return {};
@@ -22,6 +39,12 @@ std::string FirstField(std::string_view line) {
     return std::string(line.substr(0, line.find('"')));
   }
   return std::string(line.substr(0, line.find(',')));
+}
+
+std::string QuotedForShell(std::string_view name) {
+  std::string quoted = "'";
+  for (char c : name) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
 }
 
 bool EndsInDirectoryMark(std::string_view name) {

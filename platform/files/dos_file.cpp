@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/file_lock.h"
+#include "platform/files/folder_listing.h"
 #include "platform/files/file_size_signal.h"
 #include "platform/files/image_file.h"
 
@@ -39,7 +40,7 @@ bool SameIgnoringCase(const std::string& a, const char* b) {
 
 // The entry of directory `dir` whose name equals `name` but for case; empty when none.
 std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
-  DIR* stream = opendir(dir.empty() ? "." : dir.c_str());
+  DIR* stream = OpenFolderListing(dir);
   if (stream == nullptr) return {};
   std::string found;
   while (dirent* entry = readdir(stream)) {

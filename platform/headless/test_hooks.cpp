@@ -7,12 +7,16 @@ void SetStepBeforeRename(SaveStep step) {
   saveSeams.stepBeforeRename = step;
 }
 
+void SetStepBeforeExchange(SaveStep step) {
+  saveSeams.stepBeforeExchange = step;
+}
+
 void SetSaveFault(SaveCall call, int hostError) {
   saveSeams.faults[static_cast<int>(call)] = hostError;
 }
 
-void SetLeftoverAge(int seconds) {
-  saveSeams.leftoverSeconds = seconds;
+void SetSaveClockAhead(int seconds) {
+  saveSeams.clockAheadSeconds = seconds;
 }
 
 void SetLockWait(int ms) {

@@ -1,8 +1,8 @@
 // The save of host text files: the old file's permission bits, ACL and attributes,
 // symbolic links, hard links, read-only files, a name that no longer refers to the file
 // that was opened or a file written meanwhile (with and without the exchange), signals
-// that come while the save runs, the faults of disks and of FAT drives, leftovers of
-// killed saves, and the lock.
+// that come while the save runs, the faults of disks and of FAT drives, and the lock.
+// Temporary names and leftovers: save_leftovers_test.cpp.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -25,26 +25,23 @@
 #include "platform/files/file_lock.h"
 #include "platform/files/text_file.h"
 #include "platform/headless/test_hooks.h"
+#include "support/text_save.h"
 #include "support/torvane_process.h"
+#include "torvane/capture_text.h"
 #include "torvane/converter.h"
 #include "torvane/failure_codes.h"
 
 namespace {
 
+using torvane_test::FatDrive;
+using torvane_test::NewText;
+using torvane_test::OpenAndSave;
 using torvane_test::ScratchDir;
 
 mode_t ModeOf(const std::string& path) {
   struct stat status {};
   stat(path.c_str(), &status);
   return status.st_mode & 07777;
-}
-
-// Opens path as the converter does and saves bytes over it.
-bool OpenAndSave(const std::string& path, const std::string& bytes, int* error) {
-  pc::TextFile file;
-  bool saved = pc::OpenForReading(path, &file, error) && pc::SaveReplacing(file, bytes, error);
-  pc::ReleaseTextFile(file);
-  return saved;
 }
 
 TEST(SaveReplacing, KeepsThePermissionBitsOfTheOldFile) {
@@ -164,7 +161,7 @@ TEST(SaveReplacing, RefusesWhenTheNameNoLongerRefersToTheOpenedFile) {
     swapDir = &dir;
     swap = c.swap;
     pc::SetStepBeforeRename(RunSwap);
-    EXPECT_FALSE(pc::SaveReplacing(file, "new", &error)) << c.what;
+    EXPECT_FALSE(pc::SaveReplacing(file, NewText("new", "old"), &error)) << c.what;
     pc::SetStepBeforeRename(nullptr);
     pc::ReleaseTextFile(file);
     EXPECT_EQ(error, pc::kFileChangedError) << c.what;
@@ -233,7 +230,7 @@ TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
       int error = 0;
       pc::SetStepBeforeRename(WaitForTheTest);
       bool saved = pc::OpenForReading(dir.PathOf("f"), &file, &error) &&
-                   pc::SaveReplacing(file, "new", &error);
+                   pc::SaveReplacing(file, NewText("new", "old"), &error);
       _exit(saved ? 0 : 1);
     }
     char ready = 0;
@@ -328,25 +325,6 @@ TEST(SaveReplacing, TheConverterReportsAFailedFlush) {
   }
 }
 
-// A save removes what killed saves left in the directory, and nothing else: only its own
-// temporary names, untouched for long enough, never the file it saves.
-TEST(SaveReplacing, RemovesTheLeftoversOfKilledSaves) {
-  ScratchDir dir;
-  dir.Write(".save-abc123", "left");
-  dir.Write(".save-ABC123", "not ours: capitals");
-  dir.Write(".save-abc12", "not ours: too short");
-  dir.Write(".save-zzzzzz", "the file itself");
-  int error = 0;
-  ASSERT_TRUE(OpenAndSave(dir.PathOf(".save-zzzzzz"), "fresh", &error)) << error;
-  // Just written: it may belong to a save that is running now.
-  EXPECT_EQ(dir.Read(".save-abc123"), "left");
-  pc::SetLeftoverAge(0);
-  ASSERT_TRUE(OpenAndSave(dir.PathOf(".save-zzzzzz"), "new", &error)) << error;
-  pc::SetLeftoverAge(pc::kLeftoverSeconds);
-  EXPECT_EQ(dir.Read(".save-zzzzzz"), "new");
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{".save-ABC123", ".save-abc12", ".save-zzzzzz"}));
-}
-
 // The value of a file's extended attribute, or nullopt without it.
 std::optional<std::string> Attribute(const std::string& path, const char* name) {
   char value[4096];
@@ -406,49 +384,27 @@ TEST(SaveReplacing, TheOpenWaitsForTheLockOfAnother) {
   flock(other, LOCK_UN);
   ASSERT_TRUE(pc::OpenForReading(dir.PathOf("f"), &file, &error));
   EXPECT_NE(flock(other, LOCK_EX | LOCK_NB), 0);  // held by the open now
-  ASSERT_TRUE(pc::SaveReplacing(file, "new", &error));
+  ASSERT_TRUE(pc::SaveReplacing(file, NewText("new", "old"), &error));
   pc::ReleaseTextFile(file);
   EXPECT_EQ(flock(other, LOCK_EX | LOCK_NB), 0);
   close(other);
   EXPECT_EQ(dir.Read("f"), "new");
 }
 
-// A FAT drive image mounted with fusefat, where it can be (as root, with fusefat and
-// mkfs.fat installed): no modes, no owners, no unnamed files, no exchange, no links. The
-// conversion succeeds and leaves no temporary file.
+// On a FAT drive, where one can be mounted: the conversion succeeds and leaves no
+// temporary file.
 TEST(SaveReplacing, SavesOnAFatDrive) {
   ScratchDir dir;
-  const std::string image = dir.PathOf("drive.img"), mount = dir.PathOf("mnt");
-  ASSERT_EQ(mkdir(mount.c_str(), 0755), 0);
-  if (std::system(("mkfs.fat -C " + image + " 1024 >/dev/null 2>&1 && fusefat -o rw+ " +
-                   image + " " + mount + " >/dev/null 2>&1").c_str()) != 0) {
+  FatDrive drive(dir.path());
+  if (!drive.mounted()) {
     GTEST_SKIP() << "no FAT drive can be mounted here (fusefat, mkfs.fat, /dev/fuse)";
   }
-  const std::string f = mount + "/CAPTURE.ANS";
-  {
-    std::FILE* out = std::fopen(f.c_str(), "w");
-    ASSERT_NE(out, nullptr);
-    std::fputs("old", out);
-    std::fclose(out);
-  }
+  drive.Write("CAPTURE.ANS", "old");
   int error = 0;
-  const bool saved = OpenAndSave(f, "new", &error);
-  std::string content;
-  if (std::FILE* in = std::fopen(f.c_str(), "r")) {
-    char buffer[16] = {};
-    content.assign(buffer, std::fread(buffer, 1, sizeof buffer, in));
-    std::fclose(in);
-  }
-  std::vector<std::string> names;
-  if (DIR* listing = opendir(mount.c_str())) {
-    while (const dirent* entry = readdir(listing))
-      if (entry->d_name[0] != '.' || std::strlen(entry->d_name) > 2) names.push_back(entry->d_name);
-    closedir(listing);
-  }
-  std::system(("fusermount -u " + mount + " 2>/dev/null || umount " + mount).c_str());
+  const bool saved = OpenAndSave(drive.PathOf("CAPTURE.ANS"), "new", &error);
   EXPECT_TRUE(saved) << std::strerror(error);
-  EXPECT_EQ(content, "new");
-  EXPECT_EQ(names, std::vector<std::string>{"CAPTURE.ANS"});
+  EXPECT_EQ(drive.Read("CAPTURE.ANS"), "new");
+  EXPECT_EQ(drive.Names(), std::vector<std::string>{"CAPTURE.ANS"});
 }
 
 }  // namespace

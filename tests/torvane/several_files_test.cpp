@@ -1,6 +1,6 @@
-// Several names on the command line, as the shell expands *.ans: the joined name when it
-// finds a file, else each name converted in turn, each failure named on standard error and
-// skipped, and the status of the first failure.
+// Several names on the command line, as the shell expands *.ans: each name converted in
+// turn when each finds a file, else the joined name when it finds one, else each name; each
+// failure named on standard error and skipped, and the status of the first failure.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -23,7 +23,7 @@ std::string Converting(const std::string& name) {
   return "\nConverting file: " + name + "\n" + kProgress;
 }
 
-TEST(SeveralFiles, TheJoinedNameIsOneFileWhenItFindsOne) {
+TEST(SeveralFiles, TheNamesAreFilesOfTheirOwnOrTheJoinedNameIsOne) {
   struct Case {
     const char* what;
     std::vector<std::string> files;
@@ -31,15 +31,32 @@ TEST(SeveralFiles, TheJoinedNameIsOneFileWhenItFindsOne) {
     std::vector<std::string> converted;  // the files converted; the others stay
     std::string output, errors;
     int status;
+    std::string emptyFile = {};  // one of the files, written empty
   };
   const Case cases[] = {
-      {"the joined name exists, found without regard to case",
+      {"each name a file and the joined name too: each is converted, the other told",
        {"MY ART.ANS", "my", "art.ans"},
+       {"my", "art.ans"},
+       {"my", "art.ans"},
+       Converting("my") + Converting("art.ans"),
+       "torvane: \"my art.ans\" is a file too; the names were taken as one file each (to "
+       "convert \"my art.ans\", give its name as one argument: torvane 'my art.ans')\n",
+       0},
+      {"a name finds no file: the joined name, found without regard to case",
+       {"MY ART.ANS", "art.ans"},
        {"my", "art.ans"},
        {"MY ART.ANS"},
        Converting("my art.ans"),
        "",
        0},
+      {"the joined file is empty: the refusal is told with its name, no name converted",
+       {"a b", "a"},
+       {"a", "b"},
+       {},
+       "\nThat file has 0 bytes!\n\n",
+       "torvane: a b: not converted, the file has 0 bytes\n",
+       1,
+       "a b"},
       {"the joined name does not exist: each name is a file",
        {"my", "art.ans"},
        {"my", "art.ans"},
@@ -76,7 +93,7 @@ TEST(SeveralFiles, TheJoinedNameIsOneFileWhenItFindsOne) {
       if (name.find('/') != std::string::npos) {
         ASSERT_EQ(mkdir(dir.PathOf(name.substr(0, name.find('/'))).c_str(), 0755), 0);
       }
-      dir.Write(name, kCapture);
+      dir.Write(name, name == c.emptyFile ? "" : kCapture);
     }
     TorvaneProcess child(dir.path(), c.arguments, ErrorsApart());
     EXPECT_EQ(child.Finish(), c.status);
@@ -85,7 +102,10 @@ TEST(SeveralFiles, TheJoinedNameIsOneFileWhenItFindsOne) {
     for (const std::string& name : c.files) {
       bool converted = false;
       for (const std::string& done : c.converted) converted = converted || done == name;
-      EXPECT_EQ(dir.Read(name), converted ? kConverted : kCapture) << name;
+      EXPECT_EQ(dir.Read(name), converted           ? kConverted
+                                : name == c.emptyFile ? ""
+                                                      : kCapture)
+          << name;
     }
   }
 }
