@@ -2,6 +2,8 @@
 // input, so its memory is the same for a screen and for gigabytes.
 #include "torvane/filter.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <string_view>
 
@@ -20,11 +22,32 @@ namespace {
 constexpr std::size_t kPieceBytes = 64 * 1024;
 constexpr int kBreakStatus = 255;
 
-// What a filter reads and writes has no name; a host error is told by the stream's.
-int StreamFailure(std::string_view stream, int hostError) {
-  int failureCode = FailureCodeFor(hostError, "-");
-  ErrorLine(std::string(stream) + ": " + FailureText(failureCode) + " (error " +
-            std::to_string(failureCode) + ")");
+// How a message names a stream that is itself at fault, for standard input and output.
+struct StreamFaultWords {
+  pc::StreamFault fault;
+  const char* input;
+  const char* output;
+};
+
+constexpr StreamFaultWords kStreamFaultWords[] = {
+    {pc::StreamFault::kClosed, "standard input is closed", "standard output is closed"},
+    {pc::StreamFault::kFolder, "standard input is a folder", "standard output is a folder"},
+    {pc::StreamFault::kOtherWayOnly, "standard input is open for writing only",
+     "standard output is open for reading only"},
+};
+
+// What a filter reads and writes has no name; a host error is told by the stream's, and a
+// stream that is closed, a folder or open the other way only is said to be so.
+int StreamFailure(int descriptor, int hostError) {
+  const int failureCode = FailureCodeFor(hostError, "-");
+  const bool input = descriptor == STDIN_FILENO;
+  std::string what =
+      std::string(input ? "standard input" : "standard output") + ": " + FailureText(failureCode);
+  const pc::StreamFault fault = pc::StandardStreamFault(descriptor, hostError);
+  for (const StreamFaultWords& words : kStreamFaultWords) {
+    if (words.fault == fault) what = input ? words.input : words.output;
+  }
+  ErrorLine(what + " (error " + std::to_string(failureCode) + ")");
   return failureCode;
 }
 
@@ -33,7 +56,7 @@ int StreamFailure(std::string_view stream, int hostError) {
 int WriteToStandardOutput(std::string_view text) {
   int hostError = 0;
   if (pc::WriteStandardOutput(text, &hostError)) return 0;
-  return StreamFailure("standard output", hostError);
+  return StreamFailure(STDOUT_FILENO, hostError);
 }
 
 int RunFilter() {
@@ -50,7 +73,7 @@ int RunFilter() {
     std::size_t got = 0;
     if (!pc::ReadStandardInput(piece.data(), piece.size(), &got, &hostError)) {
       if (pc::BreakRequested()) return kBreakStatus;
-      return StreamFailure("standard input", hostError);
+      return StreamFailure(STDIN_FILENO, hostError);
     }
     out.clear();
     if (got == 0) {
@@ -60,7 +83,7 @@ int RunFilter() {
     }
     if (!pc::WriteStandardOutput(out, &hostError)) {
       if (pc::BreakRequested()) return kBreakStatus;
-      return StreamFailure("standard output", hostError);
+      return StreamFailure(STDOUT_FILENO, hostError);
     }
     if (pc::BreakRequested()) return kBreakStatus;
     if (got == 0) return 0;

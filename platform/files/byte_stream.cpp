@@ -2,7 +2,9 @@
 // break signal wakes, write(2) until every byte is taken.
 #include "platform/files/byte_stream.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -82,6 +84,14 @@ bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* ho
 
 bool WriteStandardOutput(std::string_view bytes, int* hostError) {
   return WriteWhole(STDOUT_FILENO, bytes, true, hostError);
+}
+
+StreamFault StandardStreamFault(int descriptor, int hostError) {
+  if (hostError != EBADF && hostError != EISDIR) return StreamFault::kNone;
+  if (fcntl(descriptor, F_GETFL) < 0) return StreamFault::kClosed;
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) return StreamFault::kFolder;
+  return hostError == EBADF ? StreamFault::kOtherWayOnly : StreamFault::kNone;
 }
 
 void StderrWrite(std::string_view bytes) {

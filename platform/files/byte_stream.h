@@ -17,6 +17,13 @@ bool ReadStandardInput(char* buffer, std::size_t size, std::size_t* got, int* ho
 // for a reader to take them, a break request ends the wait: false with EINTR.
 bool WriteStandardOutput(std::string_view bytes, int* hostError);
 
+// What is wrong with a standard stream (STDIN_FILENO, STDOUT_FILENO) whose read or write
+// failed with hostError, where it is the stream itself rather than what lies behind it:
+// closed (the shell's <&- or >&-), a folder (< folder), or open only the other way
+// (0> file).
+enum class StreamFault { kNone, kClosed, kFolder, kOtherWayOnly };
+StreamFault StandardStreamFault(int descriptor, int hostError);
+
 // Writes the bytes to standard error at once; a failing standard error loses them.
 void StderrWrite(std::string_view bytes);
 

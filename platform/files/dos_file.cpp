@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/files/file_lock.h"
-#include "platform/files/folder_listing.h"
 #include "platform/files/file_size_signal.h"
+#include "platform/files/folder_listing.h"
 #include "platform/files/image_file.h"
 
 namespace pc {

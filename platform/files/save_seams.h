@@ -21,7 +21,7 @@ struct SaveSeams {
   SaveStep stepBeforeRename = nullptr;    // the new content written and flushed, unnamed
   SaveStep stepBeforeExchange = nullptr;  // the new content under its temporary name
   int faults[static_cast<int>(SaveCall::kCount)] = {};  // 0: the call runs
-  int clockAheadSeconds = 0;  // the save's clock, as against the host's
+  int clockAheadSeconds = 0;                            // the save's clock, as against the host's
   int lockWaitMs = kLockWaitMs;
 };
 extern SaveSeams saveSeams;

@@ -43,11 +43,10 @@ std::string TemporaryNameFor(std::string_view entry, std::string_view mark, int 
   return name.append(entry.substr(0, kept)).append(ending);
 }
 
-AtTemporaryName JudgeTemporaryFile(const struct stat& found, const struct stat& saved,
-                                   uid_t caller, time_t now, int leftoverSeconds) {
+AtTemporaryName JudgeTemporaryFile(const struct stat& found, const struct stat& saved, uid_t caller,
+                                   time_t now, int leftoverSeconds) {
   const bool theFileSaved = found.st_dev == saved.st_dev && found.st_ino == saved.st_ino;
-  if (!S_ISREG(found.st_mode) || found.st_nlink != 1 || found.st_uid != caller ||
-      theFileSaved) {
+  if (!S_ISREG(found.st_mode) || found.st_nlink != 1 || found.st_uid != caller || theFileSaved) {
     return AtTemporaryName::kNotALeftover;
   }
   const time_t touched = std::max(found.st_mtime, found.st_ctime);

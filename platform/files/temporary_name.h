@@ -30,7 +30,7 @@ std::string TemporaryNameFor(std::string_view entry, std::string_view mark, int 
 // another save's at work now (on a file system without locks two saves of one file may
 // run together); anything else is kept, as it is not what a save of the caller's leaves.
 enum class AtTemporaryName { kLeftover, kMayBeInUse, kNotALeftover };
-AtTemporaryName JudgeTemporaryFile(const struct stat& found, const struct stat& saved,
-                                   uid_t caller, time_t now, int leftoverSeconds);
+AtTemporaryName JudgeTemporaryFile(const struct stat& found, const struct stat& saved, uid_t caller,
+                                   time_t now, int leftoverSeconds);
 
 }  // namespace pc

@@ -122,8 +122,8 @@ bool ClearTheWay(TextFile& file, const std::string& name) {
 // Puts a new file at the first temporary name that make (the call that creates the name:
 // 0, or its host error) can take, clearing leftovers out of the way; *name says which.
 template <typename Make>
-bool ClaimName(TextFile& file, const Replacement& replacement, const Folder& folder,
-               Make make, std::string* name, int* hostError) {
+bool ClaimName(TextFile& file, const Replacement& replacement, const Folder& folder, Make make,
+               std::string* name, int* hostError) {
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     *name = TemporaryNameFor(file.entry, replacement.mark, attempt, folder.nameMax);
     for (int round = 0; round < 2; ++round) {  // again once a leftover is out of the way
@@ -287,8 +287,8 @@ int CheckTheLoadedBytes(const TextFile& file, std::string_view loaded) {
   std::string now(loaded.size() + 1, '\0');
   std::size_t got = 0;
   while (got < now.size()) {
-    const ssize_t count = pread(file.kept, now.data() + got, now.size() - got,
-                                static_cast<off_t>(got));
+    const ssize_t count =
+        pread(file.kept, now.data() + got, now.size() - got, static_cast<off_t>(got));
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return errno;
     if (count == 0) break;
@@ -342,7 +342,7 @@ Exchanged Exchange(Save& save, NewFile* fresh, int* hostError) {
 bool RenameOver(Save& save, NewFile* fresh, bool bytesChecked, int* hostError) {
   const TextFile& file = save.file;
   const int changed = !IsTheOpenedFile(file, file.entry) ? kFileChangedError
-                      : bytesChecked ? 0
+                      : bytesChecked                     ? 0
                                      : CheckTheLoadedBytes(file, save.replacement.loaded);
   if (changed != 0) {
     DiscardNewFile(save, fresh);

@@ -50,7 +50,8 @@ class FatDrive {
                                .c_str()) == 0;
   }
   ~FatDrive() {
-    if (mounted_) std::system(("fusermount -u " + mount_ + " 2>/dev/null || umount " + mount_).c_str());
+    if (mounted_)
+      std::system(("fusermount -u " + mount_ + " 2>/dev/null || umount " + mount_).c_str());
   }
   FatDrive(const FatDrive&) = delete;
   FatDrive& operator=(const FatDrive&) = delete;

@@ -17,7 +17,18 @@ using torvane_test::ScratchDir;
 using torvane_test::TorvaneProcess;
 
 // The files of a scratch directory for one row.
-enum class Files { kNone, kCapture, kDashName, kTooLarge, kEmpty, kEditor, kNotEditor };
+// kJoinedToo: cap.ans, x and "cap.ans x"; kJoinedEmpty: cap.ans and "cap.ans x", empty.
+enum class Files {
+  kNone,
+  kCapture,
+  kDashName,
+  kTooLarge,
+  kEmpty,
+  kJoinedToo,
+  kJoinedEmpty,
+  kEditor,
+  kNotEditor
+};
 
 // Names the host hands over as they are: a folder and a file with "é", "ü" and a CJK letter
 // (UTF-8), control bytes, bytes that are no UTF-8, and a path longer than 255 bytes.
@@ -55,6 +66,14 @@ void Prepare(const ScratchDir& dir, Files files, const std::string& place) {
       break;
     case Files::kEmpty:
       dir.Write("cap.ans", "");
+      break;
+    case Files::kJoinedToo:
+      for (const char* name : {"cap.ans", "x", "cap.ans x"})
+        dir.Write(name, torvane_test::kCapture);
+      break;
+    case Files::kJoinedEmpty:
+      dir.Write("cap.ans", torvane_test::kCapture);
+      dir.Write("cap.ans x", "");
       break;
     case Files::kEditor: {
       const std::string make = std::string(QV_BUILD_DIR) + "/make_demo_exe --long " +
@@ -110,6 +129,20 @@ const Case kCases[] = {
     {"the filter on an empty input", "torvane", {"-"}, false, Files::kNone, "", 0},
     {"-- ends the options", "torvane", {"--", "-x.ans"}, false, Files::kDashName, "", 0},
     {"-- alone: the prompt", "torvane", {"--"}, false, Files::kNone, "", 1},
+    {"several names, each a file, the joined name too",
+     "torvane",
+     {"cap.ans", "x"},
+     false,
+     Files::kJoinedToo,
+     "",
+     0},
+    {"several names, one missing, the joined name an empty file",
+     "torvane",
+     {"cap.ans", "x"},
+     false,
+     Files::kJoinedEmpty,
+     "",
+     1},
     {"an unknown option", "torvane", {"-x.ans"}, false, Files::kDashName, "", 2},
     {"--help with a name", "torvane", {"--help", "cap.ans"}, false, Files::kCapture, "", 2},
     {"the filter with a name", "torvane", {"-", "cap.ans"}, false, Files::kCapture, "", 2},

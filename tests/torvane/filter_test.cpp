@@ -3,6 +3,7 @@
 // an input of many megabytes in memory that stays flat, failures and a break.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -122,6 +123,35 @@ TEST(Filter, AFailedWriteIsReportedWithItsCode) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), want);
     EXPECT_EQ(dir.Read("errors.txt"), "torvane: standard output: disk full (error 61)\n");
+  }
+}
+
+// A stream that is itself at fault is said to be so: closed, a folder, open the other way.
+TEST(Filter, AClosedOrFolderStreamIsNamedForWhatItIs) {
+  struct Case {
+    const char* run;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"torvane - <&- 2> errors.txt", 51, "standard input is closed (error 51)"},
+      {"torvane - < in.ans >&- 2> errors.txt", 51, "standard output is closed (error 51)"},
+      {"torvane --help >&- 2> errors.txt", 1, "standard output is closed (error 51)"},
+      {"torvane - < sub 2> errors.txt", 75, "standard input is a folder (error 75)"},
+      {"torvane - < in.ans 1< sub 2> errors.txt", 51, "standard output is a folder (error 51)"},
+      {"torvane - 0> in.ans 2> errors.txt", 51,
+       "standard input is open for writing only (error 51)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.run);
+    ScratchDir dir;
+    dir.Write("in.ans", kCapture);
+    ASSERT_EQ(mkdir(dir.PathOf("sub").c_str(), 0755), 0);
+    const std::string line = "cd " + dir.path() + " && PATH=" + QV_BUILD_DIR + ":$PATH && " + c.run;
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(dir.Read("errors.txt"), std::string("torvane: ") + c.message + "\n");
   }
 }
 

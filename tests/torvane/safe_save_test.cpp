@@ -1,17 +1,17 @@
 // The save of host text files: the old file's permission bits, ACL and attributes,
 // symbolic links, hard links, read-only files, a name that no longer refers to the file
 // that was opened or a file written meanwhile (with and without the exchange), signals
-// that come while the save runs, the faults of disks and of FAT drives, and the lock.
+// and faults that come while the save runs, the faults of disks and of FAT drives, and the lock.
 // Temporary names and leftovers: save_leftovers_test.cpp.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <dirent.h>
 #include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/xattr.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -242,6 +242,61 @@ TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
     for (int fd : {toTest[0], toTest[1], toSaver[0], toSaver[1]}) close(fd);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
     EXPECT_EQ(dir.Read("f"), c.content);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
+  }
+}
+
+// A fault signal cannot be held: sent while the new content stands under its temporary
+// name, right before the exchange, or raised by a real fault there, it removes that name
+// and then ends the program as it always did, the old file whole.
+void FaultHere() {
+  volatile int* volatile nowhere = nullptr;
+  *nowhere = 1;
+}
+
+TEST(SaveReplacing, FaultSignalsWithTheExchangeHeldLeaveNoTemporaryFile) {
+  struct Case {
+    const char* what;
+    int signal;
+    pc::SaveStep step;  // run before the exchange, in the child
+  };
+  const Case cases[] = {
+      {"kill -SEGV", SIGSEGV, WaitForTheTest}, {"kill -BUS", SIGBUS, WaitForTheTest},
+      {"kill -SYS", SIGSYS, WaitForTheTest},   {"kill -FPE", SIGFPE, WaitForTheTest},
+      {"kill -ILL", SIGILL, WaitForTheTest},   {"kill -TRAP", SIGTRAP, WaitForTheTest},
+      {"a real fault", SIGSEGV, FaultHere},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    dir.Write("f", "old");
+    ASSERT_EQ(pipe(toTest), 0);
+    ASSERT_EQ(pipe(toSaver), 0);
+    pid_t saver = fork();
+    if (saver == 0) {
+      rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
+      signal(c.signal, SIG_DFL);
+      pc::TextFile file;
+      int error = 0;
+      pc::SetStepBeforeExchange(c.step);
+      bool saved = pc::OpenForReading(dir.PathOf("f"), &file, &error) &&
+                   pc::SaveReplacing(file, NewText("new", "old"), &error);
+      _exit(saved ? 0 : 1);
+    }
+    if (c.step == WaitForTheTest) {
+      char ready = 0;
+      ASSERT_EQ(read(toTest[0], &ready, 1), 1);
+      // The save waits with its new content under the temporary name.
+      EXPECT_EQ(dir.Names().size(), 2u);
+      kill(saver, c.signal);
+      ASSERT_EQ(write(toSaver[1], "g", 1), 1);
+    }
+    int status = 0;
+    waitpid(saver, &status, 0);
+    for (int fd : {toTest[0], toTest[1], toSaver[0], toSaver[1]}) close(fd);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    EXPECT_EQ(dir.Read("f"), "old");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
   }
 }

@@ -39,8 +39,13 @@ TEST(SaveLeftovers, OnlyAnOldLeftoverOfASaveOfTheSameFileIsRemoved) {
   dir.Write("cap.ans", "old");
   // The user's files that look like temporary files of a save, and another file's.
   const std::vector<std::string> usersFiles = {
-      ".save-backup", ".save-notes1", ".save-abc123", ".cap.ans.torvane-backup",
-      ".cap.ans.torvane-b743066e", ".cap.ans.torvane-b743066d-x", ".other.ans.torvane-58e1fed9",
+      ".save-backup",
+      ".save-notes1",
+      ".save-abc123",
+      ".cap.ans.torvane-backup",
+      ".cap.ans.torvane-b743066e",
+      ".cap.ans.torvane-b743066d-x",
+      ".other.ans.torvane-58e1fed9",
   };
   for (const std::string& name : usersFiles) dir.Write(name, "the user's " + name);
   dir.Write(kFirstName, "left by a killed save");
@@ -89,7 +94,8 @@ TEST(SaveLeftovers, WhatIsNotALeftoverOfTheCallersIsKeptAndTold) {
          d.Write("kept.txt", "linked");
          ASSERT_EQ(link(d.PathOf("kept.txt").c_str(), d.PathOf(kFirstName).c_str()), 0);
        }},
-      {"a folder", [](const ScratchDir& d) { ASSERT_EQ(mkdir(d.PathOf(kFirstName).c_str(), 0755), 0); }},
+      {"a folder",
+       [](const ScratchDir& d) { ASSERT_EQ(mkdir(d.PathOf(kFirstName).c_str(), 0755), 0); }},
       {"a symbolic link",
        [](const ScratchDir& d) { ASSERT_EQ(symlink("cap.ans", d.PathOf(kFirstName).c_str()), 0); }},
   };

@@ -1,13 +1,19 @@
 // Several names on the command line, as the shell expands *.ans: each name converted in
 // turn when each finds a file, else the joined name when it finds one, else each name; each
 // failure named on standard error and skipped, and the status of the first failure.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "platform/files/folder_listing.h"
 #include "support/torvane_process.h"
+#include "torvane/converter.h"
 
 namespace {
 
@@ -102,7 +108,7 @@ TEST(SeveralFiles, TheNamesAreFilesOfTheirOwnOrTheJoinedNameIsOne) {
     for (const std::string& name : c.files) {
       bool converted = false;
       for (const std::string& done : c.converted) converted = converted || done == name;
-      EXPECT_EQ(dir.Read(name), converted           ? kConverted
+      EXPECT_EQ(dir.Read(name), converted             ? kConverted
                                 : name == c.emptyFile ? ""
                                                       : kCapture)
           << name;
@@ -205,6 +211,54 @@ TEST(SeveralFiles, AFileInsideADiskImageIsRefused) {
   EXPECT_EQ(child.errors(), "torvane: disk.img::LOGO.ANS: skipped, " + refusal);
   EXPECT_EQ(dir.Read("disk.img"), image);
   EXPECT_EQ(dir.Read("one.ans"), kConverted);
+}
+
+// The folder listings of a run over count files of one folder, named as the shell's glob
+// names them: the run in a child, counted by the files library, every file converted.
+long FolderReadsOver(int count) {
+  ScratchDir dir;
+  std::vector<std::string> names;
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "f%04d.ans", i);
+    names.push_back(name);
+    dir.Write(name, kCapture);
+  }
+  int counted[2];
+  if (pipe(counted) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDOUT_FILENO);
+    if (chdir(dir.path().c_str()) != 0) _exit(100);
+    std::vector<char*> argv{const_cast<char*>("torvane")};
+    for (std::string& name : names) argv.push_back(name.data());
+    argv.push_back(nullptr);
+    const long before = pc::FolderListingCount();
+    const int status = torvane::TorvaneMain(static_cast<int>(names.size() + 1), argv.data());
+    const long reads = pc::FolderListingCount() - before;
+    [[maybe_unused]] ssize_t put = write(counted[1], &reads, sizeof reads);
+    _exit(status);
+  }
+  close(counted[1]);
+  long reads = -1;
+  if (read(counted[0], &reads, sizeof reads) != sizeof reads) reads = -1;
+  close(counted[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const std::string& name : names) EXPECT_EQ(dir.Read(name), kConverted) << name;
+  EXPECT_EQ(dir.Names().size(), static_cast<std::size_t>(count));  // no temporary file left
+  return reads;
+}
+
+// The cost of a file must not grow with the folder: a run reads the folder at most once
+// (the joined names, one name too long for a file, are looked up without regard to case),
+// however many files it converts.
+TEST(SeveralFiles, ARunReadsAFolderAtMostOnceHoweverManyFilesItConverts) {
+  const long few = FolderReadsOver(5);
+  EXPECT_LE(few, 1);
+  EXPECT_EQ(FolderReadsOver(300), few);
 }
 
 }  // namespace

@@ -20,11 +20,10 @@ TEST(TemporaryName, CarriesTheNameTheMarkAndTheHashOfTheName) {
   const Case cases[] = {
       {"the usual name", "cap.ans", 0, 255, ".cap.ans.torvane-b743066d"},
       {"a later attempt", "cap.ans", 2, 255, ".cap.ans.torvane-b743066d-2"},
-      {"a name as long as names get: its end cut off, the hash of the whole",
-       std::string(255, 'a'), 0, 255, "." + std::string(237, 'a') + ".torvane-d2fda126"},
+      {"a name as long as names get: its end cut off, the hash of the whole", std::string(255, 'a'),
+       0, 255, "." + std::string(237, 'a') + ".torvane-d2fda126"},
       {"a file system of short names", "capture.ans", 0, 24, ".captur.torvane-0a3eb687"},
-      {"never cut inside a UTF-8 character", "caf\xC3\xA9.ans", 0, 22,
-       ".caf.torvane-27226a6f"},
+      {"never cut inside a UTF-8 character", "caf\xC3\xA9.ans", 0, 22, ".caf.torvane-27226a6f"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -70,8 +69,7 @@ TEST(TemporaryName, OnlyTheCallersOwnPlainFileLeftAloneLongEnoughIsALeftover) {
       {"with a second link", found(S_IFREG, 2, 1000, 7, kNow - kAge),
        AtTemporaryName::kNotALeftover},
       {"a folder", found(S_IFDIR, 1, 1000, 7, kNow - kAge), AtTemporaryName::kNotALeftover},
-      {"a symbolic link", found(S_IFLNK, 1, 1000, 7, kNow - kAge),
-       AtTemporaryName::kNotALeftover},
+      {"a symbolic link", found(S_IFLNK, 1, 1000, 7, kNow - kAge), AtTemporaryName::kNotALeftover},
       {"the file being saved", found(S_IFREG, 1, 1000, 100, kNow - kAge),
        AtTemporaryName::kNotALeftover},
   };
