@@ -5,10 +5,10 @@
 #include <string>
 
 #include "cfgutil/core/cfgutil_main.h"
-#include "cfgutil/core/change_settings.h"
 #include "cfgutil/core/command_line.h"
-#include "cfgutil/core/print_report.h"
 #include "cfgutil/core/unsaved_changes.h"
+#include "cfgutil/report/change_settings.h"
+#include "cfgutil/report/print_report.h"
 #include "platform/command_line/command_line.h"
 #include "platform/files/installed_docs.h"
 #include "platform/terminal/terminal.h"

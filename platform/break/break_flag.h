@@ -3,6 +3,8 @@
 // standard input and output can be cut short without linking the machine.
 #pragma once
 
+#include <signal.h>
+
 #include <csignal>
 
 namespace pc {
@@ -16,5 +18,19 @@ constexpr sig_atomic_t kNoBreak = 0;  // the flag at power-on and after a break 
 // A user break (Ctrl-Break, an interrupt signal from the host): only stores the flag, so a
 // signal handler may call it.
 void RequestBreak();
+
+// Takes the host's interrupt signal (Ctrl-C at a terminal) as a break while it lives, in
+// place of its default end, so that a wait on a stream (ReadStandardInput) can end and the
+// program end with its own status for a break; the signal's former action comes back after.
+class InterruptAsBreak {
+ public:
+  InterruptAsBreak();
+  ~InterruptAsBreak();
+  InterruptAsBreak(const InterruptAsBreak&) = delete;
+  InterruptAsBreak& operator=(const InterruptAsBreak&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
 
 }  // namespace pc

@@ -1,10 +1,12 @@
 // libFuzzer target for the report reader of cfgutil --set and --apply: arbitrary text read
 // onto the built-in area, in either layout. Never a crash; nothing written outside the area
 // (the signature and version tag in front of it, and in the short layout the bytes behind
-// its 174); a refusal leaves the area as it was; a line that is no "name = value" is always
-// refused; and an area the text made is made again, byte for byte, by its own report read
-// onto the area the text started from. A line of one numeric setting is taken or refused,
-// and stored, as a model of the Memory usage screen's range and rounding says.
+// its 174); a refusal leaves the area as it was; a line that is no "name = value", and a
+// last line without its line end, are always refused; an area the text made is made again,
+// byte for byte, by its own report read onto the area the text started from; and every line
+// of the table of settings, as printed for that area, is taken by it as no change. A line of
+// one numeric setting is taken or refused, and stored, as a model of the range says: any
+// count in the Memory usage screen's range exactly as given.
 //
 // Input: byte 0 bit 0 picks the layout (set: long); the rest is the report's text.
 #include <cstddef>
@@ -17,8 +19,8 @@
 
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
-#include "cfgutil/core/print_report.h"
-#include "cfgutil/core/report_reader.h"
+#include "cfgutil/report/print_report.h"
+#include "cfgutil/report/report_reader.h"
 
 namespace {
 
@@ -41,7 +43,7 @@ bool HasLineWithoutEquals(const std::vector<std::string>& lines) {
 
 // The model of one numeric line, "pageLayers = N" or "animationEntries = N" in decimal:
 // taken when N is the factory value or within the Memory usage screen's range, and then
-// stored rounded up to the step. Nothing when the text is no such line.
+// stored as given. Nothing when the text is no such line, with its line end.
 struct NumericModel {
   bool taken;
   std::size_t offset;
@@ -51,14 +53,15 @@ bool ModelOfNumericLine(const std::string& text, NumericModel* model) {
   struct Field {
     const char* prefix;
     std::size_t offset;
-    uint32_t factory, minimum, maximum, step;
+    uint32_t factory, minimum, maximum;
   };
-  constexpr Field kFields[] = {{"pageLayers = ", 74, 8, 1, 8, 1},
-                               {"animationEntries = ", 72, 16000, 200, 16000, 100}};
+  constexpr Field kFields[] = {{"pageLayers = ", 74, 8, 1, 8},
+                               {"animationEntries = ", 72, 16000, 200, 16000}};
   for (const Field& field : kFields) {
     const std::string_view prefix = field.prefix;
     if (!text.starts_with(prefix)) continue;
-    const std::string digits = text.substr(prefix.size());
+    if (!text.ends_with('\n')) return false;
+    const std::string digits = text.substr(prefix.size(), text.size() - prefix.size() - 1);
     if (digits.empty() || digits.size() > 5 || digits[0] == '0') return false;
     for (char c : digits)
       if (c < '0' || c > '9') return false;
@@ -66,8 +69,7 @@ bool ModelOfNumericLine(const std::string& text, NumericModel* model) {
     if (n > 0xFFFF) return false;
     model->offset = field.offset;
     model->taken = n == field.factory || (n >= field.minimum && n <= field.maximum);
-    model->stored = static_cast<uint16_t>(
-        n == field.factory ? n : (n + field.step - 1) / field.step * field.step);
+    model->stored = static_cast<uint16_t>(n);
     return true;
   }
   return false;
@@ -88,7 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const cfg::ConfigArea before = cfg::configArea;
 
   const std::vector<std::string> lines = cfg::ReportLines(text);
-  const std::vector<cfg::ReportRefusal> refusals = cfg::ApplyReportLines(lines);
+  const bool cut = cfg::EndsInsideALine(text);
+  const std::vector<cfg::ReportRefusal> refusals = cfg::ApplyReportLines(lines, cut);
   const cfg::ConfigArea after = cfg::configArea;
 
   const auto* areaBefore = reinterpret_cast<const uint8_t*>(&before);
@@ -96,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (!isLong)
     Require(std::memcmp(areaAfter + cfg::kShortAreaSize, areaBefore + cfg::kShortAreaSize,
                         cfg::kLongAreaSize - cfg::kShortAreaSize) == 0);
-  if (HasLineWithoutEquals(lines)) Require(!refusals.empty());
+  if (HasLineWithoutEquals(lines) || cut) Require(!refusals.empty());
   NumericModel model{};
   if (ModelOfNumericLine(text, &model)) {
     Require(model.taken == refusals.empty());
@@ -116,5 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   cfg::configArea = before;
   Require(cfg::ApplyReportLines(cfg::ReportLines(report)).empty());
   Require(std::memcmp(&cfg::configArea, &after, sizeof after) == 0);
+
+  // Each line of the table, as printed for the area, is that area's own value.
+  for (const cfg::SettingLine& line : cfg::SettingLines()) {
+    if (!cfg::InThisLayout(line)) continue;
+    Require(cfg::ApplyReportLines({cfg::ReportLine(after, line)}).empty());
+    Require(std::memcmp(&cfg::configArea, &after, sizeof after) == 0);
+  }
   return 0;
 }

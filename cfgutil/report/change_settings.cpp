@@ -1,7 +1,7 @@
 // The two phases of a settings change: the file read for reading only and the lines worked
 // on its area; then, only when the area changed, the file opened again for writing, found at
 // the same place, and saved by the save of Quit/Save against the area as first read.
-#include "cfgutil/core/change_settings.h"
+#include "cfgutil/report/change_settings.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,8 +9,11 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/startup_check.h"
-#include "cfgutil/core/print_report.h"
-#include "cfgutil/core/report_reader.h"
+#include "cfgutil/report/print_report.h"
+#include "cfgutil/report/report_reader.h"
+#include "cfgutil/report/value_forms.h"
+#include "platform/break/break_flag.h"
+#include "platform/files/byte_stream.h"
 #include "platform/files/dos_file.h"
 #include "platform/pc/no_screen.h"
 #include "platform/pc/program.h"
@@ -25,11 +28,54 @@ constexpr std::size_t kRefusalsShown = 10;
 // file given by mistake), and is not read to its end.
 constexpr std::size_t kLongestReport = 1 << 20;
 
+// A break ends the utility with this status wherever it comes.
+constexpr int kBreakStatus = 255;
+
+enum class ReadEnd { kWhole, kFailed, kTooLong, kBreak };
+
+// A report from a file, a FIFO or a device, read to its end.
+ReadEnd ReadReportFile(const std::string& path, std::string* text, int* hostError) {
+  pc::DosFile report;
+  if (!pc::OpenHostStreamForReading(path, &report, hostError, kLongestReport + 1))
+    return ReadEnd::kFailed;
+  char buffer[4096];
+  for (;;) {
+    std::size_t got = 0;
+    if (!pc::ReadBlock(report, buffer, sizeof buffer, &got, hostError)) {
+      pc::Close(report);
+      return ReadEnd::kFailed;
+    }
+    if (got == 0) break;
+    text->append(buffer, got);
+    if (text->size() > kLongestReport) {
+      pc::Close(report);
+      return ReadEnd::kTooLong;
+    }
+  }
+  pc::Close(report);
+  return ReadEnd::kWhole;
+}
+
+// A report from standard input, which may be a terminal or a pipe that stays open: Ctrl-C
+// there is a break, as everywhere in the utility, and ends the wait.
+ReadEnd ReadStandardInputReport(std::string* text, int* hostError) {
+  const pc::InterruptAsBreak interruptIsBreak;
+  char buffer[4096];
+  for (;;) {
+    std::size_t got = 0;
+    if (!pc::ReadStandardInput(buffer, sizeof buffer, &got, hostError))
+      return pc::breakPending ? ReadEnd::kBreak : ReadEnd::kFailed;
+    if (got == 0) return ReadEnd::kWhole;
+    text->append(buffer, got);
+    if (text->size() > kLongestReport) return ReadEnd::kTooLong;
+  }
+}
+
 // What the save phase, a program of its own, works with.
 struct SaveOrder {
   std::string typedName;
-  ConfigArea read{};     // the area as the first phase read it
-  ConfigArea changed{};  // the area as the lines made it
+  ConfigArea read{};           // the area as the first phase read it
+  ConfigArea changed{};        // the area as the lines made it
   uint32_t foundAt = 0;        // where the first phase found it
   int64_t foundFileSize = -1;  // and the file's length then
 };
@@ -51,13 +97,13 @@ int SavePhase() {
       CheckEditorFile(saveOrder.typedName, FileAccess::kReadWrite, Progress::kSilent);
   if (check.outcome == StartupOutcome::kNotFound && check.hostError != 0) {
     // It was read a moment ago: what fails now is the opening for writing (a read-only file).
-    Say(saveOrder.typedName + ": cannot be opened for writing (" +
+    Say(ShownText(saveOrder.typedName) + ": cannot be opened for writing (" +
         pc::HostErrorText(check.hostError) + "); nothing was written");
     return kRefused;
   }
-  if (!check.Ready()) return StartupRefusalStatus(check);
+  if (!check.Ready()) return StartupRefusalStatus(check, saveOrder.typedName);
   if (signatureOffset != saveOrder.foundAt) {
-    Say(saveOrder.typedName + ": no longer the file that was read; nothing was written");
+    Say(ShownText(saveOrder.typedName) + ": no longer the file that was read; nothing was written");
     CloseTargetFile();
     return kRefused;
   }
@@ -71,19 +117,17 @@ int SavePhase() {
   return saved ? 0 : kRefused;
 }
 
-}  // namespace
-
-int ChangeSettings(std::string_view typedName, const std::vector<std::string>& lines,
-                   std::string_view source) {
+// The lines of --set, or of a report whose last line may be cut.
+int ChangeSettingsBy(std::string_view typedName, const std::vector<std::string>& lines,
+                     std::string_view source, bool lastLineCut) {
   const StartupCheck check = CheckEditorFile(typedName, FileAccess::kReadOnly, Progress::kSilent);
-  if (!check.Ready()) return StartupRefusalStatus(check);
+  if (!check.Ready()) return StartupRefusalStatus(check, typedName);
   CloseTargetFile();
   saveOrder = SaveOrder{std::string(typedName), configArea, {}, signatureOffset, loadedFileSize};
 
-  const std::vector<ReportRefusal> refusals = ApplyReportLines(lines);
+  const std::vector<ReportRefusal> refusals = ApplyReportLines(lines, lastLineCut);
   for (std::size_t i = 0; i < refusals.size() && i < kRefusalsShown; ++i)
-    Say(std::string(source) + ", line " + std::to_string(refusals[i].line) + ": " +
-        refusals[i].rule);
+    Say(ShownText(source) + ", line " + std::to_string(refusals[i].line) + ": " + refusals[i].rule);
   if (refusals.size() > kRefusalsShown)
     Say(std::to_string(refusals.size() - kRefusalsShown) + " more lines refused");
   if (!refusals.empty()) {
@@ -95,39 +139,35 @@ int ChangeSettings(std::string_view typedName, const std::vector<std::string>& l
   return pc::RunWithoutScreen(SavePhase);
 }
 
+}  // namespace
+
+int ChangeSettings(std::string_view typedName, const std::vector<std::string>& lines,
+                   std::string_view source) {
+  return ChangeSettingsBy(typedName, lines, source, false);
+}
+
 int ApplyReport(std::string_view reportPath, std::string_view typedName) {
   const bool standardInput = reportPath == "-";
-  const std::string source = standardInput ? "standard input" : std::string(reportPath);
-  pc::DosFile report;
-  int hostError = 0;
-  const bool opened =
-      standardInput ? pc::OpenStandardInput(&report, &hostError, kLongestReport + 1)
-                    : pc::OpenHostStreamForReading(std::string(reportPath), &report, &hostError,
-                                                   kLongestReport + 1);
-  if (!opened) {
-    Say(source + ": " + pc::HostErrorText(hostError));
-    return kRefused;
-  }
+  const std::string source = standardInput ? "standard input" : ShownText(reportPath);
   std::string text;
-  char buffer[4096];
-  for (;;) {
-    std::size_t got = 0;
-    if (!pc::ReadBlock(report, buffer, sizeof buffer, &got, &hostError)) {
-      pc::Close(report);
+  int hostError = 0;
+  const ReadEnd end = standardInput ? ReadStandardInputReport(&text, &hostError)
+                                    : ReadReportFile(std::string(reportPath), &text, &hostError);
+  switch (end) {
+    case ReadEnd::kWhole:
+      break;
+    case ReadEnd::kFailed:
       Say(source + ": " + pc::HostErrorText(hostError));
       return kRefused;
-    }
-    if (got == 0) break;
-    text.append(buffer, got);
-    if (text.size() > kLongestReport) {
-      pc::Close(report);
+    case ReadEnd::kTooLong:
       Say(source + ": longer than any report (" + std::to_string(kLongestReport) +
           " bytes at most); nothing was written");
       return kRefused;
-    }
+    case ReadEnd::kBreak:
+      Say(source + ": stopped by a break; nothing was written");
+      return kBreakStatus;
   }
-  pc::Close(report);
-  return ChangeSettings(typedName, ReportLines(text), source);
+  return ChangeSettingsBy(typedName, ReportLines(text), source, EndsInsideALine(text));
 }
 
 }  // namespace cfg

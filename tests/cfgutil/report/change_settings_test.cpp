@@ -2,7 +2,7 @@
 // changes, or its refusal with the file's bytes and time kept), and the round trip of the
 // report, --print's text applied onto a factory file, over areas the editors' own functions
 // make and over hand-patched ones.
-#include "cfgutil/core/change_settings.h"
+#include "cfgutil/report/change_settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,13 +21,13 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/numeric_fields.h"
 #include "cfgutil/colors/color_picker.h"
-#include "cfgutil/core/print_report.h"
-#include "cfgutil/core/report_reader.h"
+#include "cfgutil/core/core_fixture.h"
 #include "cfgutil/keys/capture_key.h"
 #include "cfgutil/options/help_directory.h"
 #include "cfgutil/options/keyboard_customize.h"
 #include "cfgutil/options/screen_mode.h"
-#include "core_fixture.h"
+#include "cfgutil/report/print_report.h"
+#include "cfgutil/report/report_reader.h"
 #include "tools/demo_file.h"
 
 namespace {
@@ -57,8 +57,8 @@ struct SetCase {
 const SetCase kSetCases[] = {
     {"a number", cfg::AreaLayout::LongLayout, {"pageLayers=3"}, 0, {{74, 3}}},
     {"a number in hex", cfg::AreaLayout::LongLayout, {"pageLayers=0x2"}, 0, {{74, 2}}},
-    {"animation entries rounded as the memory screen rounds", cfg::AreaLayout::LongLayout,
-     {"animationEntries=250"}, 0, {{72, 0x2C}, {73, 0x01}}},
+    {"animation entries off the screen's step of 100, stored as given",
+     cfg::AreaLayout::LongLayout, {"animationEntries=250"}, 0, {{72, 0xFA}, {73, 0x00}}},
     {"a report line with its note", cfg::AreaLayout::LongLayout,
      {"pageLayers = 1 (8192 bytes)"}, 0, {{74, 1}}},
     {"a flag as no", cfg::AreaLayout::LongLayout, {"resetColorsAtEnd=no"}, 0, {{82, 0}}},
@@ -85,14 +85,26 @@ const SetCase kSetCases[] = {
       {185 + 4 * 8 + 3, 0x3F}, {185 + 29 * 8, 0}}},
     {"a key in the bytes form", cfg::AreaLayout::LongLayout, {"command.45=bytes 02 00 85"}, 0,
      {{185 + 44 * 8 + 2, 0x85}}},
+    {"a video mode the menu does not offer, stored as given", cfg::AreaLayout::LongLayout,
+     {"videoMode=0x0104"}, 0, {{68, 4}, {69, 1}}},
+    {"a flag byte other than 0 and 1", cfg::AreaLayout::LongLayout, {"snowCheck=2"}, 0,
+     {{67, 2}}},
+    {"a blinking colour on another background than the file's", cfg::AreaLayout::LongLayout,
+     {"colorSet.color.00=white on red, blinking"}, 0, {{90, 0xCF}}},
+    {"a help path of 64 characters, without the closing backslash it has no room for",
+     cfg::AreaLayout::LongLayout, {"helpPath=" + std::string(64, 'a')}, 0,
+     [] {
+       std::vector<std::pair<uint32_t, uint8_t>> bytes{{0, 64}};
+       for (uint32_t i = 1; i <= 64; ++i) bytes.emplace_back(i, 'A');
+       return bytes;
+     }()},
     {"a value that is the file's own", cfg::AreaLayout::LongLayout, {"pageLayers=8"}, 0, {}},
     // Refused, nothing written.
     {"page layers out of range", cfg::AreaLayout::LongLayout, {"pageLayers=9"}, 1, {}},
     {"animation entries below 200", cfg::AreaLayout::LongLayout, {"animationEntries=199"}, 1, {}},
-    {"a mode the menu does not offer", cfg::AreaLayout::LongLayout, {"videoMode=4"}, 1, {}},
-    {"a flag that is no flag", cfg::AreaLayout::LongLayout, {"snowCheck=2"}, 1, {}},
+    {"a flag that is no flag", cfg::AreaLayout::LongLayout, {"snowCheck=maybe"}, 1, {}},
     {"a help path past 64 characters", cfg::AreaLayout::LongLayout,
-     {"helpPath=" + std::string(64, 'A')}, 1, {}},
+     {"helpPath=" + std::string(65, 'A')}, 1, {}},
     {"a help path with a control byte", cfg::AreaLayout::LongLayout,
      {"helpPath=\"A\\x07\""}, 1, {}},
     {"a help path with a letter the PC has not", cfg::AreaLayout::LongLayout,
@@ -102,8 +114,6 @@ const SetCase kSetCases[] = {
     {"an empty help path", cfg::AreaLayout::LongLayout, {"helpPath="}, 1, {}},
     {"an empty key", cfg::AreaLayout::LongLayout, {"command.05 = "}, 1, {}},
     {"a help path on the short layout", cfg::AreaLayout::ShortLayout, {"helpPath=C:\\"}, 1, {}},
-    {"a blink the picker cannot set", cfg::AreaLayout::LongLayout,
-     {"colorSet.color.00=white on red, blinking"}, 1, {}},
     {"a key another command has", cfg::AreaLayout::LongLayout, {"command.05=<AltB>"}, 1, {}},
     {"a name for two codes", cfg::AreaLayout::LongLayout, {"command.05=<F11>"}, 1, {}},
     {"a letter as a key", cfg::AreaLayout::LongLayout, {"command.05=a"}, 1, {}},
@@ -154,8 +164,8 @@ std::string Repeated(const std::string& piece, int times) {
 std::string ReportOf(const cfg::ConfigArea& area, cfg::AreaLayout layout) {
   cfg::configArea = area;
   cfg::areaLayout = layout;
-  cfg::signatureOffset =
-      layout == cfg::AreaLayout::LongLayout ? cfg::kLongSignatureOffset : cfg::kShortSignatureOffset;
+  cfg::signatureOffset = layout == cfg::AreaLayout::LongLayout ? cfg::kLongSignatureOffset
+                                                               : cfg::kShortSignatureOffset;
   return cfg::AreaReport();
 }
 
@@ -167,9 +177,10 @@ cfg::ConfigArea ScreenMadeArea(std::mt19937& random, bool isLong) {
   area.snowCheck = static_cast<uint8_t>(pick(2));
   area.resetColorsAtEnd = static_cast<uint8_t>(pick(2));
   for (const cfg::NumericField& field : cfg::kNumericFields)
-    cfg::StoreValue(area, field,
-                    cfg::RoundUpToStep(field, static_cast<uint16_t>(
-                                                  field.minimum + pick(field.maximum - field.minimum + 1))));
+    cfg::StoreValue(
+        area, field,
+        cfg::RoundUpToStep(
+            field, static_cast<uint16_t>(field.minimum + pick(field.maximum - field.minimum + 1))));
   do {
     area.ctrlUpScan = static_cast<uint8_t>(pick(256));
     area.ctrlDownScan = static_cast<uint8_t>(pick(256));
@@ -185,7 +196,8 @@ cfg::ConfigArea ScreenMadeArea(std::mt19937& random, bool isLong) {
   std::string path;
   std::string typed;
   for (int i = pick(40); i > 0; --i) typed += static_cast<char>(0x20 + pick(0x5F));
-  if (cfg::WorkHelpLine(typed, &path) == cfg::HelpLine::kPath) cfg::StoreHelpPath(area.helpPath, path);
+  if (cfg::WorkHelpLine(typed, &path) == cfg::HelpLine::kPath)
+    cfg::StoreHelpPath(area.helpPath, path);
   // Keys: each command in turn gets a random key the capture makes, kept unless another
   // command has it (the screen would not keep such a table).
   for (int change = pick(20); change > 0; --change) {
@@ -236,8 +248,8 @@ TEST_F(ChangeSettingsTest, CarriedBytesAndBytesBehindLengthsComeThroughTheRoundT
     auto patch = [&](std::size_t offset) { bytes[offset] = static_cast<uint8_t>(random()); };
     for (const std::size_t offset : {70, 71, 76, 77, 78, 79, 80, 81, 83, 84, 85, 86, 87, 88, 89})
       patch(offset);
-    for (int set = 0; set < 3; ++set) area.colorSets[set][cfg::kCarriedColorPosition] =
-                                          static_cast<uint8_t>(random());
+    for (int set = 0; set < 3; ++set)
+      area.colorSets[set][cfg::kCarriedColorPosition] = static_cast<uint8_t>(random());
     for (int i = cfg::TextLength(area.helpPath) + 1; i <= cfg::kHelpPathCapacity; ++i)
       area.helpPath[i] = static_cast<uint8_t>(random());
     for (cfg::CommandKeyGroup& group : area.commandKeys) {
@@ -260,24 +272,33 @@ TEST_F(ChangeSettingsTest, AnEditedBytesLineOfAWholeReportIsAppliedAsItsSettings
     std::vector<std::pair<uint32_t, uint8_t>> changes;
   };
   const Edit edits[] = {
-      {"the key's bytes", {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"}},
-       0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
-      {"the key's name", {{"command.05 = ", "command.05 = !"}}, 0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+      {"the key's bytes",
+       {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"}},
+       0,
+       {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+      {"the key's name",
+       {{"command.05 = ", "command.05 = !"}},
+       0,
+       {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
       {"both, alike",
        {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"},
         {"command.05 = ", "command.05 = !"}},
-       0, {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
+       0,
+       {{185 + 4 * 8, 1}, {185 + 4 * 8 + 1, 0x21}}},
       {"both, to different keys",
        {{"command.05.bytes = ", "command.05.bytes = 01 21 1E 00 00, 02 00 1E"},
         {"command.05 = ", "command.05 = #"}},
-       1, {}},
+       1,
+       {}},
       {"the help path's bytes",
-       {{"helpPath.bytes = ", "helpPath.bytes = 02 41 5C" + Repeated(" 00", 62)}}, 0,
+       {{"helpPath.bytes = ", "helpPath.bytes = 02 41 5C" + Repeated(" 00", 62)}},
+       0,
        {{0, 2}, {1, 'A'}, {2, '\\'}}},
       {"the help path and its bytes, apart",
        {{"helpPath.bytes = ", "helpPath.bytes = 02 41 5C" + Repeated(" 00", 62)},
         {"helpPath = ", "helpPath = B:\\"}},
-       1, {}},
+       1,
+       {}},
   };
   const std::vector<uint8_t> factory = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
   const std::string report = ReportOf(cfg::kBuiltInImage.area, cfg::AreaLayout::LongLayout);
@@ -298,17 +319,17 @@ TEST_F(ChangeSettingsTest, AnEditedBytesLineOfAWholeReportIsAppliedAsItsSettings
 
 TEST_F(ChangeSettingsTest, ApplyNamesTheReportAndTheLineAndKeepsAReadOnlyFile) {
   WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
-  WriteFile("R.TXT", std::vector<uint8_t>{'#', ' ', 'x', '\n', '\n', 'p', 'a', 'g', 'e', 'L', 'a',
-                                          'y', 'e', 'r', 's', ' ', '=', ' ', '0', '\n'});
+  WriteFile("R.TXT", std::vector<uint8_t>{'#', ' ', 'x', '\n', '\n', 'p', 'a', 'g', 'e', 'L',
+                                          'a', 'y', 'e', 'r',  's',  ' ', '=', ' ', '0', '\n'});
   testing::internal::CaptureStderr();
   EXPECT_EQ(cfg::ApplyReport("R.TXT", "QUORVEL.EXE"), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "cfgutil: R.TXT, line 3: the Memory usage screen takes pageLayers of 1 to 8\n"
+            "cfgutil: R.TXT, line 3: pageLayers takes 1 to 8, as pageLayers = 8\n"
             "cfgutil: nothing was written\n");
 
   // A report from an endless device is refused once it passes any report's length.
-  const std::string endless = std::string(QV_BUILD_DIR) +
-                              "/cfgutil --apply - QUORVEL.EXE </dev/zero 2>stderr.txt";
+  const std::string endless =
+      std::string(QV_BUILD_DIR) + "/cfgutil --apply - QUORVEL.EXE </dev/zero 2>stderr.txt";
   const int status = std::system(endless.c_str());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
   EXPECT_EQ(test_support::ReadText("stderr.txt"),
@@ -338,7 +359,8 @@ TEST_F(ChangeSettingsTest, ApplyTakesReportsFromEditorsPipesAndFifos) {
   std::vector<uint8_t> expected = factory;
   expected[kLongArea + 74] = 2;
   expected[kLongArea + 67] = 1;
-  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+            std::vector<std::size_t>{});
 
   const std::string cfgutil = std::string(QV_BUILD_DIR) + "/cfgutil";
   const auto run = [](const std::string& command) {
@@ -354,19 +376,25 @@ TEST_F(ChangeSettingsTest, ApplyTakesReportsFromEditorsPipesAndFifos) {
   EXPECT_EQ(run("printf 'pageLayers = 4\\n' | " + cfgutil + " --apply /dev/stdin QUORVEL.EXE"), 0);
   expected = factory;
   expected[kLongArea + 74] = 4;
-  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+            std::vector<std::size_t>{});
   EXPECT_EQ(run(cfgutil + " --apply /dev/null QUORVEL.EXE 2>stderr.txt"), 0);
   EXPECT_EQ(test_support::ReadText("stderr.txt"), "");
   EXPECT_EQ(run(cfgutil + " --apply . QUORVEL.EXE 2>stderr.txt"), 1);
   EXPECT_EQ(test_support::ReadText("stderr.txt"), "cfgutil: .: Is a directory\n");
 
   testing::internal::CaptureStderr();
-  EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", {"\x1B]0;x\a\x9B" "2J = 1"}, "--set"), 1);
+  EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE",
+                                {"\x1B]0;x\a\x9B"
+                                 "2J = 1"},
+                                "--set"),
+            1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "cfgutil: --set, line 1: no setting is named \"\\x1B]0;x\\x07\\x9B2J\" (the names "
             "are those cfgutil --print writes)\n"
             "cfgutil: nothing was written\n");
-  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected), std::vector<std::size_t>{});
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+            std::vector<std::size_t>{});
 }
 
 TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsItWas) {
@@ -375,7 +403,8 @@ TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsI
   // A file-size limit of 512-byte blocks that ends inside the area: the write stops part-way
   // and the bytes it wrote are put back.
   const std::string command = "ulimit -f " + std::to_string(kLongArea / 512 + 1) + "; " +
-                              QV_BUILD_DIR + "/cfgutil --set pageLayers=2 --set carried.76='00 "
+                              QV_BUILD_DIR +
+                              "/cfgutil --set pageLayers=2 --set carried.76='00 "
                               "00 00 00 00 00' QUORVEL.EXE 2>stderr.txt";
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));
@@ -405,8 +434,8 @@ TEST_F(ChangeSettingsTest, AnyFileTakesItsOwnReportAndWritesNothing) {
                 isLong ? cfg::kLongAreaSize : cfg::kShortAreaSize);
     WriteFile("QUORVEL.EXE", file);
     const timespec time = ModificationTime("QUORVEL.EXE");
-    EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", cfg::ReportLines(ReportOf(area, layout)), "report"),
-              0);
+    EXPECT_EQ(
+        cfg::ChangeSettings("QUORVEL.EXE", cfg::ReportLines(ReportOf(area, layout)), "report"), 0);
     EXPECT_EQ(ReadFile("QUORVEL.EXE"), file);
     EXPECT_EQ(ModificationTime("QUORVEL.EXE").tv_nsec, time.tv_nsec);
   }

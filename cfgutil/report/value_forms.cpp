@@ -1,5 +1,5 @@
 // The value forms of the report, written and read, each reader the inverse of its writer.
-#include "cfgutil/core/report_values.h"
+#include "cfgutil/report/value_forms.h"
 
 #include <cstdio>
 
@@ -35,18 +35,6 @@ int HexDigit(char c) {
 
 }  // namespace
 
-std::string ColorSettingName(int set, int position) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, ".%02d", position);
-  return std::string(report_name::kColorSetPrefix) + kColorSetKeys[set - 1] + digits;
-}
-
-std::string CommandSettingName(int command) {
-  char digits[8];
-  std::snprintf(digits, sizeof digits, "%02d", command);
-  return std::string(report_name::kCommandPrefix) + digits;
-}
-
 std::string Hex(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%0*X", digits, value);
@@ -79,6 +67,37 @@ std::string Quoted(std::string_view text) {
     }
   }
   return out + "\"";
+}
+
+std::string ShownText(std::string_view text) {
+  std::string out;
+  auto escape = [&out](uint8_t byte) {
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
+    out += hex;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    const std::size_t length = lead < 0x80                    ? 1
+                               : lead >= 0xC2 && lead <= 0xDF ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                              : 0;
+    bool whole = length > 0 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<uint8_t>(text[i + k]) & 0xC0) == 0x80;
+    // U+0080..U+009F, the C1 controls, are C2h 80h..C2h 9Fh.
+    const bool c1 =
+        length == 2 && whole && lead == 0xC2 && static_cast<uint8_t>(text[i + 1]) < 0xA0;
+    if (!whole || c1 || lead < 0x20 || lead == 0x7F) {
+      escape(lead);
+      ++i;
+      continue;
+    }
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out;
 }
 
 std::string AttributeText(uint8_t attribute) {
@@ -154,31 +173,60 @@ std::optional<uint8_t> ReadAttribute(std::string_view text) {
   return std::nullopt;
 }
 
-std::optional<std::string> ReadQuoted(std::string_view text, std::string_view* rest) {
-  if (text.empty() || text[0] != '"') return std::nullopt;
+std::optional<std::string> ReadQuoted(std::string_view text, std::string* refusal) {
+  if (text.empty() || text[0] != '"') {
+    *refusal = "a quoted text starts with a quote";
+    return std::nullopt;
+  }
   std::string out;
   for (std::size_t i = 1; i < text.size(); ++i) {
     const char c = text[i];
     if (c == '"') {
-      *rest = text.substr(i + 1);
-      return out;
+      if (i + 1 == text.size()) return out;
+      *refusal = "nothing but a note may follow the closing quote";
+      return std::nullopt;
     }
     if (c != '\\') {
       out += c;
       continue;
     }
-    if (++i == text.size()) return std::nullopt;
-    if (text[i] == '"' || text[i] == '\\') {
-      out += text[i];
-    } else if (text[i] == 'x' && i + 2 < text.size() && HexDigit(text[i + 1]) >= 0 &&
-               HexDigit(text[i + 2]) >= 0) {
-      out += static_cast<char>(HexDigit(text[i + 1]) * 16 + HexDigit(text[i + 2]));
-      i += 2;
+    if (i + 1 < text.size() && (text[i + 1] == '"' || text[i + 1] == '\\')) {
+      out += text[++i];
+    } else if (i + 3 < text.size() && text[i + 1] == 'x' && HexDigit(text[i + 2]) >= 0 &&
+               HexDigit(text[i + 3]) >= 0) {
+      out += static_cast<char>(HexDigit(text[i + 2]) * 16 + HexDigit(text[i + 3]));
+      i += 3;
     } else {
+      *refusal =
+          "inside quotes a backslash is written \\\\ (\"C:\\\\TOOLS\\\\\"), a quote \\\" "
+          "and a byte \\xNN; or give the text without quotes (C:\\TOOLS\\)";
       return std::nullopt;
     }
   }
+  *refusal = "a quoted text ends in a quote";
   return std::nullopt;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+std::optional<std::string_view> WithoutNote(std::string_view value) {
+  value = Trimmed(value);
+  std::size_t from = 0;
+  if (value.starts_with('"')) {
+    // A quote and a backslash inside quotes stand behind a backslash.
+    from = 1;
+    while (from < value.size() && value[from] != '"') from += value[from] == '\\' ? 2 : 1;
+    if (from >= value.size()) return value;  // no closing quote: the value's reader says so
+  }
+  const std::size_t note = value.find(" (", from);
+  if (note == std::string_view::npos) return value;
+  if (!value.ends_with(')')) return std::nullopt;
+  return Trimmed(value.substr(0, note));
 }
 
 }  // namespace cfg

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "cfgutil_process.h"
-#include "core_fixture.h"
+#include "cfgutil/core/cfgutil_process.h"
+#include "cfgutil/core/core_fixture.h"
 #include "support/temp_dir.h"
 #include "tools/demo_file.h"
 
@@ -179,7 +179,8 @@ TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
     const Result result = PrintReport(c.typed);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, c.message);
+    // The program and the file in front, so that a loop over several files tells which.
+    EXPECT_EQ(result.err, "cfgutil: " + std::string(c.typed) + ": " + c.message);
   }
   // A directory is no editor file, nor is a FIFO, which must not keep the report waiting
   // for a writer.
@@ -187,11 +188,11 @@ TEST_F(PrintReportTest, StartUpRefusalsGiveTheStartUpMessageAndStatusOne) {
   std::filesystem::create_directory("ED.EXE");
   const Result directory = PrintReport("ED");
   EXPECT_EQ(directory.status, 1);
-  EXPECT_EQ(directory.err, "File not found.\n");
+  EXPECT_EQ(directory.err, "cfgutil: ED: File not found.\n");
   ASSERT_EQ(mkfifo("FIFO.EXE", 0600), 0);
   const Result fifo = PrintReport("FIFO");
   EXPECT_EQ(fifo.status, 1);
-  EXPECT_EQ(fifo.err, "File not found.\n");
+  EXPECT_EQ(fifo.err, "cfgutil: FIFO: File not found.\n");
 }
 
 TEST_F(PrintReportTest, StandardInputIsReadFromAFileOrAPipe) {
@@ -200,14 +201,16 @@ TEST_F(PrintReportTest, StandardInputIsReadFromAFileOrAPipe) {
   const Result fromFile = RunCfgutil("--print -", "<QUORVEL.EXE");
   EXPECT_EQ(fromFile.status, 0);
   EXPECT_EQ(fromFile.out, report);
-  const Result piped = RunCfgutil("--print -", "< /dev/null; cat QUORVEL.EXE | " +
-                                                   std::string(QV_BUILD_DIR) + "/cfgutil --print -");
+  const Result piped =
+      RunCfgutil("--print -", "< /dev/null; cat QUORVEL.EXE | " + std::string(QV_BUILD_DIR) +
+                                  "/cfgutil --print -");
   EXPECT_EQ(piped.status, 0);
   EXPECT_EQ(piped.out, report);
   // An endless device is read no further than the second area's end.
   const Result endless = RunCfgutil("--print -", "</dev/zero");
   EXPECT_EQ(endless.status, 1);
-  EXPECT_EQ(endless.err, "File specified is not version 3.00 of Quorvel.\n");
+  EXPECT_EQ(endless.err,
+            "cfgutil: standard input: File specified is not version 3.00 of Quorvel.\n");
 }
 
 // A report that does not reach its reader (a full disk behind standard output) is a failure:
@@ -215,9 +218,8 @@ TEST_F(PrintReportTest, StandardInputIsReadFromAFileOrAPipe) {
 TEST_F(PrintReportTest, AReportStandardOutputDoesNotTakeEndsWithStatusOne) {
   WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
   WriteFile("OTHER.EXE", std::vector<uint8_t>(100, 0x4D));
-  for (const char* arguments :
-       {"--print QUORVEL.EXE", "--textconv QUORVEL.EXE", "--textconv OTHER.EXE", "--help",
-        "--version"}) {
+  for (const char* arguments : {"--print QUORVEL.EXE", "--textconv QUORVEL.EXE",
+                                "--textconv OTHER.EXE", "--help", "--version"}) {
     SCOPED_TRACE(arguments);
     const Result full = RunCfgutil(arguments, "</dev/null >/dev/full");
     EXPECT_EQ(full.status, 1);
@@ -246,7 +248,7 @@ TEST_F(PrintReportTest, TextconvShowsAnyOtherFileAsOneLineAndAHexDump) {
 
   const Result missing = RunCfgutil("--textconv missing.exe");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "File not found.\n");
+  EXPECT_EQ(missing.err, "cfgutil: missing.exe: File not found.\n");
 }
 
 }  // namespace
