@@ -176,8 +176,9 @@ Reading ReadKeyValue(std::string_view text, std::string_view settingName) {
     std::vector<std::string> keys = found->second;
     if (keys.size() > 1) {
       if (ambiguous.empty()) ambiguous = found->first;
+      // Typed as the plain keys of its characters it is a key too ("<?>" as < ? >).
       if (const std::string plain = AsPlainKeys(found->first); !plain.empty())
-        keys.push_back(plain);
+        keys.insert(keys.begin(), plain);
     }
     meanings.push_back(std::move(keys));
     at += found->first.size();

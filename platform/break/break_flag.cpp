@@ -20,6 +20,9 @@ InterruptAsBreak::InterruptAsBreak() {
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, &previous_);
+  // A program started with interrupts ignored (behind nohup, in the background of a shell
+  // without job control) keeps ignoring them.
+  if (previous_.sa_handler == SIG_IGN) sigaction(SIGINT, &previous_, nullptr);
 }
 
 InterruptAsBreak::~InterruptAsBreak() {

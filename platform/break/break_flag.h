@@ -22,6 +22,7 @@ void RequestBreak();
 // Takes the host's interrupt signal (Ctrl-C at a terminal) as a break while it lives, in
 // place of its default end, so that a wait on a stream (ReadStandardInput) can end and the
 // program end with its own status for a break; the signal's former action comes back after.
+// An ignored signal stays ignored.
 class InterruptAsBreak {
  public:
   InterruptAsBreak();

@@ -4,11 +4,15 @@
 // make and over hand-patched ones.
 #include "cfgutil/report/change_settings.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -262,6 +266,64 @@ TEST_F(ChangeSettingsTest, CarriedBytesAndBytesBehindLengthsComeThroughTheRoundT
   }
 }
 
+// An area whose values a file may hold and the list of refusals does not refuse: any
+// attribute byte (blinking on any background), animation entries off the screen's step,
+// any video mode and flag byte, carried bytes patched by hand, the bytes behind lengths.
+cfg::ConfigArea HeldByAFile(std::mt19937& random, bool isLong) {
+  cfg::ConfigArea area = ScreenMadeArea(random, isLong);
+  auto* bytes = reinterpret_cast<uint8_t*>(&area);
+  const auto byte = [&random] { return static_cast<uint8_t>(random()); };
+  for (auto& set : area.colorSets)
+    for (uint8_t& attribute : set) attribute = byte();
+  area.videoMode = static_cast<uint16_t>(random());
+  area.snowCheck = byte();
+  area.resetColorsAtEnd = byte();
+  cfg::StoreValue(area, cfg::kAnimationEntriesField, static_cast<uint16_t>(200 + random() % 15801));
+  for (const std::size_t offset : {70, 71, 76, 77, 78, 79, 80, 81, 83, 84, 85, 86, 87, 88, 89})
+    bytes[offset] = byte();
+  if (!isLong) return area;
+  for (int i = cfg::TextLength(area.helpPath) + 1; i <= cfg::kHelpPathCapacity; ++i)
+    area.helpPath[i] = byte();
+  for (cfg::CommandKeyGroup& group : area.commandKeys)
+    for (int i = cfg::TextLength(group.keySlot) + 1; i <= cfg::kKeySlotCapacity; ++i)
+      group.keySlot[i] = byte();
+  return area;
+}
+
+TEST_F(ChangeSettingsTest, AnAreaAFileMayHoldIsCopiedExactlyByItsReport) {
+  std::mt19937 random(23);
+  for (int round = 0; round < 60; ++round) {
+    const bool isLong = round % 3 != 0;
+    SCOPED_TRACE(round);
+    ExpectRoundTrip(HeldByAFile(random, isLong),
+                    isLong ? cfg::AreaLayout::LongLayout : cfg::AreaLayout::ShortLayout);
+  }
+}
+
+// The same as a user runs it: cfgutil --print A | cfgutil --apply - B, B a factory file.
+TEST_F(ChangeSettingsTest, PrintOfOneFileAppliedToAnotherMakesItsAreaByteForByte) {
+  std::mt19937 random(29);
+  const std::string cfgutil = std::string(QV_BUILD_DIR) + "/cfgutil";
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    const cfg::AreaLayout layout =
+        round % 4 == 3 ? cfg::AreaLayout::ShortLayout : cfg::AreaLayout::LongLayout;
+    const bool isLong = layout == cfg::AreaLayout::LongLayout;
+    const uint32_t place = isLong ? kLongArea : kShortArea;
+    const std::size_t size = isLong ? cfg::kLongAreaSize : cfg::kShortAreaSize;
+    const cfg::ConfigArea area = HeldByAFile(random, isLong);
+    std::vector<uint8_t> a = demo::MakeEditorFile(layout);
+    std::memcpy(a.data() + place, &area, size);
+    WriteFile("A.EXE", a);
+    WriteFile("B.EXE", demo::MakeEditorFile(layout));
+    const int status = std::system(
+        (cfgutil + " --print A.EXE | " + cfgutil + " --apply - B.EXE 2>stderr.txt").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << test_support::ReadText("stderr.txt");
+    EXPECT_EQ(ReadFile("B.EXE"), a);
+  }
+}
+
 // A whole report edited in one place: the line that was edited decides, whether it is a
 // setting's line or the line of its whole field's bytes; two edits that disagree are refused.
 TEST_F(ChangeSettingsTest, AnEditedBytesLineOfAWholeReportIsAppliedAsItsSettingsLine) {
@@ -395,6 +457,88 @@ TEST_F(ChangeSettingsTest, ApplyTakesReportsFromEditorsPipesAndFifos) {
             "cfgutil: nothing was written\n");
   EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
             std::vector<std::size_t>{});
+}
+
+// What the messages of the command line say, as a user sees them on standard error.
+TEST_F(ChangeSettingsTest, MessagesNameTheFileTheLineAndAValueThatIsTaken) {
+  WriteFile("QUORVEL.EXE", demo::MakeEditorFile(cfg::AreaLayout::LongLayout));
+  const std::vector<uint8_t> before = ReadFile("QUORVEL.EXE");
+  const std::string cut = "pageLayers = 2\ncolorSet.color.05 = 0x1";
+  WriteFile("CUT.TXT", std::vector<uint8_t>(cut.begin(), cut.end()));
+  struct Case {
+    const char* arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--set pageLayers=2 QV/QUORVEL.EXE", 1, "cfgutil: QV/QUORVEL.EXE: File not found.\n"},
+      {"--apply CUT.TXT qv/quorvel", 1, "cfgutil: qv/quorvel: File not found.\n"},
+      {"--print QV/QUORVEL.EXE", 1, "cfgutil: QV/QUORVEL.EXE: File not found.\n"},
+      {"--apply CUT.TXT QUORVEL.EXE", 1,
+       "cfgutil: CUT.TXT, line 2: the report ends inside this line, which has no line end: a cut "
+       "report? (--print ends every line)\ncfgutil: nothing was written\n"},
+      {"--set 'command.07=<AltA>' QUORVEL.EXE", 1,
+       "cfgutil: --set, line 1: command.07 and command.05 would share the key <AltA>: give "
+       "command.07 a key that no other command has\ncfgutil: nothing was written\n"},
+      // A --set value has no line end and is whole.
+      {"--set animationEntries=250 QUORVEL.EXE", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const int status = std::system(
+        (std::string(QV_BUILD_DIR) + "/cfgutil " + c.arguments + " </dev/null 2>stderr.txt")
+            .c_str());
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(test_support::ReadText("stderr.txt"), c.message);
+  }
+  std::vector<uint8_t> expected = before;
+  expected[kLongArea + 72] = 0xFA;
+  expected[kLongArea + 73] = 0x00;
+  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+            std::vector<std::size_t>{});
+}
+
+// Ctrl-C at a terminal while --apply - waits for the rest of its report is a break: status
+// 255, as every break of the utility, and the file as it was.
+TEST_F(ChangeSettingsTest, ABreakWhileTheReportIsReadEndsWith255AndWritesNothing) {
+  const std::vector<uint8_t> before = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
+  WriteFile("QUORVEL.EXE", before);
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  const std::string program = std::string(QV_BUILD_DIR) + "/cfgutil";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(input[0], STDIN_FILENO);
+    close(input[0]);
+    close(input[1]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDERR_FILENO);
+    execl(program.c_str(), "cfgutil", "--apply", "-", "QUORVEL.EXE", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(input[0]);
+  const std::string part = "pageLayers = 2\n";
+  ASSERT_EQ(write(input[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
+  // Until the program waits for more: its interrupt signal taken as a break by then.
+  for (int i = 0; i < 200; ++i) {
+    char state = 0;
+    if (FILE* stat = std::fopen(("/proc/" + std::to_string(child) + "/stat").c_str(), "r")) {
+      std::fscanf(stat, "%*d %*s %c", &state);
+      std::fclose(stat);
+    }
+    if (state == 'S') break;
+    usleep(10000);
+  }
+  usleep(50000);
+  kill(child, SIGINT);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(input[1]);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+  EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
 }
 
 TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsItWas) {
