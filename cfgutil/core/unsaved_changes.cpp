@@ -7,8 +7,7 @@
 
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
-#include "cfgutil/core/print_report.h"
-#include "cfgutil/core/report_values.h"
+#include "cfgutil/report/print_report.h"
 #include "platform/files/fresh_file.h"
 #include "platform/pc/console.h"
 #include "platform/text/host_text.h"
@@ -23,29 +22,6 @@ std::string unsavedEditorFile;
 }  // namespace
 
 namespace {
-
-// The lines that say which build of the editor the report is for; --apply checks them.
-constexpr const char* kBuildLines[] = {
-    report_name::kLayout,     report_name::kSignatureOffset, report_name::kVersionTagOffset,
-    report_name::kAreaOffset, report_name::kAreaSize,        report_name::kLayoutMarker,
-};
-
-bool DescribesTheBuild(std::string_view line) {
-  const std::string_view name = line.substr(0, line.find(" = "));
-  for (const char* build : kBuildLines)
-    if (name == build) return true;
-  return false;
-}
-
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(text.substr(0, end == std::string_view::npos ? text.size() : end + 1));
-    text.remove_prefix(lines.back().size());
-  }
-  return lines;
-}
 
 // The file's own name, for the report's name.
 std::string BaseName(const std::string& hostPath) {
@@ -102,20 +78,9 @@ std::string UnsavedChangesNotice() {
 }
 
 std::string ChangedSettingsReport() {
-  const std::size_t size = static_cast<std::size_t>(AreaSize());
-  uint8_t now[kLongAreaSize];
-  std::memcpy(now, AreaBytes(), size);
-  std::memcpy(AreaBytes(), loadedArea, size);
-  const std::string before = AreaReport();
-  std::memcpy(AreaBytes(), now, size);
-  const std::string after = AreaReport();
-
-  const std::vector<std::string_view> old = Lines(before);
-  const std::vector<std::string_view> lines = Lines(after);
-  std::string report;
-  for (std::size_t i = 0; i < lines.size(); ++i)
-    if (DescribesTheBuild(lines[i]) || i >= old.size() || lines[i] != old[i]) report += lines[i];
-  return report;
+  ConfigArea before = configArea;
+  std::memcpy(&before, loadedArea, static_cast<std::size_t>(AreaSize()));
+  return ReportOfChangesSince(before);
 }
 
 std::string KeepUnsavedChanges() {

@@ -11,12 +11,12 @@
 #include "cfgutil/area/startup_check.h"
 #include "cfgutil/report/print_report.h"
 #include "cfgutil/report/report_reader.h"
-#include "cfgutil/report/value_forms.h"
 #include "platform/break/break_flag.h"
 #include "platform/files/byte_stream.h"
 #include "platform/files/dos_file.h"
 #include "platform/pc/no_screen.h"
 #include "platform/pc/program.h"
+#include "platform/text/shown_name.h"
 
 namespace cfg {
 namespace {
@@ -97,13 +97,14 @@ int SavePhase() {
       CheckEditorFile(saveOrder.typedName, FileAccess::kReadWrite, Progress::kSilent);
   if (check.outcome == StartupOutcome::kNotFound && check.hostError != 0) {
     // It was read a moment ago: what fails now is the opening for writing (a read-only file).
-    Say(ShownText(saveOrder.typedName) + ": cannot be opened for writing (" +
+    Say(pc::ShownName(saveOrder.typedName) + ": cannot be opened for writing (" +
         pc::HostErrorText(check.hostError) + "); nothing was written");
     return kRefused;
   }
   if (!check.Ready()) return StartupRefusalStatus(check, saveOrder.typedName);
   if (signatureOffset != saveOrder.foundAt) {
-    Say(ShownText(saveOrder.typedName) + ": no longer the file that was read; nothing was written");
+    Say(pc::ShownName(saveOrder.typedName) +
+        ": no longer the file that was read; nothing was written");
     CloseTargetFile();
     return kRefused;
   }
@@ -127,7 +128,8 @@ int ChangeSettingsBy(std::string_view typedName, const std::vector<std::string>&
 
   const std::vector<ReportRefusal> refusals = ApplyReportLines(lines, lastLineCut);
   for (std::size_t i = 0; i < refusals.size() && i < kRefusalsShown; ++i)
-    Say(ShownText(source) + ", line " + std::to_string(refusals[i].line) + ": " + refusals[i].rule);
+    Say(pc::ShownName(source) + ", line " + std::to_string(refusals[i].line) + ": " +
+        refusals[i].rule);
   if (refusals.size() > kRefusalsShown)
     Say(std::to_string(refusals.size() - kRefusalsShown) + " more lines refused");
   if (!refusals.empty()) {
@@ -148,7 +150,7 @@ int ChangeSettings(std::string_view typedName, const std::vector<std::string>& l
 
 int ApplyReport(std::string_view reportPath, std::string_view typedName) {
   const bool standardInput = reportPath == "-";
-  const std::string source = standardInput ? "standard input" : ShownText(reportPath);
+  const std::string source = standardInput ? "standard input" : pc::ShownName(reportPath);
   std::string text;
   int hostError = 0;
   const ReadEnd end = standardInput ? ReadStandardInputReport(&text, &hostError)

@@ -13,8 +13,8 @@
 #include "cfgutil/area/fatal_status.h"
 #include "cfgutil/area/startup_check.h"
 #include "cfgutil/area/startup_messages.h"
-#include "cfgutil/report/value_forms.h"
 #include "platform/files/dos_file.h"
+#include "platform/text/shown_name.h"
 
 namespace cfg {
 namespace {
@@ -82,7 +82,7 @@ int StandardOutputStatus() {
 }
 
 int StartupRefusalStatus(const StartupCheck& check, std::string_view fileName) {
-  std::fprintf(stderr, "cfgutil: %s: %s\n", ShownText(fileName).c_str(), check.message.c_str());
+  std::fprintf(stderr, "cfgutil: %s: %s\n", pc::ShownName(fileName).c_str(), check.message.c_str());
   return check.outcome == StartupOutcome::kHostError ? FatalExitStatus(check.hostError) : 1;
 }
 
@@ -103,7 +103,7 @@ std::string AreaReport() {
   return AreaReportOf(configArea, [](const SettingLine&) { return true; });
 }
 
-std::string ChangedSettingsReport(const ConfigArea& before) {
+std::string ReportOfChangesSince(const ConfigArea& before) {
   return AreaReportOf(configArea, [&before](const SettingLine& line) {
     return HeldValue(before, line) != HeldValue(configArea, line);
   });

@@ -24,7 +24,7 @@ std::string AreaReportOf(const ConfigArea& area,
                          const std::function<bool(const SettingLine&)>& chosen);
 // The report of just the settings whose values differ between before and configArea, with
 // the lines that describe the build: applied to a file as before, it makes configArea.
-std::string ChangedSettingsReport(const ConfigArea& before);
+std::string ReportOfChangesSince(const ConfigArea& before);
 // One line of the report, "name = value (note)", without its line end.
 std::string ReportLine(const ConfigArea& area, const SettingLine& line);
 

@@ -69,37 +69,6 @@ std::string Quoted(std::string_view text) {
   return out + "\"";
 }
 
-std::string ShownText(std::string_view text) {
-  std::string out;
-  auto escape = [&out](uint8_t byte) {
-    char hex[8];
-    std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-    out += hex;
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    const std::size_t length = lead < 0x80                    ? 1
-                               : lead >= 0xC2 && lead <= 0xDF ? 2
-                               : lead >= 0xE0 && lead <= 0xEF ? 3
-                               : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                              : 0;
-    bool whole = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; whole && k < length; ++k)
-      whole = (static_cast<uint8_t>(text[i + k]) & 0xC0) == 0x80;
-    // U+0080..U+009F, the C1 controls, are C2h 80h..C2h 9Fh.
-    const bool c1 =
-        length == 2 && whole && lead == 0xC2 && static_cast<uint8_t>(text[i + 1]) < 0xA0;
-    if (!whole || c1 || lead < 0x20 || lead == 0x7F) {
-      escape(lead);
-      ++i;
-      continue;
-    }
-    out.append(text.substr(i, length));
-    i += length;
-  }
-  return out;
-}
-
 std::string AttributeText(uint8_t attribute) {
   std::string text = std::string(kColorNames[attribute & pc::kForegroundBits]) + " on " +
                      kColorNames[(attribute & pc::kBackgroundBits) >> 4];

@@ -19,10 +19,6 @@ std::string HexBytes(const uint8_t* bytes, std::size_t count);
 // A text in double quotes; a quote, a backslash and any byte outside printable ASCII are
 // escaped ("\"", "\\", "\x1B"), so that every line stays one line of plain text.
 std::string Quoted(std::string_view text);
-// A host's text (a file name as given) as a message may show it: UTF-8 as it stands, but a
-// control character (C0, DEL, C1) or a byte that is no UTF-8 as "\xNN", so that no name
-// can send a control sequence to the user's terminal.
-std::string ShownText(std::string_view text);
 // "white on red", with ", blinking" for bit 7.
 std::string AttributeText(uint8_t attribute);
 // A key string's name as the report writes it: as the commands screen names it, where a

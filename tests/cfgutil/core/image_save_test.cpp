@@ -177,7 +177,7 @@ TEST_F(ImageSaveTest, AHeldImageIsNotWritten) {
 }
 
 // A damaged image is refused with what is wrong, by --print and --set alike, and never
-// written; a file that is not there is "File not found.".
+// written; a file that is not there is "File not found.", behind the name as given.
 TEST_F(ImageSaveTest, DamagedImagesAreRefused) {
   MakeImage(fat_images::kFloppy, "QV", "QV/QUORVEL.EXE");
   Bytes damaged = ReadFile("disk.img");
@@ -194,7 +194,7 @@ TEST_F(ImageSaveTest, DamagedImagesAreRefused) {
   MakeImage(fat_images::kFloppy, "QV", "QV/QUORVEL.EXE");
   const cfgtest::Result missing = RunCfgutil("--print 'disk.img::QV\\OTHER'");
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "File not found.\n");
+  EXPECT_EQ(missing.err, "cfgutil: disk.img::QV\\OTHER: File not found.\n");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
-#include "cfgutil/core/change_settings.h"
+#include "cfgutil/report/change_settings.h"
 #include "cfgutil/core/unsaved_changes.h"
 #include "core_fixture.h"
 #include "platform/headless/test_hooks.h"

@@ -266,7 +266,7 @@ TEST(SettingsTable, AReportOfTheChangedSettingsMakesTheChangedArea) {
   LoadFactory(cfg::AreaLayout::LongLayout);
   ASSERT_TRUE(Apply("pageLayers = 3\ncolorSet.color.05 = 0x8F\ncommand.05 = <ShiftF1>\n").empty());
   const cfg::ConfigArea changed = cfg::configArea;
-  const std::string report = cfg::ChangedSettingsReport(cfg::kBuiltInImage.area);
+  const std::string report = cfg::ReportOfChangesSince(cfg::kBuiltInImage.area);
   EXPECT_EQ(report,
             "layout = long\n"
             "signatureOffset = 0x1614E\n"
