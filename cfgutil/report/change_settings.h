@@ -1,6 +1,6 @@
 // cfgutil --set NAME=VALUE ... FILE and cfgutil --apply REPORT FILE: settings changed from
-// the command line, with every rule of the screens, all or nothing, and saved by the save of
-// Quit/Save. Runs without a terminal.
+// the command line, each value stored as given unless its setting's rule refuses it, all or
+// nothing, and saved by the save of Quit/Save. Runs without a terminal.
 #pragma once
 
 #include <string>
@@ -19,7 +19,8 @@ int ChangeSettings(std::string_view typedName, const std::vector<std::string>& l
                    std::string_view source);
 
 // cfgutil --apply: the lines of the report at the host path reportPath, "-" for standard
-// input, which messages then call "standard input".
+// input, which messages then call "standard input". A report whose last line has no line
+// end is refused as cut; a break (Ctrl-C) while standard input is read ends with 255.
 int ApplyReport(std::string_view reportPath, std::string_view typedName);
 
 }  // namespace cfg
