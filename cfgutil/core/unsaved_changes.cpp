@@ -9,6 +9,7 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/report/print_report.h"
 #include "platform/files/fresh_file.h"
+#include "platform/files/image_file.h"
 #include "platform/pc/console.h"
 #include "platform/text/host_text.h"
 
@@ -22,12 +23,6 @@ std::string unsavedEditorFile;
 }  // namespace
 
 namespace {
-
-// The file's own name, for the report's name.
-std::string BaseName(const std::string& hostPath) {
-  const std::size_t slash = hostPath.rfind('/');
-  return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-}
 
 // The reason of each refusal, as the user can act on it.
 struct RefusalReason {
@@ -67,7 +62,7 @@ void KeepChangesOfRefusedSave(SaveResult result) {
   }
   pc::WriteLn("The changes are kept in " + pc::HostTextToPc(kept) + ".");
   pc::WriteLn("To bring them back: cfgutil --apply " +
-              pc::HostTextToPc(ShellWord(kept) + " " + ShellWord(targetFile.hostPath)));
+              pc::HostTextToPc(ShellWord(kept) + " " + ShellWord(pc::NameToOpenAgain(targetFile))));
 }
 
 std::string UnsavedChangesNotice() {
@@ -87,8 +82,8 @@ std::string KeepUnsavedChanges() {
   const std::vector<std::string> folders = {pc::FolderOf(targetFile.hostPath), ".",
                                             pc::HomeFolder()};
   int hostError = 0;
-  unsavedEditorFile = targetFile.hostPath;
-  unsavedReportPath = pc::WriteFreshFile(folders, BaseName(targetFile.hostPath) + ".unsaved",
+  unsavedEditorFile = pc::NameToOpenAgain(targetFile);
+  unsavedReportPath = pc::WriteFreshFile(folders, pc::OwnName(targetFile) + ".unsaved",
                                          ".txt", ChangedSettingsReport(), &hostError);
   return unsavedReportPath;
 }

@@ -178,6 +178,17 @@ WriteRefusal WriteRefusalFor(const DosFile& file) {
   return {WriteBar::kHeld, std::move(held)};
 }
 
+std::string NameToOpenAgain(const DosFile& file) {
+  if (!file.image) return file.hostPath;
+  return file.hostPath + "::" + file.image->file.dosPath;
+}
+
+std::string OwnName(const DosFile& file) {
+  const std::string& path = file.image ? file.image->file.dosPath : file.hostPath;
+  const std::size_t separator = path.find_last_of(file.image ? "\\" : "/");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 bool ImageReadBlock(ImageFile& image, void* buffer, std::size_t count, std::size_t* transferred,
                     int* hostError) {
   const bool read = ReadFatFile(image.bytes, image.volume, image.file, image.position, buffer,

@@ -65,6 +65,12 @@ struct WriteRefusal {
 };
 WriteRefusal WriteRefusalFor(const DosFile& file);
 
+// The name that opens the file again, for the user's words: its host path, or for a file
+// inside an image IMAGE::DOSPATH, the path as DOS names it (QV\QUORVEL.EXE).
+std::string NameToOpenAgain(const DosFile& file);
+// The file's own name, without its folders: the last part of either path.
+std::string OwnName(const DosFile& file);
+
 // What dos_file.cpp calls for a file inside an image: the file as found at its opening.
 struct ImageFile {
   ImageTarget target;
