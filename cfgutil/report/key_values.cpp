@@ -36,6 +36,9 @@ const Pieces& KeyPieces() {
   return pieces;
 }
 
+// Longer than any name of a key ("<CtrlRight>"): a "<" this far from its ">" opens no name.
+constexpr std::size_t kLongestName = 16;
+
 bool TakenAsText(uint8_t key) {
   return key == kEsc || key == kEnter || key == kBackspace || (key >= 'A' && key <= 'Z') ||
          (key >= 'a' && key <= 'z') || (key >= '0' && key <= '9');
@@ -156,7 +159,7 @@ Reading ReadKeyValue(std::string_view text, std::string_view settingName) {
     // A bracketed name that no key has is a mistyped name, unless it is plain keys that a
     // command can have ("<!>").
     if (rest.starts_with('<')) {
-      const std::size_t close = rest.find('>');
+      const std::size_t close = rest.substr(0, kLongestName).find('>');
       if (close != std::string_view::npos) {
         const std::string_view bracketed = rest.substr(0, close + 1);
         const std::string plain = AsPlainKeys(bracketed);
@@ -182,6 +185,10 @@ Reading ReadKeyValue(std::string_view text, std::string_view settingName) {
     }
     meanings.push_back(std::move(keys));
     at += found->first.size();
+    // Every key takes a byte at least: a value of more keys than the slot holds is too long
+    // whatever its names mean, and is not read on.
+    if (meanings.size() > static_cast<std::size_t>(kKeySlotCapacity))
+      return {{}, KeyRefusal(std::string(kKeySlotCapacity + 1, '!'))};
   }
   const std::vector<std::string> values = Combinations(meanings);
   if (ambiguous.empty()) return {values.front(), {}};

@@ -114,6 +114,8 @@ const ValueCase kValueCases[] = {
      "ctrlUpScan = 0x48 and ctrlDownScan = 0x50"},
     {"a key past its slot", "command.05 = <F1><F2><F3>\n", {}, 1,
      "a command's key is at most 4 bytes, an extended key taking 2 (<CtrlK><F5> takes 3)"},
+    {"more keys than the slot holds, whatever their names mean", "command.05 = <?><?><?><?><?>\n",
+     {}, 1, "a command's key is at most 4 bytes, an extended key taking 2 (<CtrlK><F5> takes 3)"},
     {"a plain letter", "command.05 = a\n", {}, 1,
      "a command's key has no letter, digit, Esc, Enter or Backspace of its own, which the editor "
      "takes itself: with Ctrl or Alt it does (<CtrlK>, <AltA>)"},
