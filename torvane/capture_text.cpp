@@ -12,12 +12,6 @@
 namespace torvane {
 namespace {
 
-// The SAUCE record (kSauceSize bytes): "SAUCE" and the version "00" first; at offset 90
-// the size of the file before the record (the picture's own bytes) as a 32-bit
-// little-endian number.
-constexpr std::string_view kSauceId = "SAUCE00";
-constexpr std::size_t kSauceFileSize = 90;
-
 bool RefuseLength(bool withBell, std::string_view message) {
   LineBreak();
   if (withBell && !Bell()) return false;
@@ -79,13 +73,10 @@ void ConvertCarets(std::string& captureText) {
 }
 
 std::string AdjustedTail(std::string tail, std::size_t removed) {
-  if (tail.size() < kSauceSize) return tail;
+  const std::optional<SauceRecord> sauce = ReadSauce(tail);
+  if (!sauce) return tail;
   const std::size_t record = tail.size() - kSauceSize;
-  if (tail.compare(record, kSauceId.size(), kSauceId) != 0) return tail;
-  uint32_t fileSize = 0;
-  for (int i = 3; i >= 0; --i) {
-    fileSize = (fileSize << 8) | static_cast<unsigned char>(tail[record + kSauceFileSize + i]);
-  }
+  uint32_t fileSize = sauce->fileSize;
   if (fileSize < removed) return tail;
   fileSize -= static_cast<uint32_t>(removed);
   for (std::size_t i = 0; i < 4; ++i) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files/text_file.h"
+#include "torvane/sauce.h"
 
 namespace torvane {
 
@@ -74,12 +75,9 @@ void ConvertCarets(std::string& captureText);
 // file.input.keptTemporaryFiles either way.
 int SaveText(CaptureFile& file, const std::string& captureText);
 
-// The SAUCE record that ANSI artists put behind a 1Ah at the end of a picture is this long;
-// AdjustedTail reads no further back from the end of a tail.
-constexpr std::size_t kSauceSize = 128;
-
 // The tail as the save writes it: unchanged, except that the FileSize field of a SAUCE
-// record at its end is lowered by removed, when it counted at least that many bytes.
+// record (sauce.h) at its end is lowered by removed, when it counted at least that many
+// bytes.
 std::string AdjustedTail(std::string tail, std::size_t removed);
 
 }  // namespace torvane

@@ -1,5 +1,5 @@
 // The converter's options as a table for getopt_long (platform/command_line), and the
-// filter's rule that it takes no names.
+// rules for their names: the viewer takes one or more, the filter none.
 #include "torvane/command_line.h"
 
 #include <algorithm>
@@ -16,10 +16,12 @@ namespace {
 struct Option {
   pc::OptionSpec spec;
   CommandLine::Form form;
+  bool takesNames;  // one or more, "-" for standard input among them
 };
 constexpr Option kOptions[] = {
-    {{"help", 'h', false, true}, CommandLine::kHelp},
-    {{"version", 0, false, true}, CommandLine::kVersion},
+    {{"help", 'h', false, true}, CommandLine::kHelp, false},
+    {{"version", 0, false, true}, CommandLine::kVersion, false},
+    {{"view", 0, false, true}, CommandLine::kView, true},
 };
 constexpr auto kSpecs = pc::SpecsOf(kOptions);
 
@@ -38,8 +40,15 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   CommandLine line;
   line.names = read.names;
   if (!read.given.empty()) {
-    line.form = kOptions[read.given.front().option].form;
-    if (!line.names.empty()) return UsageError(read.given.front().spelled + " takes no file names");
+    const Option& option = kOptions[read.given.front().option];
+    const std::string& spelled = read.given.front().spelled;
+    line.form = option.form;
+    if (option.takesNames && line.names.empty()) {
+      return UsageError(spelled + " needs a file name (- for standard input)");
+    }
+    if (!option.takesNames && !line.names.empty()) {
+      return UsageError(spelled + " takes no file names");
+    }
     return line;
   }
   if (read.optionsEnded) return line;

@@ -13,17 +13,19 @@ struct CommandLine {
     kFilter,      // "-": standard input to standard output
     kHelp,        // "-h" or "--help"
     kVersion,     // "--version"
+    kView,        // "--view": the names are shown, "-" among them for standard input
     kUsageError,  // problem says what is wrong
   };
   Form form = kNames;
-  std::vector<std::string> names;  // for kNames, each argument as it stands
+  std::vector<std::string> names;  // for kNames and kView, each argument as it stands
   std::string problem;             // for kUsageError: one line, without "torvane: "
 };
 
 // Read as GNU programs read theirs (platform/command_line): the options come before the
 // names, each long one also as any unambiguous beginning of it (--vers), and "--" ends
-// them. --help and --version stand alone, and "-", the first name, is the filter, which
-// takes no names; after "--" every argument is a name, "-" and "--help" included.
+// them. --help and --version stand alone; --view takes one name or more, "-" among them
+// for standard input. Otherwise "-", the first name, is the filter, which takes no names;
+// after "--" every argument is a name, "-" and "--help" included.
 CommandLine ReadCommandLine(int argc, char** argv);
 
 }  // namespace torvane

@@ -26,6 +26,7 @@
 #include "torvane/failure_codes.h"
 #include "torvane/file_name.h"
 #include "torvane/filter.h"
+#include "torvane/view/view_captures.h"
 
 namespace torvane {
 namespace {
@@ -53,6 +54,7 @@ constexpr int kBreakStatus = 255;
 constexpr char kUsage[] =
     "Usage: torvane [FILE...]\n"
     "       torvane -\n"
+    "       torvane --view FILE...\n"
     "       torvane -h | --help | --version\n"
     "Turns the caret pairs of a captured screen file (\"^[\" for the escape byte,\n"
     "\"^@\" to \"^Z\" for 00h to 1Ah) back into the control bytes they stand for.\n"
@@ -69,23 +71,34 @@ constexpr char kUsage[] =
     "  torvane -           reads the capture from standard input and writes the\n"
     "                      converted bytes to standard output, of any length:\n"
     "                      torvane - < cap.txt > cap.ans\n"
+    "  torvane --view FILE...\n"
+    "                      writes each converted capture to standard output as\n"
+    "                      the PC's screen shows it: its colours, glyphs and\n"
+    "                      cursor moves, as wide as its SAUCE record says (80\n"
+    "                      columns without one), one line a row, for a terminal\n"
+    "                      or a pager (torvane --view art.ans | less -R). The file\n"
+    "                      is never written; - reads standard input. Colours\n"
+    "                      follow NO_COLOR, COLORTERM and TERM, glyphs the locale.\n"
     "\"\\\" and \"/\" separate folders, a drive prefix such as C: is ignored, and\n"
     "names are matched without regard to case.\n"
     "\n"
     "Options come before the names; a long option may be shortened to any beginning\n"
     "that no other shares (--vers). A name that starts with \"-\" is given as\n"
     "./-NAME or after --.\n"
+    "      --view        show the captures named (see above)\n"
     "  -h, --help        show this text and exit\n"
     "      --version     show the version and exit\n"
     "  --                ends the options: every argument after it is a name\n"
     "\n"
     "Exit status:\n"
     "  0      every file was converted; the filter's input was converted whole;\n"
-    "         --help, --version\n"
+    "         --view showed every capture whole; --help, --version\n"
     "  1      the file was refused (too large, or 0 bytes), the input ended at a\n"
-    "         prompt, or standard output did not take --help or --version\n"
+    "         prompt, or standard output did not take --help or --version; with\n"
+    "         --view, a capture over 16 MiB, or one cut to fit\n"
     "  2      a usage error: a command line that torvane does not take (an unknown\n"
-    "         option, an option with another or with names)\n"
+    "         option, an option with another, or with names but --view, or\n"
+    "         --view without one)\n"
     "  255    stopped by Ctrl-Break (Ctrl-C)\n"
     "  other  the error number of \"I just ran into error\": 7 out of memory, 57 a\n"
     "         device error (also a failed flush of the folder), 58 the file was\n"
@@ -96,7 +109,8 @@ constexpr char kUsage[] =
     "         locked), 76 path not found, 51 any other failure; for several names\n"
     "         also 53 file not found and 64 bad file name. With several names the\n"
     "         status is that of the first file that was not converted; the filter\n"
-    "         gives the error number of a read or write that failed.\n"
+    "         gives the error number of a read or write that failed, and so does\n"
+    "         --view, for the first capture it could not show.\n"
     "\n"
     "torvane has no settings.\n";
 std::string VersionText() {
@@ -382,6 +396,8 @@ int TorvaneMain(int argc, char** argv) {
       return pc::kUsageErrorStatus;
     case CommandLine::kFilter:
       return RunFilter();
+    case CommandLine::kView:
+      return ViewCaptures(line.names);
     case CommandLine::kNames:
       break;
   }

@@ -83,10 +83,23 @@ void AppendColour(std::string& out, uint8_t colour, bool background, ColourDepth
   }
   const unsigned ansi = kAnsiOrder[colour & 7];
   if (background) {
-    AppendNumber(out, 40 + ansi);  // the background has no intensity bit
+    // Only a background with blinking turned off has an intensity bit.
+    AppendNumber(out, ((colour & 8) ? 100 : 40) + ansi);
   } else {
     AppendNumber(out, ((colour & 8) ? 90 : 30) + ansi);
   }
+}
+
+// The pens of a terminal without colour: normal or bold text, reverse video.
+constexpr uint8_t kNormal = 7, kBold = 15, kReverse = 1;
+
+// A colour attribute's foreground (0-15) on its background (0-7, or 0-15 with bit 7 as
+// its intensity) as a pen without colour.
+Pen ColourlessPen(uint8_t fore, uint8_t back) {
+  if (fore == back) return Pen{0, 0, false};
+  return Pen{(fore & 8) ? kBold : kNormal,
+             static_cast<uint8_t>(Luma(fore) < Luma(back) ? kReverse : 0),
+             (fore & 7) == 1 && back == 0};
 }
 
 }  // namespace
@@ -109,17 +122,20 @@ Pen PenFor(uint8_t attribute, bool monochrome) {
 }
 
 Pen PenWithoutColour(uint8_t attribute, bool monochrome) {
-  constexpr uint8_t kNormal = 7, kBold = 15, kReverse = 1;
   if (monochrome) {
     const Pen pen = PenFor(attribute, true);  // reverse is black on light grey there
     return pen.fg == 0 && pen.bg != 0 ? Pen{kNormal, kReverse, false} : pen;
   }
-  const uint8_t fore = attribute & 0x0F;
-  const uint8_t back = (attribute >> 4) & 7;
-  if (fore == back) return Pen{0, 0, false};
-  return Pen{(fore & 8) ? kBold : kNormal,
-             static_cast<uint8_t>(Luma(fore) < Luma(back) ? kReverse : 0),
-             (fore & 7) == 1 && back == 0};
+  return ColourlessPen(attribute & 0x0F, (attribute >> 4) & 7);
+}
+
+Pen PenForText(uint8_t attribute, BitSeven bitSeven, ColourDepth depth) {
+  const bool bright = bitSeven == BitSeven::kBrightBackground;
+  const auto fore = static_cast<uint8_t>(attribute & 0x0F);
+  const auto back = static_cast<uint8_t>((attribute >> 4) & (bright ? 0x0F : 0x07));
+  Pen pen = depth == ColourDepth::kNone ? ColourlessPen(fore, back) : Pen{fore, back, false};
+  pen.blink = !bright && (attribute & 0x80) != 0;
+  return pen;
 }
 
 void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth) {
@@ -144,6 +160,7 @@ void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth dep
         {[](const Pen& p) { return (p.fg & 8) != 0; }, "1", "22"},
         {[](const Pen& p) { return p.underline; }, "4", "24"},
         {[](const Pen& p) { return p.bg != 0; }, "7", "27"},
+        {[](const Pen& p) { return p.blink; }, "5", "25"},
     };
     for (const Flag& f : kFlags) {
       const bool on = f.on(to);
@@ -161,6 +178,10 @@ void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth dep
   if (from == nullptr ? to.underline : from->underline != to.underline) {
     separate();
     out += to.underline ? "4" : "24";
+  }
+  if (from == nullptr ? to.blink : from->blink != to.blink) {
+    separate();
+    out += to.blink ? "5" : "25";
   }
   if (from == nullptr || from->fg != to.fg) {
     separate();

@@ -1,6 +1,7 @@
 // PC text attributes as terminal colours: the pen a cell is drawn with (colour text modes
-// and the monochrome adapter's own reading of the byte), and the SGR bytes that switch the
-// terminal from one pen to the next, as exact VGA colours or as the 16 ANSI colours.
+// and the monochrome adapter's own reading of the byte, bit 7 as blink or as a bright
+// background), and the SGR bytes that switch the terminal from one pen to the next, as exact
+// VGA colours or as the 16 ANSI colours.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,9 @@ struct Pen {
   uint8_t fg = 7;
   uint8_t bg = 0;
   bool underline = false;
+  // SGR 5: the terminal blinks the glyph. The frontend that draws the PC's screen blinks
+  // glyphs by its own timer and never sets it; text written out as lines has no timer.
+  bool blink = false;
   bool operator==(const Pen&) const = default;
 };
 
@@ -41,9 +45,20 @@ Pen PenFor(uint8_t attribute, bool monochrome);
 // whose attributes the adapter reads its own way.
 Pen PenWithoutColour(uint8_t attribute, bool monochrome);
 
+// What bit 7 of a colour attribute means. The BIOS sets the adapter up to blink the glyph;
+// with blinking turned off (the EGA/VGA attribute controller's mode bit) the bit is the
+// intensity of the background instead, backgrounds 8-15, which ANSI art calls iCE colours.
+enum class BitSeven { kBlink, kBrightBackground };
+
+// The pen of a colour-text attribute for text the terminal shows as it stands (no blink
+// timer): bit 7 as SGR 5 blink or as a background 8-15, and at depth kNone read as
+// PenWithoutColour reads it (the bright background taking part in the reverse-video test).
+Pen PenForText(uint8_t attribute, BitSeven bitSeven, ColourDepth depth);
+
 // Appends the SGR sequence that turns pen `from` into `to`, sending only the parts that
 // differ; with from == nullptr (state unknown) it resets and sends the whole pen.
-// Appends nothing when the pens are equal.
+// Appends nothing when the pens are equal. A background 8-15 is SGR 100-107 among the 16
+// colours.
 void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth depth);
 
 }  // namespace pc::term
