@@ -3,7 +3,7 @@
 //   OUTDIR/SCENE.BIN  the 4000 bytes of video memory as they stand (character, attribute,
 //                     160 bytes a row), which is the BIN format of ANSI-art tools
 //   OUTDIR/SCENE.ANS  the same screen as CP437 text with SGR colour sequences, for viewers
-//                     and terminals (iconv -f CP437 -t UTF-8)
+//                     and terminals (torvane --view)
 // tools/make-pictures turns the BIN files into the README's PNG pictures with ansilove.
 // `screenshot --list` names the scenes this build can show.
 #include <cstdio>

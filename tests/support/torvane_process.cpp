@@ -36,6 +36,13 @@ constexpr int kPatienceMs = 5000;
                  static_cast<rlim_t>(options.fileSizeLimit)};
     setrlimit(RLIMIT_FSIZE, &limit);
   }
+  for (const auto& [name, value] : options.environment) {
+    if (value != nullptr) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
   std::string program = std::string(QV_BUILD_DIR) + "/" + options.program;
   std::vector<char*> argv;
   argv.push_back(program.data());

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -22,12 +23,33 @@ inline const std::string kBanner =
 inline const std::string kCapture = "^[[0;1;33mHi^[[0m\r\n";
 inline const std::string kConverted = "\x1b[0;1;33mHi\x1b[0m\r\n";
 
+// What a SAUCE record says of its picture beyond its size: the data and file type (1 and 1
+// for an ANSI picture), its width in characters (TInfo1) and its flags (bit 0: iCE colours).
+struct SauceFields {
+  uint8_t dataType = 0;
+  uint8_t fileType = 0;
+  uint16_t width = 0;
+  uint8_t flags = 0;
+};
+
+// An ANSI picture's record with its width and, when asked, iCE colours.
+inline SauceFields AnsiPicture(uint16_t width, bool ice = false) {
+  return {1, 1, width, static_cast<uint8_t>(ice ? 1 : 0)};
+}
+
 // A SAUCE record as ANSI artists append it: "SAUCE00", title, author, group and date
-// (blanks here), the picture's size at offset 90, little-endian, then zeros.
-inline std::string Sauce(std::size_t fileSize) {
+// (blanks here), the picture's size at offset 90, little-endian, then the fields (zeros by
+// default): data type at 94, file type at 95, TInfo1 at 96, the flags at 105.
+inline std::string Sauce(std::size_t fileSize, SauceFields fields = {}) {
   std::string record = "SAUCE00" + std::string(83, ' ');
   for (int i = 0; i < 4; ++i) record += static_cast<char>((fileSize >> (8 * i)) & 0xFF);
-  return record + std::string(128 - 94, '\0');
+  record += std::string(128 - 94, '\0');
+  record[94] = static_cast<char>(fields.dataType);
+  record[95] = static_cast<char>(fields.fileType);
+  record[96] = static_cast<char>(fields.width & 0xFF);
+  record[97] = static_cast<char>(fields.width >> 8);
+  record[105] = static_cast<char>(fields.flags);
+  return record;
 }
 
 // A fresh directory under the system's temporary folder, removed with everything in it.
@@ -58,6 +80,9 @@ struct ChildOptions {
   bool errorsApart = false;
   long fileSizeLimit = -1;     // RLIMIT_FSIZE in bytes for the child, -1 for none
   unsigned short columns = 0;  // the pseudo-terminal's width; 0 for one that does not say
+  // Variables set for the child on top of the test's own environment; a null value unsets
+  // the variable.
+  std::vector<std::pair<const char*, const char*>> environment = {};
 };
 
 // Pipes with standard error apart from standard output.

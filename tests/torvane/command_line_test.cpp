@@ -149,6 +149,11 @@ const Case kCases[] = {
     {"an unknown option", "torvane", {"-x.ans"}, false, Files::kDashName, "", 2},
     {"--help with a name", "torvane", {"--help", "cap.ans"}, false, Files::kCapture, "", 2},
     {"the filter with a name", "torvane", {"-", "cap.ans"}, false, Files::kCapture, "", 2},
+    {"--view", "torvane", {"--view", "cap.ans"}, false, Files::kCapture, "", 0},
+    {"--view of standard input and a file", "torvane", {"--view", "-", "cap.ans"}, false,
+     Files::kCapture, kCaptureText, 0},
+    {"--view of a missing file", "torvane", {"--view", "nope.ans"}, false, Files::kNone, "", 53},
+    {"--view without a name", "torvane", {"--view"}, false, Files::kNone, "", 2},
     {"a name with \u00e9, \u00fc and a CJK letter",
      "torvane",
      {kCaptureName},
@@ -424,6 +429,10 @@ TEST(CommandLine, TorvaneSaysWhatIsWrongWithAUsage) {
       {{"--version", "cap.ans"}, "--version takes no file names"},
       {{"-", "cap.ans"}, "- reads standard input and takes no file names"},
       {{"-", "-"}, "- is given twice"},
+      {{"--view"}, "--view needs a file name (- for standard input)"},
+      {{"--view", "--help", "cap.ans"}, "--view and --help cannot be given together"},
+      {{"--view", "--view", "cap.ans"}, "--view is given twice"},
+      {{"--view", "cap.ans", "--view"}, "--view comes after cap.ans; options come before the names"},
   };
   for (const RefusedLine& c : cases) {
     ScratchDir dir;

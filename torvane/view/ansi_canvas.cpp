@@ -24,20 +24,24 @@ int MaxRows(const AnsiCanvas& canvas) {
   return static_cast<int>(kMaxCanvasCells / static_cast<std::size_t>(canvas.width));
 }
 
-// The canvas grown to hold the row; false (and the picture cut) past kMaxCanvasCells.
-bool Reach(AnsiCanvas& canvas, int row) {
-  if (row >= MaxRows(canvas)) {
+// The cells of the row, made when it has none; nullptr (and the picture cut) below the
+// last row or once kMaxCanvasCells were made.
+Cell* Reach(AnsiCanvas& canvas, int row) {
+  if (row == canvas.lastRow) return canvas.lastCells;
+  if (const auto found = canvas.rows.find(row); found != canvas.rows.end()) {
+    canvas.lastRow = row;
+    return canvas.lastCells = found->second.data();
+  }
+  const auto width = static_cast<std::size_t>(canvas.width);
+  if (row >= MaxRows(canvas) || canvas.cellsMade + width > kMaxCanvasCells) {
     canvas.cut = true;
-    return false;
+    return nullptr;
   }
-  if (row >= canvas.Rows()) {
-    canvas.cells.resize(static_cast<std::size_t>(row + 1) * canvas.width, Cell{});
-  }
-  return true;
-}
-
-Cell* At(AnsiCanvas& canvas, int row, int column) {
-  return canvas.cells.data() + static_cast<std::size_t>(row) * canvas.width + column;
+  canvas.cellsMade += width;
+  canvas.height = std::max(canvas.height, row + 1);
+  canvas.lastRow = row;
+  return canvas.lastCells = canvas.rows.emplace(row, std::vector<Cell>(width, canvas.Blank(row)))
+                                .first->second.data();
 }
 
 void LineFeed(AnsiCanvas& canvas) {
@@ -48,8 +52,8 @@ void LineFeed(AnsiCanvas& canvas) {
 // the next row at once (the driver does not wait for the next character), or nowhere with
 // the wrap off.
 void Put(AnsiCanvas& canvas, char character) {
-  if (Reach(canvas, canvas.row)) {
-    *At(canvas, canvas.row, canvas.column) = {static_cast<uint8_t>(character), canvas.attribute};
+  if (Cell* cells = Reach(canvas, canvas.row)) {
+    cells[canvas.column] = {static_cast<uint8_t>(character), canvas.attribute};
   }
   if (++canvas.column < canvas.width) return;
   if (!canvas.wrap) {
@@ -77,9 +81,10 @@ void Text(AnsiCanvas& canvas, char byte) {
       if (canvas.column > 0) --canvas.column;
       break;
     case kTab:
-      do {
+      // Counted before: with the wrap off the cursor may never reach the stop.
+      for (int blanks = kTabStop - canvas.column % kTabStop; blanks > 0; --blanks) {
         Put(canvas, ' ');
-      } while (canvas.column % kTabStop != 0);
+      }
       break;
     default:
       Put(canvas, byte);  // every other code is a glyph, the controls' own included
@@ -120,17 +125,22 @@ void RestoreCursor(AnsiCanvas& c) {
   c.column = c.savedColumn;
 }
 // Whatever its parameter, the driver erases the whole display in the current attribute
-// and homes the cursor. Here that is every row of the canvas, and the 25 of the screen.
+// and homes the cursor. Here that is every row of the canvas, and the 25 of the screen;
+// the rows are kept, as what they hold now.
 void EraseDisplay(AnsiCanvas& c) {
-  Reach(c, std::min(std::max(c.Rows(), kDosRows), MaxRows(c)) - 1);
-  std::fill(c.cells.begin(), c.cells.end(), Cell{' ', c.attribute});
+  c.rows.clear();
+  c.lastRow = -1;
+  c.height = std::min(std::max(c.height, kDosRows), MaxRows(c));
+  c.erasedRows = c.height;
+  c.erased = Cell{' ', c.attribute};
   c.row = 0;
   c.column = 0;
 }
 // From the cursor to the end of its row, whatever the parameter.
 void EraseLine(AnsiCanvas& c) {
-  if (!Reach(c, c.row)) return;
-  std::fill(At(c, c.row, c.column), At(c, c.row, c.width), Cell{' ', c.attribute});
+  if (Cell* cells = Reach(c, c.row)) {
+    std::fill(cells + c.column, cells + c.width, Cell{' ', c.attribute});
+  }
 }
 
 // SGR: each parameter keeps some bits of the attribute and sets others, as the driver's
@@ -206,7 +216,12 @@ void Parameter(AnsiCanvas& canvas, char byte) {
 
 }  // namespace
 
-AnsiCanvas::AnsiCanvas(int columns) : width(std::max(columns, 1)) {}
+AnsiCanvas::AnsiCanvas(int columns) : width(std::clamp(columns, 1, kMaxColumns)) {}
+
+const Cell* AnsiCanvas::RowCells(int r) const {
+  const auto found = rows.find(r);
+  return found == rows.end() ? nullptr : found->second.data();
+}
 
 void FeedAnsi(AnsiCanvas& canvas, std::string_view bytes) {
   for (const char byte : bytes) {

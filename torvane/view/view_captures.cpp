@@ -126,8 +126,9 @@ int ViewCapture(const std::string& name, ViewStyle style) {
   FeedAnsi(canvas, text);
   if (const int failure = WriteRows(canvas, style); failure != 0) return failure;
   if (canvas.cut) {
-    ErrorLine(shown + ": cut at row " + std::to_string(canvas.Rows()) + ", the most a picture " +
-              std::to_string(canvas.width) + " columns wide may have");
+    ErrorLine(shown + ": cut to fit: at most " +
+              std::to_string(kMaxCanvasCells / static_cast<std::size_t>(canvas.width)) +
+              " rows of " + std::to_string(canvas.width) + " columns, 16 Mi cells in all");
     return kRefusedStatus;
   }
   return 0;

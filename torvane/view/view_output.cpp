@@ -39,6 +39,7 @@ bool Plain(const Shown& shown, const ViewStyle& style) {
 // The row's length without its plain cells at the end.
 int ShownLength(const AnsiCanvas& canvas, int row, const ViewStyle& style) {
   const Cell* cells = canvas.RowCells(row);
+  if (cells == nullptr) return Plain(ShownCell(canvas.Blank(row), style), style) ? 0 : canvas.width;
   int length = canvas.width;
   while (length > 0 && Plain(ShownCell(cells[length - 1], style), style)) --length;
   return length;
@@ -56,19 +57,20 @@ ViewStyle ViewStyleFromEnvironment() {
 }
 
 int ShownRows(const AnsiCanvas& canvas, const ViewStyle& style) {
-  int rows = canvas.Rows();
+  int rows = canvas.height;
   while (rows > 0 && ShownLength(canvas, rows - 1, style) == 0) --rows;
   return rows;
 }
 
 void AppendRow(std::string& out, const AnsiCanvas& canvas, int row, const ViewStyle& style) {
   const Cell* cells = canvas.RowCells(row);
+  const Cell blank = canvas.Blank(row);
   const int length = ShownLength(canvas, row, style);
   Pen pen;
   bool penSent = false;
   bool lineSet = false;
   for (int column = 0; column < length; ++column) {
-    const Shown shown = ShownCell(cells[column], style);
+    const Shown shown = ShownCell(cells != nullptr ? cells[column] : blank, style);
     if (style.escapes) {
       pc::term::AppendSgr(out, penSent ? &pen : nullptr, shown.pen, style.depth);
       pen = shown.pen;

@@ -107,5 +107,43 @@ TEST(TerminalSgr, AttributesWithoutColour) {
   EXPECT_EQ(out, "\x1b[7m");
 }
 
+// Text the terminal shows as it stands: bit 7 blinks by SGR 5, or with blinking turned off
+// (iCE colours) it is the background's intensity, SGR 100-107 among the 16 colours.
+TEST(TerminalSgr, TextPensReadBitSevenAsBlinkOrBrightBackground) {
+  struct Case {
+    uint8_t attribute;
+    BitSeven bitSeven;
+    ColourDepth depth;
+    const char* sgr;
+  };
+  constexpr BitSeven kBlink = BitSeven::kBlink, kBright = BitSeven::kBrightBackground;
+  constexpr ColourDepth k16 = ColourDepth::kAnsi16, kRgb = ColourDepth::kTrueColour,
+                        kNone = ColourDepth::kNone;
+  const Case cases[] = {
+      {0x9E, kBlink, k16, "\x1b[0;5;93;44m"},
+      {0x1E, kBlink, k16, "\x1b[0;93;44m"},
+      {0x9E, kBright, k16, "\x1b[0;93;104m"},
+      {0xC1, kBright, k16, "\x1b[0;34;101m"},
+      {0xF0, kBright, kRgb, "\x1b[0;38;2;0;0;0;48;2;255;255;255m"},
+      {0xF0, kBlink, kRgb, "\x1b[0;5;38;2;0;0;0;48;2;170;170;170m"},
+      // Without colour: blink stays blink; light grey on the bright white background is
+      // reverse video, where on light grey it would not show at all.
+      {0x87, kBlink, kNone, "\x1b[0;5m"},
+      {0xF7, kBright, kNone, "\x1b[0;7m"},
+      {0x0F, kBright, kNone, "\x1b[0;1m"},
+      {0x99, kBright, kNone, "\x1b[0m"},  // an invisible foreground, as PenWithoutColour has it
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    AppendSgr(out, nullptr, PenForText(c.attribute, c.bitSeven, c.depth), c.depth);
+    EXPECT_EQ(out, c.sgr) << "attribute " << std::hex << int(c.attribute);
+  }
+  // Blink goes off by itself.
+  const Pen blinking = PenForText(0x9E, kBlink, k16), steady = PenForText(0x1E, kBlink, k16);
+  std::string out;
+  AppendSgr(out, &blinking, steady, k16);
+  EXPECT_EQ(out, "\x1b[25m");
+}
+
 }  // namespace
 }  // namespace pc::term
