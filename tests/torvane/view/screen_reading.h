@@ -15,7 +15,6 @@
 #include "platform/text/cp437.h"
 #include "platform/text/utf8.h"
 #include "support/torvane_process.h"
-#include "support/utf8.h"
 
 namespace view_test {
 
