@@ -75,6 +75,26 @@ void OnStop(int) {
   stopFlag = 1;
   Wake();
 }
+// A read or a mode change from the background stops the process, as it must, with nothing
+// to give back: the terminal is another job's. Sent to the program in the foreground (kill
+// -TTIN), it stops it as SIGTSTP does, the terminal given back first.
+void OnTerminalStop(int signal) {
+  const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+  if (foreground == -1 || foreground == getpgrp()) {
+    OnStop(signal);
+    return;
+  }
+  struct sigaction own {};
+  sigaction(signal, nullptr, &own);
+  std::signal(signal, SIG_DFL);
+  sigset_t just;
+  sigemptyset(&just);
+  sigaddset(&just, signal);
+  raise(signal);
+  sigprocmask(SIG_UNBLOCK, &just, nullptr);  // stops here until continued
+  sigprocmask(SIG_BLOCK, &just, nullptr);
+  sigaction(signal, &own, nullptr);
+}
 void OnContinue(int) {
   resumedFlag = 1;
   Wake();
@@ -99,6 +119,7 @@ struct Handled {
 constexpr Handled kHandled[] = {
     {SIGTERM, OnTerminate, false}, {SIGHUP, OnTerminate, false}, {SIGQUIT, OnTerminate, false},
     {SIGINT, OnInterrupt, false},  {SIGTSTP, OnStop, false},     {SIGCONT, OnContinue, false},
+    {SIGTTIN, OnTerminalStop, false}, {SIGTTOU, OnTerminalStop, false},
     {SIGWINCH, OnResize, false},   {SIGALRM, OnAlarm, false},    {SIGSEGV, OnCrash, true},
     {SIGBUS, OnCrash, true},       {SIGFPE, OnCrash, true},      {SIGILL, OnCrash, true},
     {SIGABRT, OnCrash, true},

@@ -26,7 +26,7 @@ struct PendingSignals {
   // SIGALRM from outside and the others whose default ends the process, as
   // platform/files/ending_signals.h lists them), reported once; 0 when none came.
   int terminate = 0;
-  bool stop = false;     // SIGTSTP
+  bool stop = false;     // SIGTSTP, SIGTTIN or SIGTTOU
   bool resumed = false;  // SIGCONT
   bool resized = false;  // SIGWINCH
 };

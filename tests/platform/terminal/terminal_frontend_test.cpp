@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -278,6 +279,43 @@ TEST(TerminalPty, CtrlZSuspendsAndTheProgramComesBackWhereItWas) {
   EXPECT_EQ(seen.find("K64"), std::string::npos) << seen;  // the "d" after Ctrl-Z
   EXPECT_EQ(seen.find("K1A"), std::string::npos) << seen;
   EXPECT_TRUE(child.SettingsAsBefore());
+}
+
+// SIGTTIN and SIGTTOU sent to the program in the foreground stop it as Ctrl-Z does: the
+// terminal is given back first (no alternate screen, keypad mode or hidden cursor left for
+// the shell's prompt), and continued, the program takes it again.
+TEST(TerminalPty, TerminalStopSignalsGiveTheTerminalBackFirst) {
+  for (const int signal : {SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(strsignal(signal));
+    PtyChild child;
+    child.sessionLeader = false;
+    child.jobControl = true;
+    ASSERT_TRUE(child.Start(EchoKeys));
+    std::string seen;
+    ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+    // The program is the child of the stand-in shell, in a process group of its own.
+    std::ifstream children("/proc/" + std::to_string(child.pid) + "/task/" +
+                           std::to_string(child.pid) + "/children");
+    pid_t program = 0;
+    ASSERT_TRUE(children >> program);
+    const std::size_t beforeStop = seen.size();
+    ASSERT_EQ(kill(program, signal), 0);
+    ASSERT_TRUE(ReadUntil(child.master, &seen, kJobStopped)) << seen;
+    const std::string stopping = seen.substr(beforeStop);
+    EXPECT_NE(stopping.find(kKeypadOff), std::string::npos) << stopping;
+    EXPECT_NE(stopping.find("\x1b[?1049l"), std::string::npos) << stopping;
+    EXPECT_NE(stopping.find("\x1b[?25h"), std::string::npos) << stopping;
+    EXPECT_TRUE(child.SettingsAsBefore());
+    const std::size_t beforeFg = seen.size();
+    Send(child.master, "fg\n");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, std::string(kKeypadOn))) << seen.substr(beforeFg);
+    usleep(50 * 1000);
+    Send(child.master, "q");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(child.SettingsAsBefore());
+  }
 }
 
 // Stopped from outside, the program keeps the terminal raw; keys typed meanwhile met a
