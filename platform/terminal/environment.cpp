@@ -6,6 +6,7 @@
 
 #include "platform/text/host_charset.h"
 #include "platform/text/sgr.h"
+#include "platform/text/terminfo.h"
 #include "platform/tty/background_erase.h"
 
 namespace pc::term {
@@ -34,6 +35,16 @@ bool InXtermFamily(const char* term) {
 // digits of the keypad would be lost for the cursor keys that Num Lock off gives there.
 constexpr const char* kNoKeypadTransmit[] = {"linux"};
 
+// The entry's Se, where it is a plain sequence: one with parameters or padding is not taken.
+std::string CursorStyleReset(const char* term) {
+  const std::optional<TerminfoEntry> entry = TerminfoFor(term);
+  const std::string* reset = entry ? entry->Extended("Se") : nullptr;
+  if (reset == nullptr || reset->empty() || reset->find('%') != std::string::npos ||
+      reset->find("$<") != std::string::npos)
+    return "";
+  return *reset;
+}
+
 }  // namespace
 
 RenderOptions OptionsFromEnvironment() {
@@ -41,12 +52,13 @@ RenderOptions OptionsFromEnvironment() {
   options.depth = ColourDepthFromEnvironment();
   options.charset = CharsetFromEnvironment();
   options.backgroundErase = TerminalErasesInBackground(std::getenv("TERM"));
+  options.cursorShapes = !CursorStyleReset(std::getenv("TERM")).empty();
   return options;
 }
 
 TerminalTraits TraitsFromEnvironment() {
   const char* term = std::getenv("TERM");
-  return {InXtermFamily(term), !StartsWithAny(term, kNoKeypadTransmit)};
+  return {InXtermFamily(term), !StartsWithAny(term, kNoKeypadTransmit), CursorStyleReset(term)};
 }
 
 }  // namespace pc::term

@@ -3,19 +3,24 @@
 // keypad-transmit mode).
 #pragma once
 
+#include <string>
+
 #include "platform/terminal/renderer.h"
 
 namespace pc::term {
 
-// No colour when NO_COLOR is set and not empty, else truecolour from COLORTERM; the charset
-// from the locale (the first of LC_ALL, LC_CTYPE and LANG that is set); erasing in the
-// background from TERM's terminfo entry.
+// The colour depth as ColourDepthFromEnvironment says; the charset from the locale (the
+// first of LC_ALL, LC_CTYPE and LANG that is set); erasing in the background and the cursor
+// style from TERM's terminfo entry.
 RenderOptions OptionsFromEnvironment();
 
 // From TERM.
 struct TerminalTraits {
   bool xtermFamily = false;    // sends Ctrl+Up as CSI 1;5A
   bool keypadTransmit = true;  // the terminal has the mode
+  // What puts the terminal's own cursor style back (terminfo's Se, ESC [ 2 SP q for xterm,
+  // st and tmux); empty where the entry has none (urxvt, GNU screen) or there is no entry.
+  std::string cursorStyleReset;
 };
 TerminalTraits TraitsFromEnvironment();
 

@@ -33,8 +33,9 @@ void TerminalFrontend::EnterModes() {
   // Pushed first, so that the alternate screen is left last, after the modes it holds.
   undo_.PushOutput(kAlternateScreenOn, kAlternateScreenOff);
   undo_.PushOutput(kAltSendsEscapeOn, kAltSendsEscapeRestore);
-  // On the way out: default colours, the terminal's own cursor shape, the cursor shown.
-  undo_.PushOutput("", "\x1b[0m\x1b[0 q\x1b[?25h");
+  // On the way out: default colours, the terminal's own cursor style (where it says how to
+  // put it back; elsewhere no style was ever sent), the cursor shown.
+  undo_.PushOutput("", std::string("\x1b[0m").append(traits_.cursorStyleReset).append("\x1b[?25h"));
   if (traits_.keypadTransmit) undo_.PushOutput(kKeypadTransmitOn, kKeypadTransmitOff);
   undo_.PushOutput(kPasteOn, kPasteOff);
   // A frame cut off inside the line-drawing set must not leave the shell drawing lines.

@@ -268,7 +268,7 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
     return;
   }
   MoveTo(cursor.column, cursor.row, out);
-  if (cursor.style != cursorStyle_) {
+  if (cursor.style != cursorStyle_ && options_.cursorShapes) {
     // DECSCUSR: 3 a blinking underline, 1 a blinking block, as the PC's cursor blinks.
     *out += cursor.style == CursorStyle::kUnderline ? "\x1b[3 q" : "\x1b[1 q";
     cursorStyle_ = cursor.style;

@@ -25,6 +25,9 @@ struct RenderOptions {
   // erase sequences. Without it they are written as spaces, but for the plain blank of a
   // terminal without colour, which every terminal erases to.
   bool backgroundErase = true;
+  // The terminal can put its own cursor style back (terminfo's Se): the PC's cursor shape
+  // is mirrored. Without it no cursor style is ever sent, since none could be undone.
+  bool cursorShapes = true;
 };
 
 enum class CursorStyle : uint8_t { kHidden, kUnderline, kBlock };

@@ -27,6 +27,7 @@
 #include "platform/pc/program.h"
 #include "platform/pc/timer.h"
 #include "platform/terminal/terminal.h"
+#include "platform/text/terminfo.h"
 #include "support/bios_read_key.h"
 #include "support/pty_child.h"
 
@@ -476,10 +477,49 @@ TEST(TerminalPty, TheEndLeavesTheLastMessageOnTheShellsScreen) {
     // screen), then the modes are undone: bracketed paste, keypad-transmit, colours, cursor
     // shape, cursor shown, Alt's setting, the alternate screen.
     EXPECT_TRUE(seen.ends_with(
-        "\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[?1l\x1b>\x1b[0m\x1b[0 q\x1b[?25h\x1b[?1036;1039r"
+        "\x1b[0m\x1b[H\x1b[2J\x1b[?2004l\x1b[?1l\x1b>\x1b[0m\x1b[2 q\x1b[?25h\x1b[?1036;1039r"
         "\x1b[?1049l" +
         std::string(c.left)))
         << seen;
+  }
+}
+
+// The cursor's style: mirrored, and put back at the end with the terminal's own reset
+// (terminfo's Se), where the entry has one; where it has none, never sent at all, so that
+// the user's own cursor (a steady block, say) is what the shell gets back.
+TEST(TerminalPty, TheCursorStyleIsPutBackOnlyWhereTheTerminalSaysHow) {
+  struct Case {
+    const char* term;
+    const char* reset;  // null: no cursor style at all
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[2 q"},
+      {"st-256color", "\x1b[2 q"},
+      {"rxvt-unicode-256color", nullptr},
+      {"screen", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    if (!pc::term::TerminfoFor(c.term)) continue;  // no entry installed here
+    PtyChild child;
+    child.environment = {{"TERM", c.term}};
+    ASSERT_TRUE(child.Start(EchoKeys));
+    std::string seen;
+    ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+    usleep(50 * 1000);
+    Send(child.master, "q");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    if (c.reset != nullptr) {
+      EXPECT_NE(seen.find("\x1b[3 q"), std::string::npos) << seen;  // the PC's underline
+      EXPECT_NE(seen.find(std::string("\x1b[0m").append(c.reset).append("\x1b[?25h")),
+                std::string::npos)
+          << seen;
+    } else {
+      EXPECT_EQ(seen.find(" q"), std::string::npos) << seen;
+      EXPECT_NE(seen.find("\x1b[0m\x1b[?25h"), std::string::npos) << seen;
+    }
   }
 }
 
