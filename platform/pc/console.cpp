@@ -35,12 +35,14 @@ struct ConsoleState {
   TextWindow window{1, 1, kScreenColumns, kScreenRows};
   BreakHandler breakHandler = nullptr;
   int pendingScan = -1;  // the extended code that the next ReadKey returns
+  bool endedByBreak = false;  // the default break handler ended the program
 };
 ConsoleState console;
 
 void DefaultBreakHandler() {
   Write("^C");
   WriteLn();
+  console.endedByBreak = true;
   Halt(kExitCodeBreak);
 }
 
@@ -166,6 +168,10 @@ void EraseBack() {
 }
 
 }  // namespace
+
+bool EndedByBreak() {
+  return console.endedByBreak;
+}
 
 void ResetConsole() {
   TextAttr = kLightGreyOnBlack;

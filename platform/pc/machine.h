@@ -52,6 +52,11 @@ int IdleTestWaitMs();
 void NoteProgramMoved();
 void ResetIdleTests();
 
+// Whether the program ended by a break (Ctrl-C, Ctrl-Break, an interrupt from the host)
+// through the console's own break handler: its screen, with the "^C" written into whatever
+// window was open, is no message of the program's.
+bool EndedByBreak();
+
 // Power-on state of each part of the machine; RunProgram calls them in this order.
 void ResetVideo(uint8_t startupMode);
 void ResetKeyboard();

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "platform/terminal/end_drain.h"
 #include "platform/terminal/environment.h"
@@ -70,12 +71,16 @@ void TerminalFrontend::Stop(int) {
                              (settings.c_oflag & ONLCR);
   // A program that ended on its own with text on its screen (a start-up failure, a save
   // that failed, a fatal error) leaves that text for the user to read once the shell's
-  // screen is back. A screen the user never saw (the terminal too small for it) that the
-  // user ended by a break leaves nothing.
-  const bool leavesText = terminatingSignal_ == 0 && !(tooSmall_ && brokeUnseen_);
-  const std::string lastText =
-      leavesText ? ScreenAsText(DisplayedScreen(), options_.charset, newlineMapped ? "\n" : "\r\n")
-                 : std::string();
+  // screen is back. A break leaves what a signal leaves, the shell's screen as it was, with
+  // only the "^C" line: the program's screen then is whatever it showed when the user gave
+  // up on it, with the "^C" written into its window.
+  const std::string_view lineEnd = newlineMapped ? "\n" : "\r\n";
+  std::string lastText;
+  if (terminatingSignal_ == 0 && EndedByBreak()) {
+    lastText = std::string("^C").append(lineEnd);
+  } else if (terminatingSignal_ == 0 && !(tooSmall_ && brokeUnseen_)) {
+    lastText = ScreenAsText(DisplayedScreen(), options_.charset, lineEnd);
+  }
   if (!lastText.empty()) {
     out_.Send(lastText);
     out_.Drain(kEndWriteMs);

@@ -294,6 +294,14 @@ TEST_F(CfgutilPane, EscAndNoPathsLeaveTheFileAsItWas) {
   RunSessions(kUnchangedPaths);
 }
 
+// What a screen shows, blanks and line ends left out.
+std::string OnlyText(const std::string& screen) {
+  std::string text;
+  for (char c : screen)
+    if (c != ' ' && c != '\n') text += c;
+  return text;
+}
+
 // --- A terminal one row short: only the notice shows ------------------------------------
 
 // Keys typed blind at the notice do nothing: neither then nor once the screen shows, which
@@ -321,11 +329,26 @@ TEST_F(CfgutilPane, KeysTypedWhileOnlyTheEnlargeNoticeShowsChangeNothing) {
     ASSERT_TRUE(pane.WaitFor("Please enlarge the terminal to 80 x 25."));
     pane.Keys({"C-c"});
     EXPECT_EQ(pane.WaitExit(), 255);
-    EXPECT_EQ(pane.Screen().find_first_not_of(" \n"), std::string::npos) << pane.Screen();
+    EXPECT_EQ(OnlyText(pane.Screen()), "^C") << pane.Screen();
     EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
     EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
-    Checked("80 x 24: Ctrl-C ends with 255 and leaves a clear terminal");
+    Checked("80 x 24: Ctrl-C ends with 255 and leaves a clear terminal but the ^C line");
   }
+}
+
+// Ctrl-C in the main menu leaves the shell's screen as it was and the "^C" line: not the
+// menu, nor its window with "^C" written into the frame.
+TEST_F(CfgutilPane, CtrlCLeavesTheShellsScreenClean) {
+  TmuxPane pane;
+  const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+  pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"});
+  ASSERT_TRUE(pane.WaitFor("Quit/Save"));
+  pane.Keys({"C-c"});
+  EXPECT_EQ(pane.WaitExit(), 255);
+  EXPECT_EQ(OnlyText(pane.Screen()), "^C") << pane.Screen();
+  EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+  EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
+  Checked("Ctrl-C in the main menu: the shell's screen clean but the ^C line");
 }
 
 // --- Ctrl-Z under a shell with job control ------------------------------------------------

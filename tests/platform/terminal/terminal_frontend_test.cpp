@@ -598,6 +598,22 @@ TEST(TerminalPty, CtrlCEndsAProgramWhoseScreenCannotShow) {
   }
 }
 
+// A break leaves the shell's screen as it was and the "^C" line, not the program's screen
+// with the "^C" written into it; a program that ended on its own still leaves its text.
+TEST(TerminalPty, ABreakLeavesOnlyTheCaretCLine) {
+  PtyChild child;
+  ASSERT_TRUE(child.Start(EchoKeys));
+  std::string seen;
+  ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+  usleep(50 * 1000);
+  Send(child.master, "\x03");
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
+  EXPECT_TRUE(seen.ends_with("\x1b[?1049l^C\r\n")) << seen;
+  EXPECT_TRUE(child.SettingsAsBefore());
+}
+
 TEST(TerminalPty, WithoutTerminalTheProgramDoesNotStart) {
   int err[2], out[2];
   ASSERT_EQ(pipe(err), 0);
