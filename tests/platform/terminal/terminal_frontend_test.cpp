@@ -307,7 +307,8 @@ TEST(TerminalPty, TerminalStopSignalsGiveTheTerminalBackFirst) {
     EXPECT_NE(stopping.find(kKeypadOff), std::string::npos) << stopping;
     EXPECT_NE(stopping.find("\x1b[?1049l"), std::string::npos) << stopping;
     EXPECT_NE(stopping.find("\x1b[?25h"), std::string::npos) << stopping;
-    EXPECT_TRUE(child.SettingsAsBefore());
+    // The stand-in shell may take the terminal back and continue the program at once (its
+    // read of the next line can end early), so the settings are checked at the end.
     const std::size_t beforeFg = seen.size();
     Send(child.master, "fg\n");
     ASSERT_TRUE(ReadUntil(child.master, &seen, std::string(kKeypadOn))) << seen.substr(beforeFg);
