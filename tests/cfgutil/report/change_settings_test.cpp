@@ -25,21 +25,21 @@
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/numeric_fields.h"
 #include "cfgutil/colors/color_picker.h"
-#include "cfgutil/core/core_fixture.h"
 #include "cfgutil/keys/capture_key.h"
 #include "cfgutil/options/help_directory.h"
 #include "cfgutil/options/keyboard_customize.h"
 #include "cfgutil/options/screen_mode.h"
 #include "cfgutil/report/print_report.h"
 #include "cfgutil/report/report_reader.h"
+#include "report_fixture.h"
 #include "tools/demo_file.h"
 
 namespace {
 
-using cfgtest::kLongArea;
-using cfgtest::kShortArea;
+using reporttest::kLongArea;
+using reporttest::kShortArea;
 
-class ChangeSettingsTest : public cfgtest::CoreTest {
+class ChangeSettingsTest : public reporttest::ReportTest {
  protected:
   static timespec ModificationTime(const char* name) {
     struct stat info {};
@@ -146,7 +146,7 @@ TEST_F(ChangeSettingsTest, SetChangesOnlyItsBytesOrRefusesAndLeavesTheFile) {
     std::vector<uint8_t> expected = before;
     const uint32_t area = c.layout == cfg::AreaLayout::LongLayout ? kLongArea : kShortArea;
     for (const auto& [offset, value] : c.changes) expected[area + offset] = value;
-    EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+    EXPECT_EQ(reporttest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
               std::vector<std::size_t>{});
     if (c.changes.empty()) {
       const timespec after = ModificationTime("QUORVEL.EXE");
@@ -374,7 +374,7 @@ TEST_F(ChangeSettingsTest, AnEditedBytesLineOfAWholeReportIsAppliedAsItsSettings
     EXPECT_EQ(cfg::ChangeSettings("QUORVEL.EXE", lines, "report"), edit.status);
     std::vector<uint8_t> expected = factory;
     for (const auto& [offset, value] : edit.changes) expected[kLongArea + offset] = value;
-    EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+    EXPECT_EQ(reporttest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
               std::vector<std::size_t>{});
   }
 }
@@ -421,7 +421,7 @@ TEST_F(ChangeSettingsTest, ApplyTakesReportsFromEditorsPipesAndFifos) {
   std::vector<uint8_t> expected = factory;
   expected[kLongArea + 74] = 2;
   expected[kLongArea + 67] = 1;
-  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+  EXPECT_EQ(reporttest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
             std::vector<std::size_t>{});
 
   const std::string cfgutil = std::string(QV_BUILD_DIR) + "/cfgutil";
@@ -438,7 +438,7 @@ TEST_F(ChangeSettingsTest, ApplyTakesReportsFromEditorsPipesAndFifos) {
   EXPECT_EQ(run("printf 'pageLayers = 4\\n' | " + cfgutil + " --apply /dev/stdin QUORVEL.EXE"), 0);
   expected = factory;
   expected[kLongArea + 74] = 4;
-  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+  EXPECT_EQ(reporttest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
             std::vector<std::size_t>{});
   EXPECT_EQ(run(cfgutil + " --apply /dev/null QUORVEL.EXE 2>stderr.txt"), 0);
   EXPECT_EQ(test_support::ReadText("stderr.txt"), "");
@@ -455,7 +455,7 @@ TEST_F(ChangeSettingsTest, ApplyTakesReportsFromEditorsPipesAndFifos) {
             "cfgutil: --set, line 1: no setting is named \"\\x1B]0;x\\x07\\x9B2J\" (the names "
             "are those cfgutil --print writes)\n"
             "cfgutil: nothing was written\n");
-  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+  EXPECT_EQ(reporttest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
             std::vector<std::size_t>{});
 }
 
@@ -495,7 +495,7 @@ TEST_F(ChangeSettingsTest, MessagesNameTheFileTheLineAndAValueThatIsTaken) {
   std::vector<uint8_t> expected = before;
   expected[kLongArea + 72] = 0xFA;
   expected[kLongArea + 73] = 0x00;
-  EXPECT_EQ(cfgtest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
+  EXPECT_EQ(reporttest::DifferingOffsets(ReadFile("QUORVEL.EXE"), expected),
             std::vector<std::size_t>{});
 }
 

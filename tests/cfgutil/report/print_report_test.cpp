@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "cfgutil/core/cfgutil_process.h"
-#include "cfgutil/core/core_fixture.h"
+#include "report_fixture.h"
 #include "support/temp_dir.h"
 #include "tools/demo_file.h"
 
 namespace {
 
-using cfgtest::kLongArea;
 using cfgtest::Result;
 using cfgtest::RunCfgutil;
-using cfgtest::kShortArea;
+using reporttest::kLongArea;
+using reporttest::kShortArea;
 
 // cfgutil --print name.
 Result PrintReport(const std::string& name) {
@@ -48,7 +48,7 @@ std::string Repeated(const std::string& piece, int times) {
   return text;
 }
 
-class PrintReportTest : public cfgtest::CoreTest {};
+class PrintReportTest : public reporttest::ReportTest {};
 
 TEST_F(PrintReportTest, ReportsBothDemoFilesLineBySetting) {
   struct Case {
