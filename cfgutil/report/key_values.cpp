@@ -84,7 +84,8 @@ std::string UnknownName(std::string_view name) {
     const std::size_t distance = Distance(name, known);
     if (distance < best) best = distance, nearest = known;
   }
-  const std::string shown = Quoted(name).substr(1, Quoted(name).size() - 2);
+  const std::string quoted = Quoted(name);  // escapes kept, the quotes not
+  const std::string shown = quoted.substr(1, quoted.size() - 2);
   if (best == 0)
     return "no key is named " + shown + " (key names are case-sensitive: " + nearest + ")";
   return "no key is named " + shown + " (the nearest name is " + nearest + ")";
