@@ -308,7 +308,7 @@ bool StillWritable(const DosFile& file, int* hostError) {
 
 bool FileSize(const DosFile& file, int64_t* size, int* hostError) {
   if (file.image) {
-    *size = file.image->file.size;
+    *size = file.image->Size();
     return true;
   }
   struct stat info {};

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -58,6 +59,32 @@ bool ReadSize(const std::string& value, ImageTarget* target) {
 
 ImageOpen Outcome(ImageOpenOutcome outcome, std::string problem, int hostError = 0) {
   return {outcome, std::move(problem), hostError};
+}
+
+ImageOpen Opened(std::shared_ptr<ImageFile> image, const struct stat& info, DosFile* file) {
+  *file = DosFile{};
+  file->descriptor = image->bytes.descriptor;
+  file->hostPath = image->target.imagePath;
+  file->device = info.st_dev;
+  file->inode = info.st_ino;
+  file->image = std::move(image);
+  return {};
+}
+
+ImageOpen OpenOnCd(std::shared_ptr<ImageFile> image, const struct stat& info, DosFile* file) {
+  const std::string& name = image->target.imagePath;
+  std::string problem;
+  switch (FindIsoFile(image->bytes, image->target.dosPath, &image->isoFile, &problem)) {
+    case IsoLookup::kFound:
+      return Opened(std::move(image), info, file);
+    case IsoLookup::kNotFound:
+      close(image->bytes.descriptor);
+      return Outcome(ImageOpenOutcome::kNotFound, name + ": " + problem);
+    case IsoLookup::kDamaged:
+      break;
+  }
+  close(image->bytes.descriptor);
+  return Outcome(ImageOpenOutcome::kRefused, name + " " + problem);
 }
 
 }  // namespace
@@ -113,9 +140,9 @@ bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* t
       return false;
     }
   }
-  if (iso || fileSystem == "iso") {
+  if (fileSystem == "iso" || (iso && fileSystem != "none" && fileSystem != "fat")) {
+    target->iso = true;
     target->readOnly = kIsoReadOnly;
-    target->unreadable = "an iso image holds no FAT file system (copy the file out of it)";
   }
   if (fileSystem == "none")
     target->unreadable = "the image is mounted without a file system (-fs none)";
@@ -140,10 +167,15 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
   image->target = target;
   image->bytes = {fd, static_cast<uint64_t>(info.st_size)};
   std::string problem;
-  if (!OpenFatVolume(image->bytes, target.volume, &image->volume, &problem)) {
-    close(fd);
-    return Outcome(ImageOpenOutcome::kRefused, name + " " + problem);
+  if (!image->target.iso && !OpenFatVolume(image->bytes, target.volume, &image->volume, &problem)) {
+    if (target.volume.layout != ImageLayout::kAny || !LooksLikeIsoImage(image->bytes)) {
+      close(fd);
+      return Outcome(ImageOpenOutcome::kRefused, name + " " + problem);
+    }
+    image->target.iso = true;
+    image->target.readOnly = kIsoReadOnly;
   }
+  if (image->target.iso) return OpenOnCd(std::move(image), info, file);
   int hostError = 0;
   switch (FindFatFile(image->bytes, image->volume, target.dosPath, &image->file, &problem,
                       &hostError)) {
@@ -160,13 +192,7 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
       close(fd);
       return Outcome(ImageOpenOutcome::kHostError, name + ": " + problem, hostError);
   }
-  *file = DosFile{};
-  file->descriptor = fd;
-  file->hostPath = name;
-  file->device = info.st_dev;
-  file->inode = info.st_ino;
-  file->image = image;
-  return {};
+  return Opened(std::move(image), info, file);
 }
 
 WriteRefusal WriteRefusalFor(const DosFile& file) {
@@ -180,17 +206,31 @@ WriteRefusal WriteRefusalFor(const DosFile& file) {
 
 std::string NameToOpenAgain(const DosFile& file) {
   if (!file.image) return file.hostPath;
-  return file.hostPath + "::" + file.image->file.dosPath;
+  return file.hostPath + "::" + file.image->DosPath();
 }
 
 std::string OwnName(const DosFile& file) {
-  const std::string& path = file.image ? file.image->file.dosPath : file.hostPath;
+  const std::string& path = file.image ? file.image->DosPath() : file.hostPath;
   const std::size_t separator = path.find_last_of(file.image ? "\\" : "/");
   return separator == std::string::npos ? path : path.substr(separator + 1);
 }
 
 bool ImageReadBlock(ImageFile& image, void* buffer, std::size_t count, std::size_t* transferred,
                     int* hostError) {
+  if (image.target.iso) {
+    // A CD's file is one extent.
+    *transferred = 0;
+    if (image.position >= image.isoFile.size) return true;
+    const std::size_t length =
+        static_cast<std::size_t>(std::min<uint64_t>(count, image.isoFile.size - image.position));
+    if (!ReadImage(image.bytes, image.isoFile.start + image.position, buffer, length, hostError)) {
+      if (*hostError == 0) *hostError = EIO;
+      return false;
+    }
+    *transferred = length;
+    image.position += length;
+    return true;
+  }
   const bool read = ReadFatFile(image.bytes, image.volume, image.file, image.position, buffer,
                                 count, transferred, hostError);
   image.position += *transferred;
@@ -199,6 +239,11 @@ bool ImageReadBlock(ImageFile& image, void* buffer, std::size_t count, std::size
 
 bool ImageWriteBlock(ImageFile& image, const void* buffer, std::size_t count,
                      std::size_t* transferred, int* hostError) {
+  if (image.target.iso) {
+    *transferred = 0;
+    *hostError = EROFS;
+    return false;
+  }
   const IgnoreFileSizeSignal fileSizeSignalIgnored;
   bool written = WriteFatFile(image.bytes, image.volume, image.file, image.position, buffer,
                               count, transferred, hostError);
@@ -215,9 +260,14 @@ bool ImageStillTheFile(const DosFile& file) {
       info.st_ino != file.inode || fstat(file.descriptor, &info) != 0 ||
       static_cast<uint64_t>(info.st_size) != image.bytes.size)
     return false;
+  std::string problem;
+  if (image.target.iso) {
+    IsoFile now;
+    return FindIsoFile(image.bytes, image.target.dosPath, &now, &problem) == IsoLookup::kFound &&
+           now == image.isoFile;
+  }
   FatVolume volume;
   FatFile now;
-  std::string problem;
   int hostError = 0;
   if (!OpenFatVolume(image.bytes, image.target.volume, &volume, &problem) ||
       !(volume == image.volume) ||

@@ -10,6 +10,7 @@
 
 #include "platform/files/dos_file.h"
 #include "platform/files/fat_image.h"
+#include "platform/files/iso_image.h"
 #include "platform/files/partition_table.h"
 
 namespace pc {
@@ -19,6 +20,8 @@ struct ImageTarget {
   std::string imagePath;  // the image on the host, as given
   std::string dosPath;    // the file inside it, without a drive letter
   VolumeRequest volume;
+  // An ISO 9660 image (a CD-ROM: imgmount -t iso or -fs iso), which is read-only.
+  bool iso = false;
   // Why nothing inside may be written (an iso image, a read-only mount), or empty.
   std::string readOnly;
   // Why nothing inside may be read at all (imgmount's -fs none), or empty.
@@ -30,7 +33,8 @@ struct ImageTarget {
 bool SplitImageName(const std::string& name, ImageTarget* target);
 
 // Reads the options of an imgmount line (the words after the drive and the image) as the
-// emulator reads them: -t hdd|floppy|iso|cdrom, -fs fat|iso|none, -size
+// emulator reads them: -t hdd|floppy|iso|cdrom (an iso or cdrom is ISO 9660 and read-only),
+// -fs fat|iso|none, -size
 // BYTES,SECTORS,HEADS,CYLINDERS (its first number the sector size), -ro, -ide, -u and
 // -label. False with the word it cannot read in *problem.
 bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* target,
@@ -50,8 +54,9 @@ struct ImageOpen {
 
 // Opens the file inside the image, for reading or (forWriting) for reading and writing:
 // the image opened, its file system found and checked, the file found and its chain
-// checked. A read-only image (target.readOnly) is opened for reading only whatever is
-// asked; WriteRefusal says so before anything is written. An image without any write
+// checked. An IMAGE::DOSPATH image that holds no FAT file system but is a CD's (ISO 9660)
+// is read as one. A read-only image (target.readOnly, every CD) is opened for reading only
+// whatever is asked; WriteRefusal says so before anything is written. An image without any write
 // permission is refused for writing with EACCES, as OpenExisting refuses a file.
 ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file);
 
@@ -75,9 +80,13 @@ std::string OwnName(const DosFile& file);
 struct ImageFile {
   ImageTarget target;
   ImageBytes bytes;
-  FatVolume volume;
+  FatVolume volume;  // a FAT image's
   FatFile file;
+  IsoFile isoFile;   // a CD's (target.iso)
   uint64_t position = 0;
+
+  const std::string& DosPath() const { return target.iso ? isoFile.dosPath : file.dosPath; }
+  uint32_t Size() const { return target.iso ? isoFile.size : file.size; }
 };
 bool ImageReadBlock(ImageFile& image, void* buffer, std::size_t count, std::size_t* transferred,
                     int* hostError);

@@ -9,8 +9,10 @@
 // write outside the image (the image is a file of exactly its length).
 //
 // Input: byte 0 says how the image is taken (bits 0-1: any, floppy, hard disk; bits 2-4:
-// the partition asked for, 0-4; bit 7: the rest of the input is the start of a 40 MB image
-// of zeros, so that FAT16 and FAT32 volumes fit); the rest is the image.
+// the partition asked for, 0-4; bit 6: read it as a CD's ISO 9660 image instead, whose
+// files found must lie inside the image, their records naming them; bit 7: the rest of the
+// input is the start of a 40 MB image of zeros, so that FAT16 and FAT32 volumes fit); the
+// rest is the image.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -23,6 +25,7 @@
 #include <vector>
 
 #include "platform/files/fat_image.h"
+#include "platform/files/iso_image.h"
 #include "platform/files/partition_table.h"
 
 namespace {
@@ -197,6 +200,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const pc::ImageBytes image{fd, imageSize};
   const Model model{bytes, imageSize};
 
+  if ((control & 0x40) != 0) {
+    for (const char* path : kPaths) {
+      pc::IsoFile file;
+      std::string problem;
+      if (pc::FindIsoFile(image, path, &file, &problem) != pc::IsoLookup::kFound) {
+        Check(!problem.empty());
+        continue;
+      }
+      Check(file.start <= imageSize && file.size <= imageSize - file.start);
+      Check(file.recordOffset + 33 <= imageSize);
+      const std::string name(path);
+      const std::string last = name.substr(name.find_last_of("\\/") + 1);
+      Check(model.At(file.recordOffset + 32) >= last.size());
+      for (std::size_t i = 0; i < last.size(); ++i) {
+        uint8_t c = model.At(file.recordOffset + 33 + i);
+        if (c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 32);
+        Check(c == static_cast<uint8_t>(last[i]));
+      }
+    }
+    close(fd);
+    return 0;
+  }
   pc::VolumeRequest request;
   const int layout = control & 3;
   request.layout = layout == 1   ? pc::ImageLayout::kFloppy

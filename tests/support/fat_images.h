@@ -1,13 +1,16 @@
 // Test support: FAT disk images made at test time by the users' own tools (mkfs.fat from
 // dosfstools, mtools' mmd and mcopy, sfdisk from fdisk), their files read back by mtools,
-// their file systems checked by fsck.fat, and the apt-get line for a machine without them.
+// their file systems checked by fsck.fat, and the apt-get line for a machine without them;
+// and a CD's ISO 9660 image of one file, laid out here byte by byte.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -114,6 +117,47 @@ inline bool FsckClean(const ImageKind& kind, const std::filesystem::path& image)
       return false;
   }
   return Shell("fsck.fat -n " + Quote(volume)) == 0;
+}
+
+// An ISO 9660 image as a CD writer lays it out: the primary volume descriptor in sector 16,
+// the set's terminator in 17, the root folder in 18 ("." and ".." and QV), QV's folder in
+// 19, and QUORVEL.EXE;1 from sector 20.
+inline std::vector<uint8_t> MakeIso(const std::vector<uint8_t>& file) {
+  constexpr std::size_t kSector = 2048;
+  std::vector<uint8_t> image(20 * kSector + (file.size() + kSector - 1) / kSector * kSector);
+  auto put32 = [](uint8_t* at, uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<uint8_t>(value >> (8 * i));
+    for (int i = 0; i < 4; ++i) at[4 + i] = static_cast<uint8_t>(value >> (24 - 8 * i));
+  };
+  auto record = [&](uint8_t* at, uint32_t sector, uint32_t size, bool folder,
+                    const std::string& name) {
+    const std::size_t length = 33 + name.size() + (name.size() % 2 == 0 ? 1 : 0);
+    at[0] = static_cast<uint8_t>(length);
+    put32(at + 2, sector);
+    put32(at + 10, size);
+    at[25] = folder ? 2 : 0;
+    at[32] = static_cast<uint8_t>(name.size());
+    std::memcpy(at + 33, name.data(), name.size());
+    return length;
+  };
+  uint8_t* primary = image.data() + 16 * kSector;
+  primary[0] = 1;
+  std::memcpy(primary + 1, "CD001", 5);
+  primary[6] = 1;
+  record(primary + 156, 18, kSector, true, std::string(1, '\0'));
+  uint8_t* terminator = image.data() + 17 * kSector;
+  terminator[0] = 0xFF;
+  std::memcpy(terminator + 1, "CD001", 5);
+  uint8_t* root = image.data() + 18 * kSector;
+  std::size_t at = record(root, 18, kSector, true, std::string(1, '\0'));
+  at += record(root + at, 18, kSector, true, std::string(1, '\1'));
+  record(root + at, 19, kSector, true, "QV");
+  uint8_t* qv = image.data() + 19 * kSector;
+  at = record(qv, 19, kSector, true, std::string(1, '\0'));
+  at += record(qv + at, 18, kSector, true, std::string(1, '\1'));
+  record(qv + at, 20, static_cast<uint32_t>(file.size()), false, "QUORVEL.EXE;1");
+  std::copy(file.begin(), file.end(), image.begin() + 20 * kSector);
+  return image;
 }
 
 }  // namespace fat_images

@@ -197,4 +197,18 @@ TEST_F(ImageSaveTest, DamagedImagesAreRefused) {
   EXPECT_EQ(missing.err, "cfgutil: disk.img::QV\\OTHER: File not found.\n");
 }
 
+// A CD's image is read and never written: --print reports the file, --set is refused as
+// read-only, status 1.
+TEST_F(ImageSaveTest, ACdImageIsReadOnly) {
+  WriteFile("cd.iso", fat_images::MakeIso(demo::MakeEditorFile(cfg::AreaLayout::LongLayout)));
+  const Bytes before = ReadFile("cd.iso");
+  const cfgtest::Result print = RunCfgutil("--print 'cd.iso::qv\\quorvel'");
+  EXPECT_EQ(print.status, 0) << print.err;
+  EXPECT_NE(print.out.find("pageLayers = 8 "), std::string::npos);
+  const cfgtest::Result set = RunCfgutil("--set pageLayers=4 'cd.iso::QV\\QUORVEL'");
+  EXPECT_EQ(set.status, 1);
+  EXPECT_NE(set.err.find("cd.iso: an iso image is read-only"), std::string::npos) << set.err;
+  EXPECT_EQ(ReadFile("cd.iso"), before);
+}
+
 }  // namespace

@@ -231,6 +231,7 @@ TEST(ImgmountOptionsTest, OptionsAreReadOrNamed) {
     uint32_t sectorSize;
     bool readOnly;
     bool unreadable;
+    bool iso = false;
   };
   const Case cases[] = {
       {{}, true, pc::ImageLayout::kAny, 512, false, false},
@@ -238,7 +239,8 @@ TEST(ImgmountOptionsTest, OptionsAreReadOrNamed) {
       {{"-T", "HDD", "-fs", "fat", "-size", "512,63,16,142"}, true, pc::ImageLayout::kAny, 512,
        false, false},
       {{"-size", "1024,63,16,142"}, true, pc::ImageLayout::kAny, 1024, false, false},
-      {{"-t", "iso"}, true, pc::ImageLayout::kAny, 512, true, true},
+      {{"-t", "iso"}, true, pc::ImageLayout::kAny, 512, true, false, true},
+      {{"-t", "cdrom", "-fs", "iso"}, true, pc::ImageLayout::kAny, 512, true, false, true},
       {{"-t", "hdd", "-fs", "none"}, true, pc::ImageLayout::kAny, 512, false, true},
       {{"-t", "hdd", "-ro"}, true, pc::ImageLayout::kAny, 512, true, false},
       {{"-t", "tape"}, false, pc::ImageLayout::kAny, 512, false, false},
@@ -259,6 +261,7 @@ TEST(ImgmountOptionsTest, OptionsAreReadOrNamed) {
     EXPECT_EQ(target.volume.sectorSize, c.sectorSize);
     EXPECT_EQ(!target.readOnly.empty(), c.readOnly);
     EXPECT_EQ(!target.unreadable.empty(), c.unreadable);
+    EXPECT_EQ(target.iso, c.iso);
   }
 }
 
@@ -326,6 +329,54 @@ TEST_F(FatImageTest, HeldImagesAreRefusedForWriting) {
   fat_images::Shell("losetup -d " + name);
   EXPECT_NE(refusal.find("backs the loop device " + name), std::string::npos) << refusal;
   pc::Close(file);
+}
+
+// A CD's image is read, case-blind and without the version, and never written.
+TEST(IsoImageTest, ACdImageIsReadAndReadOnly) {
+  TempDir dir;
+  const Bytes original = Pattern(5000, 2);
+  const std::filesystem::path image = dir.path() / "cd.iso";
+  WriteBytes(image, fat_images::MakeIso(original));
+  for (bool fromMount : {false, true}) {
+    SCOPED_TRACE(fromMount ? "imgmount -t iso" : "IMAGE::DOSPATH");
+    pc::ImageTarget target;
+    target.imagePath = image.string();
+    target.dosPath = "qv\\Quorvel.exe";
+    std::string problem;
+    if (fromMount) {
+      ASSERT_TRUE(pc::ReadImgmountOptions({"-t", "iso"}, &target, &problem));
+    }
+    pc::DosFile file;
+    const pc::ImageOpen opened = pc::OpenInImage(target, true, &file);
+    ASSERT_EQ(opened.outcome, pc::ImageOpenOutcome::kOpened) << opened.problem;
+    Bytes read(6000);
+    std::size_t got = 0;
+    int hostError = 0;
+    ASSERT_TRUE(pc::ReadBlock(file, read.data(), read.size(), &got, &hostError));
+    read.resize(got);
+    EXPECT_EQ(read, original);
+    EXPECT_TRUE(pc::StillAtItsName(file));
+    EXPECT_EQ(pc::WriteRefusalFor(file).bar, pc::WriteBar::kReadOnly);
+    std::size_t put = 0;
+    ASSERT_TRUE(pc::Seek(file, 0, &hostError));
+    EXPECT_FALSE(pc::WriteBlock(file, read.data(), 10, &put, &hostError));
+    EXPECT_EQ(pc::NameToOpenAgain(file), image.string() + "::QV\\QUORVEL.EXE");
+    pc::Close(file);
+    target.dosPath = "QV\\OTHER.EXE";
+    EXPECT_EQ(pc::OpenInImage(target, false, &file).outcome, pc::ImageOpenOutcome::kNotFound);
+  }
+  EXPECT_EQ(ReadBytes(image), fat_images::MakeIso(original));
+  // A record whose extent lies past the image's end is refused, not followed.
+  Bytes damaged = fat_images::MakeIso(original);
+  damaged[19 * 2048 + 34 + 34 + 2] = 0xFF;
+  WriteBytes(image, damaged);
+  pc::ImageTarget target;
+  target.imagePath = image.string();
+  target.dosPath = "QV\\QUORVEL.EXE";
+  pc::DosFile file;
+  const pc::ImageOpen refused = pc::OpenInImage(target, false, &file);
+  EXPECT_EQ(refused.outcome, pc::ImageOpenOutcome::kRefused);
+  EXPECT_NE(refused.problem.find("outside the image"), std::string::npos) << refused.problem;
 }
 
 }  // namespace
