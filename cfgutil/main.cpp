@@ -1,5 +1,6 @@
 // cfgutil's entry point: the command line (--help, --version, --print, --textconv, --set,
-// --apply, or the editor file's name), then the configuration utility on the terminal.
+// --apply, --which, or the editor file's name; --dosbox-conf with any of them), then the
+// configuration utility on the terminal.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -7,9 +8,11 @@
 #include "cfgutil/core/cfgutil_main.h"
 #include "cfgutil/core/command_line.h"
 #include "cfgutil/core/unsaved_changes.h"
+#include "cfgutil/core/which_name.h"
 #include "cfgutil/report/change_settings.h"
 #include "cfgutil/report/print_report.h"
 #include "platform/command_line/command_line.h"
+#include "platform/files/dos_drives.h"
 #include "platform/files/installed_docs.h"
 #include "platform/terminal/terminal.h"
 
@@ -19,6 +22,7 @@ int main(int argc, char** argv) {
     std::fputs(pc::UsageErrorText("cfgutil", line.problem).c_str(), stderr);
     return pc::kUsageErrorStatus;
   }
+  pc::GiveDosboxConfs(line.dosboxConfs);
   switch (line.command) {
     case cfg::Command::kHelp:
       std::fputs(cfg::kHelpText, stdout);
@@ -36,6 +40,8 @@ int main(int argc, char** argv) {
       return cfg::ChangeSettings(line.names[0], line.settings, "--set");
     case cfg::Command::kApply:
       return cfg::ApplyReport(line.report, line.names[0]);
+    case cfg::Command::kWhich:
+      return cfg::PrintWhere(line.report);
     case cfg::Command::kInteractive:
       break;
   }

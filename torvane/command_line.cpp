@@ -18,10 +18,13 @@ struct Option {
   CommandLine::Form form;
   bool takesNames;  // one or more, "-" for standard input among them
 };
+// --dosbox-conf is no form of its own: it says where the drives of any form are.
 constexpr Option kOptions[] = {
     {{"help", 'h', false, true}, CommandLine::kHelp, false},
     {{"version", 0, false, true}, CommandLine::kVersion, false},
     {{"view", 0, false, true}, CommandLine::kView, true},
+    {{"which", 0, true, true}, CommandLine::kWhich, false},
+    {{"dosbox-conf", 0, true, false, true}, CommandLine::kNames, false},
 };
 constexpr auto kSpecs = pc::SpecsOf(kOptions);
 
@@ -39,9 +42,14 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   if (!read.problem.empty()) return UsageError(read.problem);
   CommandLine line;
   line.names = read.names;
-  if (!read.given.empty()) {
-    const Option& option = kOptions[read.given.front().option];
-    const std::string& spelled = read.given.front().spelled;
+  const pc::GivenOption* command = nullptr;
+  for (const pc::GivenOption& given : read.given) {
+    if (kOptions[given.option].spec.command) command = &given;
+    else line.dosboxConfs.push_back(given.value);
+  }
+  if (command != nullptr) {
+    const Option& option = kOptions[command->option];
+    const std::string& spelled = command->spelled;
     line.form = option.form;
     if (option.takesNames && line.names.empty()) {
       return UsageError(spelled + " needs a file name (- for standard input)");
@@ -49,6 +57,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     if (!option.takesNames && !line.names.empty()) {
       return UsageError(spelled + " takes no file names");
     }
+    if (line.form == CommandLine::kWhich) line.names = {command->value};
     return line;
   }
   if (read.optionsEnded) return line;

@@ -14,10 +14,12 @@
 
 #include "platform/command_line/command_line.h"
 #include "platform/files/byte_stream.h"
+#include "platform/files/dos_drives.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/image_file.h"
 #include "platform/files/installed_docs.h"
 #include "platform/files/text_file.h"
+#include "platform/files/which_name.h"
 #include "platform/line_console/stdio_console.h"
 #include "platform/text/host_text.h"
 #include "torvane/capture_text.h"
@@ -55,7 +57,9 @@ constexpr char kUsage[] =
     "Usage: torvane [FILE...]\n"
     "       torvane -\n"
     "       torvane --view FILE...\n"
+    "       torvane --which NAME\n"
     "       torvane -h | --help | --version\n"
+    "       (any form may add --dosbox-conf FILE)\n"
     "Turns the caret pairs of a captured screen file (\"^[\" for the escape byte,\n"
     "\"^@\" to \"^Z\" for 00h to 1Ah) back into the control bytes they stand for.\n"
     "Only the text before the first 1Ah is converted; everything from there on is\n"
@@ -79,9 +83,11 @@ constexpr char kUsage[] =
     "                      or a pager (torvane --view art.ans | less -R). The file\n"
     "                      is never written; - reads standard input. Colours\n"
     "                      follow NO_COLOR, COLORTERM and TERM, glyphs the locale.\n"
-    "\"\\\" and \"/\" separate folders, a drive prefix such as C: is ignored, and\n"
-    "names are matched without regard to case; --view takes the host's paths as\n"
-    "they stand.\n"
+    "\"\\\" and \"/\" separate folders, and names are matched without regard to case.\n"
+    "A name with a drive letter (C:\\ART\\LOGO.ANS) is looked up on that drive of\n"
+    "your DOS machine, through the MOUNT lines of the emulator's configuration;\n"
+    "any other name is a Linux path (./C:\\X.ANS is X.ANS in a Linux folder named\n"
+    "C:); --view takes the host's paths as they stand.\n"
     "\n"
     "Options come before the names; a long option may be shortened to any beginning\n"
     "that no other shares (--vers). A name that starts with \"-\" is given as\n"
@@ -89,14 +95,23 @@ constexpr char kUsage[] =
     "      --view        show the captures named (see above)\n"
     "  -h, --help        show this text and exit\n"
     "      --version     show the version and exit\n"
+    "      --which NAME  show where NAME is on Linux, and the configuration line\n"
+    "                    that says so, and exit\n"
+    "      --dosbox-conf FILE\n"
+    "                    read the drives from this DOSBox configuration file;\n"
+    "                    repeat to layer files as DOSBox's -conf does. Without it\n"
+    "                    ./dosbox.conf, else the files of DOSBox Staging,\n"
+    "                    DOSBox-X, DOSBox 0.74 and dosemu's ~/.dosemu/drive_c that\n"
+    "                    exist (they must not disagree about the drive)\n"
     "  --                ends the options: every argument after it is a name\n"
     "\n"
     "Exit status:\n"
     "  0      every file was converted; the filter's input was converted whole;\n"
     "         --view showed every capture whole; --help, --version\n"
-    "  1      the file was refused (too large, or 0 bytes), the input ended at a\n"
-    "         prompt, or standard output did not take --help or --version; with\n"
-    "         --view, a capture over 16 MiB, or one cut to fit\n"
+    "  1      the file was refused (too large, or 0 bytes, or its drive not\n"
+    "         mounted, read-only or a disk image), --which found no file, the\n"
+    "         input ended at a prompt, or standard output did not take --help or\n"
+    "         --version; with --view, a capture over 16 MiB, or one cut to fit\n"
     "  2      a usage error: a command line that torvane does not take (an unknown\n"
     "         option, an option with another, or with names but --view, or\n"
     "         --view without one)\n"
@@ -224,6 +239,19 @@ Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
   return Step::kEnd;
 }
 
+// A name that the user's DOS machine does not lead to a file that can be converted. At the
+// prompt a drive that is not there is a name that finds no file, as under DOS; on the
+// command line, and for a drive that DOS may not write (found), the reason is said on
+// standard error and the file is not converted.
+Step DriveRefusal(Run& run, const std::string& reason, int64_t* fileLength, bool found = false) {
+  if (run.severalNames) return SkipFile(run, reason, 1);
+  if (!found && run.commandTail.empty()) return FailureHandler(kFileNotFound, run, fileLength);
+  run.exitStatus = 1;
+  if (CursorColumn() != 0) LineBreak();
+  ErrorLine(ShownName(run.fileName) + ": " + reason);
+  return Step::kEnd;
+}
+
 // From the name test to the end of a conversion, or to the place the FailureHandler
 // names.
 Step ConvertFile(Run& run) {
@@ -248,8 +276,23 @@ Step ConvertFile(Run& run) {
   }
 
   CaptureFile file;
-  // The name as DOS would find it: drive dropped, "\" as "/", case matched where needed.
-  file.name = pc::HostPathFor(run.fileName);
+  // The name as DOS would find it: a drive letter through the user's DOS machine, "\" as
+  // "/", case matched where needed.
+  const pc::NameResolution resolved = pc::ResolveDosName(run.fileName);
+  if (!resolved.ok) return DriveRefusal(run, resolved.problem, &fileLength);
+  if (resolved.name.kind == pc::ResolvedName::Kind::kImageFile) {
+    return DriveRefusal(run,
+                        std::string("drive ") + resolved.name.drive +
+                            ": is a disk image, which torvane cannot convert in (" +
+                            resolved.name.conf + ", line " + std::to_string(resolved.name.line) +
+                            ": " + resolved.name.lineText + ")",
+                        &fileLength, true);
+  }
+  // A conversion always writes the file back.
+  if (!resolved.name.writeRefusal.empty()) {
+    return DriveRefusal(run, "cannot be written: " + resolved.name.writeRefusal, &fileLength, true);
+  }
+  file.name = resolved.name.hostPath;
   if (file.name.empty()) return FailureHandler(kBadFileName, run, &fileLength);
   int hostError = 0;
   if (!pc::OpenForReading(file.name, &file.input, &hostError) ||
@@ -303,7 +346,9 @@ Step ConvertFile(Run& run) {
 // to be one (the joined names of a whole folder). One look at the name, without opening
 // the file or waiting for its lock, so that asking costs the same for every name.
 bool NameFindsAFile(const std::string& name) {
-  const std::string path = pc::HostPathFor(name);
+  const pc::NameResolution resolved = pc::ResolveDosName(name);
+  if (!resolved.ok || resolved.name.kind != pc::ResolvedName::Kind::kHostFile) return false;
+  const std::string& path = resolved.name.hostPath;
   struct stat status {};
   if (path.empty()) return false;
   if (stat(path.c_str(), &status) != 0) return errno == EACCES;
@@ -379,6 +424,17 @@ int ConvertOne(const std::vector<std::string>& names) {
   return StoppedByBreak() ? kBreakStatus : run.exitStatus;
 }
 
+// --which NAME: where the name is, or why it is nowhere.
+int PrintWhere(const std::string& name, const std::vector<std::string>& dosboxConfs) {
+  pc::GiveDosboxConfs(dosboxConfs);
+  const pc::WhereAnswer answer = pc::WhereIs(name);
+  if (!answer.found) {
+    pc::StderrWrite("torvane: " + ShownName(name) + ": " + answer.problem + "\n");
+    return 1;
+  }
+  return WriteToStandardOutput(answer.lines);
+}
+
 }  // namespace
 
 int TorvaneMain(int argc, char** argv) {
@@ -399,9 +455,12 @@ int TorvaneMain(int argc, char** argv) {
       return RunFilter();
     case CommandLine::kView:
       return ViewCaptures(line.names);
+    case CommandLine::kWhich:
+      return PrintWhere(line.names.front(), line.dosboxConfs);
     case CommandLine::kNames:
       break;
   }
+  pc::GiveDosboxConfs(line.dosboxConfs);
   pc::InstallBreakSignal();
   const NamesReading reading = ReadNames(line.names, NameFindsAFile);
   if (reading.oneName) return ConvertOne(line.names);

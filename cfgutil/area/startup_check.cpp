@@ -1,12 +1,14 @@
 // The start-up check: each step gives an outcome, and the first that is not kReady ends it.
 #include "cfgutil/area/startup_check.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/area/startup_messages.h"
 #include "cfgutil/area/target_name.h"
+#include "platform/files/dos_drives.h"
 #include "platform/files/image_file.h"
 #include "platform/pc/console.h"
 #include "platform/pc/timer.h"
@@ -14,24 +16,30 @@
 namespace cfg {
 namespace {
 
-StartupCheck Refusal(StartupOutcome outcome, int hostError = 0) {
+StartupCheck RefusalOf(StartupOutcome outcome, int hostError) {
   CloseTargetFile();
   switch (outcome) {
     case StartupOutcome::kNotExe:
-      return {outcome, std::string(kNotExeMessage), hostError};
+      return {outcome, std::string(kNotExeMessage), hostError, {}};
     case StartupOutcome::kNotFound:
-      return {outcome, std::string(kNotFoundMessage), hostError};
+      return {outcome, std::string(kNotFoundMessage), hostError, {}};
     case StartupOutcome::kWrongVersion:
-      return {outcome, VersionMessage(), hostError};
+      return {outcome, VersionMessage(), hostError, {}};
     case StartupOutcome::kShortArea:
-      return {outcome, std::string(kShortAreaMessage), hostError};
+      return {outcome, std::string(kShortAreaMessage), hostError, {}};
     case StartupOutcome::kHostError:
-      return {outcome, FatalErrorReport(hostError), hostError};
+      return {outcome, FatalErrorReport(hostError), hostError, {}};
     case StartupOutcome::kImageRefused:  // carries its own words
     case StartupOutcome::kReady:
       break;
   }
   return {};
+}
+
+StartupCheck Refusal(StartupOutcome outcome, int hostError = 0, std::string detail = {}) {
+  StartupCheck check = RefusalOf(outcome, hostError);
+  check.detail = std::move(detail);
+  return check;
 }
 
 // What stands in the editor file from the signature on, as far as the check has read it.
@@ -114,7 +122,7 @@ StartupCheck CheckFileInImage(pc::ImageTarget image, FileAccess access, Progress
       return Refusal(StartupOutcome::kNotFound, opened.hostError);
     case pc::ImageOpenOutcome::kRefused:
       CloseTargetFile();
-      return {StartupOutcome::kImageRefused, opened.problem, 0};
+      return {StartupOutcome::kImageRefused, opened.problem, 0, {}};
     case pc::ImageOpenOutcome::kHostError:
       return Refusal(StartupOutcome::kHostError, opened.hostError);
   }
@@ -130,10 +138,25 @@ StartupCheck CheckEditorFile(std::string_view typedName, FileAccess access, Prog
     return CheckFileInImage(std::move(image), access, progress);
   const TargetName target = ApplyTargetNameRules(typedName);
   if (!target.isExe) return Refusal(StartupOutcome::kNotExe);
+  // A drive letter means the drive of the user's DOS machine; what keeps the name from a
+  // file there is said beside the start-up's own message.
+  const pc::NameResolution resolved = pc::ResolveDosName(target.name);
+  if (!resolved.ok)
+    return Refusal(StartupOutcome::kNotFound, 0, resolved.problem);
+  if (resolved.name.kind == pc::ResolvedName::Kind::kImageFile)
+    return Refusal(StartupOutcome::kNotFound, 0,
+                   std::string("drive ") + resolved.name.drive +
+                       ": is a disk image, which cfgutil cannot read yet (" + resolved.name.conf +
+                       ", line " + std::to_string(resolved.name.line) + ": " +
+                       resolved.name.lineText + ")");
+  if (access == FileAccess::kReadWrite && !resolved.name.writeRefusal.empty())
+    return Refusal(StartupOutcome::kNotFound, EACCES,
+                   "cannot be written: " + resolved.name.writeRefusal);
   int hostError = 0;
+  const std::string& path = resolved.name.hostPath;
   const bool opened = access == FileAccess::kReadWrite
-                          ? pc::OpenExisting(target.name, &targetFile, &hostError)
-                          : pc::OpenForReading(target.name, &targetFile, &hostError);
+                          ? pc::OpenExistingHostFile(path, &targetFile, &hostError)
+                          : pc::OpenHostFileForReading(path, &targetFile, &hostError);
   if (!opened) return Refusal(StartupOutcome::kNotFound, hostError);
   return LocateAndLoad(progress);
 }

@@ -23,6 +23,10 @@ struct StartupCheck {
   StartupOutcome outcome = StartupOutcome::kReady;
   std::string message;  // the start-up's words for a refusal; empty when ready
   int hostError = 0;    // the host's error number behind kNotFound and kHostError, or 0
+  // Beside kNotFound for a name with a drive letter: what the user's DOS machine says of it
+  // (the drive not mounted, a read-only drive for writing), one line without the name.
+  // Empty otherwise.
+  std::string detail;
 
   bool Ready() const { return outcome == StartupOutcome::kReady; }
   // Whether the outcome came once the area was being located, behind the progress lines.

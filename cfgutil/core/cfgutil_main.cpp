@@ -47,6 +47,11 @@ int StartupFailure(const StartupCheck& check) {
   if (check.AfterProgress()) pc::WriteLn();
   pc::WriteLn();
   pc::WriteLn(check.message);
+  // The DOS machine's reason (a drive not mounted, a read-only drive) on the line below.
+  if (!check.detail.empty()) {
+    pc::WriteGlyphs(pc::HostTextToPc(check.detail));
+    pc::WriteLn();
+  }
   return kFailedEnd;
 }
 

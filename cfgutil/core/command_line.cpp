@@ -28,6 +28,9 @@ constexpr Option kOptions[] = {
      Command::kSet,
      "cfgutil --set NAME=VALUE [--set NAME=VALUE ...] FILE"},
     {{"apply", 0, true, true}, Command::kApply, "cfgutil --apply REPORT FILE"},
+    {{"which", 0, true, true}, Command::kWhich, "cfgutil --which NAME"},
+    // No command: where the drives of any command are.
+    {{"dosbox-conf", 0, true, false, true}, Command::kInteractive, nullptr},
 };
 
 constexpr auto kSpecs = pc::SpecsOf(kOptions);
@@ -46,6 +49,7 @@ std::string NamesProblem(const CommandLine& line, const std::string& spelled, co
   switch (line.command) {
     case Command::kHelp:
     case Command::kShowVersion:
+    case Command::kWhich:
       if (count > 0) return spelled + " takes no file name";
       return {};
     case Command::kPrint:
@@ -80,10 +84,15 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   std::string spelled;
   for (const pc::GivenOption& given : read.given) {
     const Option& option = kOptions[given.option];
+    if (!option.spec.command) {
+      line.dosboxConfs.push_back(given.value);
+      continue;
+    }
     line.command = option.command;
     form = option.form;
     spelled = given.spelled;
-    if (option.command == Command::kApply) line.report = given.value;
+    if (option.command == Command::kApply || option.command == Command::kWhich)
+      line.report = given.value;
     if (option.command != Command::kSet) continue;
     if (!NamesASetting(given.value)) {
       line.problem = "--set takes NAME=VALUE, not \"" + pc::ShownName(given.value) + "\"";
@@ -105,13 +114,18 @@ const char kHelpText[] =
     "       cfgutil --print FILE | --textconv FILE\n"
     "       cfgutil --set NAME=VALUE [--set NAME=VALUE ...] FILE\n"
     "       cfgutil --apply REPORT FILE\n"
+    "       cfgutil --which NAME\n"
     "       cfgutil -h | --help | --version\n"
+    "       (each form but --help and --version may add --dosbox-conf FILE)\n"
     "Changes the settings of the Quorvel 3.00 screen editor, which live in a\n"
     "configuration area inside the editor's program file, in full-screen windows\n"
     "on an 80 x 25 text screen. FILE is the editor's program file, taken as if\n"
     "typed at \"Modify file [QUORVEL]: \"; without it the name is asked for. A name\n"
-    "without an extension gets \".EXE\"; \"\\\" and \"/\" separate folders, a drive\n"
-    "prefix such as C: is ignored, and names are matched without regard to case.\n"
+    "without an extension gets \".EXE\"; \"\\\" and \"/\" separate folders, and names\n"
+    "are matched without regard to case. A name with a drive letter (C:\\QV\\QUORVEL)\n"
+    "is looked up on that drive of your DOS machine, through the MOUNT lines of the\n"
+    "emulator's configuration (see --dosbox-conf); any other name is a Linux path\n"
+    "(./C:\\X.EXE is X.EXE in a Linux folder named C:).\n"
     "Only the configuration area is ever written, and only after Y at \"Save\n"
     "changes? (Y/N)\" (or by --set and --apply). cfgutil needs a terminal on its\n"
     "standard input and output; --print, --textconv, --set and --apply do not.\n"
@@ -142,6 +156,15 @@ const char kHelpText[] =
     "                    Both store each value as given, refusing only values\n"
     "                    past the screens' limits; if any line is refused nothing\n"
     "                    is written; a change is saved as Quit/Save saves it\n"
+    "      --which NAME  show where NAME (as FILE is taken) is on Linux, and the\n"
+    "                    configuration line that says so, and exit\n"
+    "      --dosbox-conf FILE\n"
+    "                    read the drives from this DOSBox configuration file;\n"
+    "                    repeat to layer files as DOSBox's -conf does. Without it\n"
+    "                    ./dosbox.conf, else the files of DOSBox Staging,\n"
+    "                    DOSBox-X, DOSBox 0.74 and dosemu's ~/.dosemu/drive_c that\n"
+    "                    exist (they must not disagree about the drive);\n"
+    "                    --textconv takes Linux paths only\n"
     "  --                ends the options: every argument after it is a name\n"
     "\n"
     "Exit status:\n"
@@ -149,7 +172,8 @@ const char kHelpText[] =
     "         the --print or --textconv report; --set and --apply done (also when\n"
     "         nothing changed)\n"
     "  1      the file was refused at start-up (not a .EXE name, not found, not\n"
-    "         version 3.00, too short), the configuration could not be saved (a\n"
+    "         version 3.00, too short, its drive not mounted or read-only), --which\n"
+    "         found no file, the configuration could not be saved (a\n"
     "         full disk, or the file changed by another program meanwhile), there\n"
     "         is no terminal, --set or --apply refused a line, or standard output\n"
     "         did not take all that was written to it (also --help and --version)\n"

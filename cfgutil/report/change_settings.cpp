@@ -95,6 +95,11 @@ int SavePhase() {
   pc::AddExitProc(CloseTargetFile);
   const StartupCheck check =
       CheckEditorFile(saveOrder.typedName, FileAccess::kReadWrite, Progress::kSilent);
+  if (!check.detail.empty()) {
+    Say(pc::ShownName(saveOrder.typedName) + ": " + pc::ShownName(check.detail) +
+        "; nothing was written");
+    return kRefused;
+  }
   if (check.outcome == StartupOutcome::kNotFound && check.hostError != 0) {
     // It was read a moment ago: what fails now is the opening for writing (a read-only file).
     Say(pc::ShownName(saveOrder.typedName) + ": cannot be opened for writing (" +

@@ -82,7 +82,9 @@ int StandardOutputStatus() {
 }
 
 int StartupRefusalStatus(const StartupCheck& check, std::string_view fileName) {
-  std::fprintf(stderr, "cfgutil: %s: %s\n", pc::ShownName(fileName).c_str(), check.message.c_str());
+  // A drive letter's reason says more than the start-up's own words.
+  const std::string& why = check.detail.empty() ? check.message : pc::ShownName(check.detail);
+  std::fprintf(stderr, "cfgutil: %s: %s\n", pc::ShownName(fileName).c_str(), why.c_str());
   return check.outcome == StartupOutcome::kHostError ? FatalExitStatus(check.hostError) : 1;
 }
 

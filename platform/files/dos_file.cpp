@@ -66,10 +66,9 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 }  // namespace
 
-std::string HostPathFor(const std::string& dosName) {
-  std::string name = dosName;
-  if (StartsWithDrive(name)) name.erase(0, 2);
+namespace {
 
+std::vector<std::string> Components(const std::string& name) {
   std::vector<std::string> components;
   std::string current;
   for (char c : name) {
@@ -81,8 +80,12 @@ std::string HostPathFor(const std::string& dosName) {
     }
   }
   if (!current.empty()) components.push_back(current);
+  return components;
+}
 
-  std::string path = (!name.empty() && IsSeparator(name.front())) ? "/" : "";
+// Each component joined to path, matched without regard to case where it does not exist
+// as given.
+std::string MatchComponents(std::string path, const std::vector<std::string>& components) {
   bool matching = true;  // once a component is missing, the rest cannot exist either
   for (const std::string& component : components) {
     std::string typed = Join(path, component);
@@ -99,6 +102,19 @@ std::string HostPathFor(const std::string& dosName) {
   return path;
 }
 
+}  // namespace
+
+std::string HostPathFor(const std::string& dosName) {
+  std::string name = dosName;
+  if (StartsWithDrive(name)) name.erase(0, 2);
+  return MatchComponents((!name.empty() && IsSeparator(name.front())) ? "/" : "",
+                         Components(name));
+}
+
+std::string HostPathBelow(const std::string& folder, const std::string& dosPath) {
+  return MatchComponents(folder, Components(dosPath));
+}
+
 namespace {
 // The host path of a DOS name, or false with ENOENT where none can stand for it.
 bool HostPathOf(const std::string& dosName, std::string* path, int* hostError) {
@@ -111,6 +127,14 @@ bool HostPathOf(const std::string& dosName, std::string* path, int* hostError) {
 bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError) {
   std::string path;
   if (!HostPathOf(dosName, &path, hostError)) return false;
+  return OpenExistingHostFile(path, file, hostError);
+}
+
+bool OpenExistingHostFile(const std::string& path, DosFile* file, int* hostError) {
+  if (path.empty()) {
+    *hostError = ENOENT;
+    return false;
+  }
   int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
   if (fd < 0) {
     *hostError = errno;

@@ -31,11 +31,18 @@ struct DosFile {
 // prefix such as "C:" is dropped, and each component that does not exist as given is looked
 // up case-insensitively in its directory, so "QUORVEL.EXE" finds quorvel.exe. The name is
 // in the host's encoding (PcTextToHost turns a typed one); its bytes are taken as they stand.
+// The programs take a name with a drive letter through dos_drives.h, which comes here only
+// for the path below a drive's folder.
 std::string HostPathFor(const std::string& dosName);
+// The same for a DOS path (no drive) below a host folder taken exactly as it stands: each
+// component below it matched without regard to case. dosPath holds no "." or "..".
+std::string HostPathBelow(const std::string& folder, const std::string& dosPath);
 
 // Opens an existing file for reading and writing; never creates one. A file without write
 // permission is read-only and refused with EACCES, also for the superuser.
 bool OpenExisting(const std::string& dosName, DosFile* file, int* hostError);
+// The same for a host path taken exactly as it stands.
+bool OpenExistingHostFile(const std::string& hostPath, DosFile* file, int* hostError);
 // Opens an existing regular file for reading only, read-only files included; a directory
 // is refused with EISDIR, as the read-write open refuses it, and a FIFO, socket or device
 // with EINVAL, without waiting for it.
@@ -58,8 +65,8 @@ bool Seek(DosFile& file, uint32_t offset, int* hostError);
 // beyond the process's file-size limit.
 bool ReadBlock(DosFile& file, void* buffer, std::size_t count, std::size_t* transferred,
                int* hostError);
-bool WriteBlock(DosFile& file, const void* buffer, std::size_t count,
-                std::size_t* transferred, int* hostError);
+bool WriteBlock(DosFile& file, const void* buffer, std::size_t count, std::size_t* transferred,
+                int* hostError);
 // Whether the host path still leads to the file that was opened: false once the file was
 // removed, or another file renamed over its name, since it was opened. Inside an image:
 // the image so, and the file's directory entry and clusters as they were found.

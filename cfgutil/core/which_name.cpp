@@ -1,0 +1,23 @@
+// cfgutil --which: the start-up's name rules, then the host's answer.
+#include "cfgutil/core/which_name.h"
+
+#include <cstdio>
+
+#include "cfgutil/area/target_name.h"
+#include "cfgutil/report/print_report.h"
+#include "platform/files/which_name.h"
+
+namespace cfg {
+
+int PrintWhere(std::string_view typedName) {
+  const TargetName target = ApplyTargetNameRules(typedName);
+  const pc::WhereAnswer answer = pc::WhereIs(target.name);
+  if (!answer.found) {
+    std::fprintf(stderr, "cfgutil: %s: %s\n", target.name.c_str(), answer.problem.c_str());
+    return 1;
+  }
+  std::fputs(answer.lines.c_str(), stdout);
+  return StandardOutputStatus();
+}
+
+}  // namespace cfg

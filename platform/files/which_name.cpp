@@ -1,0 +1,43 @@
+// --which: a resolved name written out as lines, or the reason it resolves to no file.
+#include "platform/files/which_name.h"
+
+#include <sys/stat.h>
+
+#include "platform/files/dos_drives.h"
+
+namespace pc {
+namespace {
+
+std::string Origin(const ResolvedName& name) {
+  if (name.drive == 0) return "a Linux path (no drive letter)";
+  if (name.line == 0) return "from " + name.conf;
+  return "from " + name.conf + ", line " + std::to_string(name.line) + ": " + name.lineText;
+}
+
+}  // namespace
+
+WhereAnswer WhereIs(const std::string& name) {
+  WhereAnswer answer;
+  const NameResolution resolved = ResolveDosName(name);
+  if (!resolved.ok) {
+    answer.problem = resolved.problem;
+    return answer;
+  }
+  const ResolvedName& where = resolved.name;
+  if (where.kind == ResolvedName::Kind::kHostFile) {
+    struct stat info {};
+    if (stat(where.hostPath.c_str(), &info) != 0) {
+      answer.problem = "no file at " + where.hostPath + " (" + Origin(where) + ")";
+      return answer;
+    }
+    answer.lines = where.hostPath + "\n";
+  } else {
+    answer.lines = where.images.front() + "::" + where.pathInImage + "\n";
+  }
+  answer.lines += Origin(where) + "\n";
+  if (!where.writeRefusal.empty()) answer.lines += "read-only: " + where.writeRefusal + "\n";
+  answer.found = true;
+  return answer;
+}
+
+}  // namespace pc
