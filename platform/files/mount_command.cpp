@@ -132,21 +132,21 @@ MountCommand ReadMountCommand(std::string_view line) {
     return {};
   }
   const unsigned which = isMount ? kMount : kImgmount;
+  // The drive a line that cannot be followed bears on: its first word that is no option.
+  char drive = 0;
+  for (std::size_t i = 1; i < split.words.size() && drive == 0; ++i)
+    if (!split.words[i].empty() && split.words[i].front() != '-')
+      drive = DriveLetter(split.words[i]);
   if (const std::size_t percent = line.find('%'); percent != std::string_view::npos) {
-    // The drive is still known where the variable stands after it.
-    char drive = 0;
-    for (std::size_t i = 1; i < split.words.size() && drive == 0; ++i)
-      if (!split.words[i].empty() && split.words[i].front() != '-')
-        drive = DriveLetter(split.words[i]);
     const std::size_t end = line.find('%', percent + 1);
-    return Unreadable(
-        "the variable " +
-            std::string(line.substr(percent, end == std::string_view::npos ? std::string_view::npos
-                                                                           : end - percent + 1)) +
-            " has its value only inside the emulator",
-        drive);
+    return Unreadable("the variable " +
+                          std::string(line.substr(percent, end == std::string_view::npos
+                                                               ? std::string_view::npos
+                                                               : end - percent + 1)) +
+                          " has its value only inside the emulator",
+                      drive);
   }
-  if (split.unclosedQuote) return Unreadable("a quote that is not closed");
+  if (split.unclosedQuote) return Unreadable("a quote that is not closed", drive);
 
   MountCommand command;
   std::vector<std::string> plain;  // the words that are no option
@@ -162,10 +162,10 @@ MountCommand ReadMountCommand(std::string_view line) {
     const MountOption* known = nullptr;
     for (const MountOption& entry : kMountOptions)
       if (entry.name == option && (entry.commands & which) != 0) known = &entry;
-    if (known == nullptr) return Unreadable("the option " + word + " is not known here");
+    if (known == nullptr) return Unreadable("the option " + word + " is not known here", drive);
     std::string value;
     if (known->takesValue) {
-      if (i + 1 == split.words.size()) return Unreadable(word + " without its value");
+      if (i + 1 == split.words.size()) return Unreadable(word + " without its value", drive);
       value = split.words[++i];
     }
     if (option == "-u")
