@@ -1,5 +1,6 @@
 // Files by DOS name: the mapping onto host paths and the block operations.
 #include "platform/files/dos_file.h"
+#include "platform/text/host_text.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/text/host_text.h"
 #include "support/temp_dir.h"
 
 namespace pc {
