@@ -31,6 +31,10 @@ constexpr int kPatienceMs = 5000;
                               const std::vector<std::string>& arguments,
                               const ChildOptions& options) {
   if (chdir(directory.c_str()) != 0) _exit(127);
+  // The child's home is its scratch directory: a drive letter never reaches the real
+  // user's emulator configuration.
+  setenv("HOME", directory.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (directory + "/.config").c_str(), 1);
   if (options.fileSizeLimit >= 0) {
     rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                  static_cast<rlim_t>(options.fileSizeLimit)};

@@ -94,7 +94,8 @@ inline ChildOptions ErrorsApart() {
 
 class TorvaneProcess {
  public:
-  // Starts build/torvane in directory with the given arguments after the program name.
+  // Starts build/torvane in directory with the given arguments after the program name,
+  // with HOME (and XDG_CONFIG_HOME below it) set to that directory.
   TorvaneProcess(const std::string& directory, const std::vector<std::string>& arguments,
                  ChildOptions options = {});
   ~TorvaneProcess();

@@ -27,8 +27,15 @@ enum class Files {
   kJoinedToo,
   kJoinedEmpty,
   kEditor,
-  kNotEditor
+  kNotEditor,
+  kDosMachine,  // DOSBox 0.74's file in the home: C: a folder, D: a CD-ROM, the files on them
 };
+
+// The DOS machine's configuration: C: relative to the folder the emulator starts in, D:
+// a CD-ROM; and another file that mounts C: elsewhere.
+const char kDosMachineConf[] =
+    "[sdl]\nfullscreen=false\n[autoexec]\n# mount lines\nmount c dos\nmount d \"c d\" -t cdrom\n";
+const char kOtherConf[] = "[autoexec]\nmount c elsewhere\n";
 
 // Names the host hands over as they are: a folder and a file with "é", "ü" and a CJK letter
 // (UTF-8), control bytes, bytes that are no UTF-8, and a path longer than 255 bytes.
@@ -87,6 +94,16 @@ void Prepare(const ScratchDir& dir, Files files, const std::string& place) {
     }
     case Files::kNotEditor:
       dir.Write("QUORVEL.EXE", "MZ" + std::string(100000, 'x'));
+      break;
+    case Files::kDosMachine:
+      Prepare(dir, Files::kEditor, "dos/Qv/quorvel.exe");
+      Prepare(dir, Files::kEditor, "c d/SETUP.EXE");
+      Prepare(dir, Files::kCapture, "dos/ART/cap.ans");
+      Prepare(dir, Files::kCapture, "c d/CAP.ANS");
+      std::filesystem::create_directories(dir.PathOf(".dosbox"));
+      std::filesystem::create_directories(dir.PathOf("elsewhere"));
+      dir.Write(".dosbox/dosbox-0.74-3.conf", kDosMachineConf);
+      dir.Write("other.conf", kOtherConf);
       break;
   }
 }
@@ -186,6 +203,121 @@ const Case kCases[] = {
      "",
      0,
      kDeep + "cap.ans"},
+    // torvane on the DOS machine's drives
+    {"a drive letter", "torvane", {"C:\\ART\\CAP.ANS"}, false, Files::kDosMachine, "", 0},
+    {"a drive letter, several names",
+     "torvane",
+     {"c:art\\cap.ans", "C:\\ART\\CAP.ANS"},
+     false,
+     Files::kDosMachine,
+     "",
+     0},
+    {"a drive that is not mounted", "torvane", {"E:\\CAP.ANS"}, false, Files::kDosMachine, "", 1},
+    {"a CD-ROM drive", "torvane", {"D:\\CAP.ANS"}, false, Files::kDosMachine, "", 1},
+    {"no DOS machine", "torvane", {"C:\\ART\\CAP.ANS"}, false, Files::kCapture, "", 1},
+    {"a drive not mounted, typed", "torvane", {}, false, Files::kDosMachine, "E:\\CAP.ANS\n", 1},
+    {"a drive letter, typed", "torvane", {}, false, Files::kDosMachine, "C:\\ART\\CAP.ANS\n", 0},
+    {"--which", "torvane", {"--which", "C:\\ART\\CAP.ANS"}, false, Files::kDosMachine, "", 0},
+    {"--which of a file that is not there",
+     "torvane",
+     {"--which", "C:\\NONE.ANS"},
+     false,
+     Files::kDosMachine,
+     "",
+     1},
+    {"--dosbox-conf in place of the user's file: path not found",
+     "torvane",
+     {"--dosbox-conf", "other.conf", "C:\\ART\\CAP.ANS"},
+     false,
+     Files::kDosMachine,
+     "",
+     76},
+    {"--dosbox-conf that is not there",
+     "torvane",
+     {"--dosbox-conf", "none.conf", "cap.ans"},
+     false,
+     Files::kCapture,
+     "",
+     0},
+    {"--which with a name", "torvane", {"--which", "a", "b"}, false, Files::kNone, "", 2},
+    {"--dosbox-conf without its file", "torvane", {"--dosbox-conf"}, false, Files::kNone, "", 2},
+    // cfgutil on the DOS machine's drives
+    {"a drive letter", "cfgutil", {"C:\\QV\\QUORVEL"}, true, Files::kDosMachine, "q", 0},
+    {"a drive letter at the prompt",
+     "cfgutil",
+     {},
+     true,
+     Files::kDosMachine,
+     "C:\\QV\\QUORVEL\rq",
+     0},
+    {"a drive not mounted at the prompt", "cfgutil", {}, true, Files::kDosMachine, "E:\\Q\r", 1},
+    {"--print with a drive letter",
+     "cfgutil",
+     {"--print", "c:qv\\quorvel"},
+     false,
+     Files::kDosMachine,
+     "",
+     0},
+    {"--print on a CD-ROM", "cfgutil", {"--print", "D:\\SETUP"}, false, Files::kDosMachine, "", 0},
+    {"--set on a CD-ROM",
+     "cfgutil",
+     {"--set", "pageLayers=2", "D:\\SETUP"},
+     false,
+     Files::kDosMachine,
+     "",
+     1},
+    {"--set with a drive letter",
+     "cfgutil",
+     {"--set", "pageLayers=2", "C:\\QV\\QUORVEL"},
+     false,
+     Files::kDosMachine,
+     "",
+     0},
+    {"--apply with a drive letter",
+     "cfgutil",
+     {"--apply", "-", "C:\\QV\\QUORVEL"},
+     false,
+     Files::kDosMachine,
+     "",
+     0},
+    {"--print, drive not mounted",
+     "cfgutil",
+     {"--print", "E:\\QUORVEL"},
+     false,
+     Files::kDosMachine,
+     "",
+     1},
+    {"--print, no DOS machine",
+     "cfgutil",
+     {"--print", "C:\\QUORVEL"},
+     false,
+     Files::kEditor,
+     "",
+     1},
+    {"--print, --dosbox-conf",
+     "cfgutil",
+     {"--dosbox-conf", "other.conf", "--print", "C:\\QV\\QUORVEL"},
+     false,
+     Files::kDosMachine,
+     "",
+     1},
+    {"--textconv takes Linux paths",
+     "cfgutil",
+     {"--textconv", "C:\\QV\\QUORVEL.EXE"},
+     false,
+     Files::kDosMachine,
+     "",
+     1},
+    {"--which", "cfgutil", {"--which", "C:\\QV\\QUORVEL"}, false, Files::kDosMachine, "", 0},
+    {"--which, drive not mounted",
+     "cfgutil",
+     {"--which", "E:\\QUORVEL"},
+     false,
+     Files::kDosMachine,
+     "",
+     1},
+    {"--which with a file name", "cfgutil", {"--which", "A", "B"}, false, Files::kNone, "", 2},
+    {"--dosbox-conf without its file", "cfgutil", {"--dosbox-conf"}, false, Files::kNone, "", 2},
     // cfgutil
     {"Quit without changes", "cfgutil", {}, true, Files::kEditor, "\rq", 0},
     {"not a .EXE name", "cfgutil", {"ed.com"}, true, Files::kNone, "", 1},
@@ -332,6 +464,92 @@ TEST(CommandLine, ExitStatusesTellHowEachProgramEnded) {
     child.Send(c.typed);
     EXPECT_EQ(child.Finish(), c.status) << child.output();
   }
+}
+
+// A drive letter goes through the DOS machine's configuration: what keeps a name from a
+// file there names the drive and the configuration (and its line), and nothing is written.
+TEST(CommandLine, DriveLettersNameTheDriveAndTheConfigurationLine) {
+  struct Row {
+    const char* program;
+    std::vector<std::string> arguments;
+    int status;
+    std::string output;  // standard output, "DIR" standing for the scratch directory
+    std::string errors;
+  };
+  const std::string conf = "~/.dosbox/dosbox-0.74-3.conf";
+  const std::string cdLine = conf + ", line 6: mount d \"c d\" -t cdrom";
+  const Row rows[] = {
+      {"cfgutil",
+       {"--print", "E:\\QV\\QUORVEL.EXE"},
+       1,
+       "",
+       "cfgutil: E:\\QV\\QUORVEL.EXE: drive E: is not mounted in " + conf + "\n"},
+      {"cfgutil",
+       {"--set", "pageLayers=2", "D:\\SETUP"},
+       1,
+       "",
+       "cfgutil: D:\\SETUP.EXE: cannot be written: drive D: is a CD-ROM (" + cdLine +
+           "); nothing was written\n"},
+      {"cfgutil",
+       {"--which", "c:qv\\quorvel"},
+       0,
+       "DIR/dos/Qv/quorvel.exe\nfrom " + conf + ", line 5: mount c dos\n",
+       ""},
+      {"cfgutil",
+       {"--which", "D:\\SETUP"},
+       0,
+       "DIR/c d/SETUP.EXE\nfrom " + cdLine + "\nread-only: drive D: is a CD-ROM (" + cdLine + ")\n",
+       ""},
+      {"torvane",
+       {"E:\\CAP.ANS"},
+       1,
+       "",
+       "torvane: E:\\CAP.ANS: drive E: is not mounted in " + conf + "\n"},
+      {"torvane",
+       {"D:\\CAP.ANS"},
+       1,
+       "",
+       "torvane: D:\\CAP.ANS: cannot be written: drive D: is a CD-ROM (" + cdLine + ")\n"},
+      {"torvane",
+       {"--which", "C:\\ART\\CAP.ANS"},
+       0,
+       "DIR/dos/ART/cap.ans\nfrom " + conf + ", line 5: mount c dos\n",
+       ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.program) + " " + row.arguments.back());
+    ScratchDir dir;
+    Prepare(dir, Files::kDosMachine, "");
+    const std::string editor = dir.Read("c d/SETUP.EXE"), capture = dir.Read("c d/CAP.ANS");
+    ChildOptions options = torvane_test::ErrorsApart();
+    options.program = row.program;
+    TorvaneProcess child(dir.path(), row.arguments, options);
+    EXPECT_EQ(child.Finish(), row.status);
+    std::string output = row.output;
+    if (output.starts_with("DIR")) output.replace(0, 3, dir.path());
+    EXPECT_EQ(child.output(), output);
+    EXPECT_EQ(child.errors(), row.errors);
+    EXPECT_EQ(dir.Read("c d/SETUP.EXE"), editor);
+    EXPECT_EQ(dir.Read("c d/CAP.ANS"), capture);
+  }
+}
+
+// The file a drive letter names is the one changed, through every form.
+TEST(CommandLine, DriveLettersChangeTheFileOnTheDrive) {
+  ScratchDir dir;
+  Prepare(dir, Files::kDosMachine, "");
+  ChildOptions options = torvane_test::ErrorsApart();
+  options.program = "cfgutil";
+  TorvaneProcess set(dir.path(), {"--set", "pageLayers=2", "C:\\QV\\QUORVEL"}, options);
+  EXPECT_EQ(set.Finish(), 0) << set.errors();
+  TorvaneProcess print(dir.path(), {"--print", "QV/QUORVEL.EXE"}, options);
+  TorvaneProcess onDrive(dir.path(), {"--print", "dos/qv/quorvel.exe"}, options);
+  EXPECT_EQ(onDrive.Finish(), 0);
+  EXPECT_NE(onDrive.output().find("\npageLayers = 2 "), std::string::npos);
+  EXPECT_EQ(print.Finish(), 1);  // no Linux folder QV here
+  TorvaneProcess convert(dir.path(), {"c:\\art\\cap.ans"}, torvane_test::ErrorsApart());
+  EXPECT_EQ(convert.Finish(), 0) << convert.errors();
+  EXPECT_EQ(dir.Read("dos/ART/cap.ans"), torvane_test::kConverted);
 }
 
 TEST(CommandLine, HelpAndVersionNeedNoTerminalAndTellTheExitStatuses) {
