@@ -269,12 +269,15 @@ TEST(Dialogue, FileReplacedAfterTheOpenIsLeftAloneWithCode58) {
   EXPECT_EQ(dir.Names(), (std::vector<std::string>{"cap.ans", "moved.ans", "other.ans"}));
 }
 
+// The drive letter through a DOS machine whose C: is the scratch folder (its configuration
+// kept elsewhere).
 TEST(Dialogue, NamesAreFoundAsDosFindsThem) {
-  ScratchDir dir;
+  ScratchDir dir, machine;
+  machine.Write("dosbox.conf", "[autoexec]\nmount c \"" + dir.path() + "\"\n");
   ASSERT_EQ(mkdir(dir.PathOf("CAPS").c_str(), 0755), 0);
   for (const char* name : {"c:caps\\logo.ans", "caps/Logo.ANS", "caps\\LOGO.ans"}) {
     dir.Write("CAPS/LOGO.ANS", kCapture);
-    EXPECT_EQ(RunTorvane(dir, {name}, ""),
+    EXPECT_EQ(RunTorvane(dir, {"--dosbox-conf", machine.PathOf("dosbox.conf"), name}, ""),
               std::string("\nConverting file: ") + name + "\n" + kProgress);
     EXPECT_EQ(dir.Read("CAPS/LOGO.ANS"), kConverted) << name;
   }
