@@ -488,7 +488,7 @@ TEST(CommandLine, DriveLettersNameTheDriveAndTheConfigurationLine) {
        {"--set", "pageLayers=2", "D:\\SETUP"},
        1,
        "",
-       "cfgutil: D:\\SETUP.EXE: cannot be written: drive D: is a CD-ROM (" + cdLine +
+       "cfgutil: D:\\SETUP: cannot be written: drive D: is a CD-ROM (" + cdLine +
            "); nothing was written\n"},
       {"cfgutil",
        {"--which", "c:qv\\quorvel"},
