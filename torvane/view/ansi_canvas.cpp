@@ -177,7 +177,7 @@ void ResetMode(AnsiCanvas& c) {
 
 // The commands the driver knows, by their final byte; those without an action here (the
 // cursor report, key assignments, the extended-key switch) change nothing on the screen.
-// Any other final byte is written as a character, as the driver writes it.
+// Any other byte ends the sequence and is written, as the driver writes it.
 struct Command {
   char final;
   void (*action)(AnsiCanvas&);
@@ -197,7 +197,13 @@ void Final(AnsiCanvas& canvas, char byte) {
     if (command.action != nullptr) command.action(canvas);
     return;
   }
-  Put(canvas, byte);
+  // Written as the console writes any byte (CR, LF, bell, backspace and tab act), but for
+  // an escape, which shows as its glyph.
+  if (byte == kEscape) {
+    Put(canvas, byte);
+  } else {
+    Text(canvas, byte);
+  }
 }
 
 void Parameter(AnsiCanvas& canvas, char byte) {

@@ -36,7 +36,7 @@ constexpr int kPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // or, with iCE, as bright background; a blank glyph for 00h, 20h, FFh and an invisible
 // foreground; rows without their blanks on black at the end, and no empty rows at the end.
 inline Screen DriverScreen(std::string_view capture, int width, bool ice) {
-  const std::string_view text = capture.substr(0, capture.find('\x1a'));
+  const std::string_view chars = capture.substr(0, capture.find('\x1a'));
   std::map<std::pair<int, int>, std::pair<uint8_t, uint8_t>> cells;  // (row, column)
   int row = 0, column = 0, savedRow = 0, savedColumn = 0, rows = 0;
   uint8_t attribute = 0x07;
@@ -52,26 +52,49 @@ inline Screen DriverScreen(std::string_view capture, int width, bool ice) {
       column = width - 1;
     }
   };
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<uint8_t>(text[i]);
+  // A byte as the console writes it: CR, LF, bell, backspace and tab act (DOS itself
+  // turns a tab into blanks); every other byte is a glyph.
+  auto text = [&](uint8_t c) {
+    switch (c) {
+      case '\r':
+        column = 0;
+        break;
+      case '\n':
+        ++row;
+        break;
+      case 0x07:
+        break;
+      case 0x08:
+        column = std::max(column - 1, 0);
+        break;
+      case '\t':
+        for (int blanks = 8 - column % 8; blanks > 0; --blanks) put(' ');
+        break;
+      default:
+        put(c);
+    }
+  };
+  for (std::size_t i = 0; i < chars.size(); ++i) {
+    const auto c = static_cast<uint8_t>(chars[i]);
     if (c == 0x1B) {
-      if (i + 1 >= text.size() || text[i + 1] != '[') continue;  // ESC alone is dropped
+      if (i + 1 >= chars.size() || chars[i + 1] != '[') continue;  // ESC alone is dropped
       std::vector<int> p(1, 0);
       std::size_t j = i + 2;
-      for (; j < text.size(); ++j) {
-        const char b = text[j];
+      for (; j < chars.size(); ++j) {
+        const char b = chars[j];
         if (b >= '0' && b <= '9') {
           p.back() = std::min(p.back() * 10 + (b - '0'), 65535);
         } else if (b == ';') {
           p.push_back(0);
         } else if (b == '"') {  // a key assignment's string
-          const std::size_t quote = text.find('"', j + 1);
-          j = quote == std::string_view::npos ? text.size() - 1 : quote;
+          const std::size_t quote = chars.find('"', j + 1);
+          j = quote == std::string_view::npos ? chars.size() - 1 : quote;
         } else if (b != '?' && b != '=') {
           break;
         }
       }
-      const char final = j < text.size() ? text[j] : '\0';
+      if (j >= chars.size()) break;  // the text ends inside the sequence
+      const char final = chars[j];
       i = j;
       const int n = std::max(p[0], 1);
       const int second = p.size() > 1 ? std::max(p[1], 1) : 1;
@@ -131,31 +154,16 @@ inline Screen DriverScreen(std::string_view capture, int width, bool ice) {
         case 'p':
         case 'q':
         case 'R':
-        case '\0':
+          break;
+        case 0x1B:
+          put(0x1B);  // the driver writes what it does not know, an escape as its glyph
           break;
         default:
-          put(static_cast<uint8_t>(final));  // the driver writes what it does not know
+          text(static_cast<uint8_t>(final));
       }
       continue;
     }
-    switch (c) {
-      case '\r':
-        column = 0;
-        break;
-      case '\n':
-        ++row;
-        break;
-      case 0x07:
-        break;
-      case 0x08:
-        column = std::max(column - 1, 0);
-        break;
-      case '\t':
-        for (int blanks = 8 - column % 8; blanks > 0; --blanks) put(' ');
-        break;
-      default:
-        put(c);
-    }
+    text(c);
   }
   Screen screen(static_cast<std::size_t>(rows));
   for (int r = 0; r < rows; ++r) {
