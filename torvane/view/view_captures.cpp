@@ -93,8 +93,9 @@ int WriteRows(const AnsiCanvas& canvas, const ViewStyle& style) {
   return 0;
 }
 
-// Shows one capture; its status as ViewCaptures counts it.
-int ViewCapture(const std::string& name, ViewStyle style) {
+// Shows one capture; its status as ViewCaptures counts it. *outputFailed tells a failed
+// write, after which no other capture is shown.
+int ViewCapture(const std::string& name, ViewStyle style, bool* outputFailed) {
   const bool standardInput = name == kStandardInput;
   const std::string shown = standardInput ? "standard input" : ShownName(name);
   const Capture capture = standardInput ? ReadStandardInputCapture() : ReadFileCapture(name);
@@ -124,7 +125,10 @@ int ViewCapture(const std::string& name, ViewStyle style) {
   AnsiCanvas canvas(sauce && sauce->width > 0 ? sauce->width : kDosColumns);
   if (sauce && sauce->iceColours) style.bitSeven = pc::term::BitSeven::kBrightBackground;
   FeedAnsi(canvas, text);
-  if (const int failure = WriteRows(canvas, style); failure != 0) return failure;
+  if (const int failure = WriteRows(canvas, style); failure != 0) {
+    *outputFailed = failure != kBreakStatus;
+    return failure;
+  }
   if (canvas.cut) {
     ErrorLine(shown + ": cut to fit: at most " +
               std::to_string(kMaxCanvasCells / static_cast<std::size_t>(canvas.width)) +
@@ -144,9 +148,11 @@ int ViewCaptures(const std::vector<std::string>& names) {
   const ViewStyle style = ViewStyleFromEnvironment();
   int firstFailure = 0;
   for (const std::string& name : names) {
-    const int status = ViewCapture(name, style);
+    bool outputFailed = false;
+    const int status = ViewCapture(name, style, &outputFailed);
     if (status == kBreakStatus || pc::BreakRequested()) return kBreakStatus;
     if (firstFailure == 0) firstFailure = status;
+    if (outputFailed) break;
   }
   return firstFailure;
 }

@@ -15,7 +15,7 @@ constexpr std::size_t kMaxViewBytes = std::size_t{16} << 20;
 // fit the canvas; a capture that still holds its caret pairs is shown as it stands, with a
 // line on standard error that says how to convert it. The status: 0 when every capture
 // was shown whole; else that of the first that was not (1 too large or cut, the failure
-// code of a failed read), the failure code of a failed write, 255 after a break.
+// code of a failed read, or of a failed write, which ends the run), 255 after a break.
 int ViewCaptures(const std::vector<std::string>& names);
 
 }  // namespace torvane

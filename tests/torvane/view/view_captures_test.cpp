@@ -1,9 +1,11 @@
 // torvane --view as a user runs it: a table of captures, each shown as the test's own
 // reading of the ANSI driver draws it; the file never written; standard input; a capture
-// still in caret pairs; the captures that cannot be shown.
+// still in caret pairs; the captures that cannot be shown, and an output that fails.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -295,6 +297,18 @@ TEST(View, WhatCannotBeShownIsNamedAndSkipped) {
       "torvane: folder: access refused (error 75)\n"
       "torvane: large.ans: too large to view (more than 16 MiB)\n"
       "torvane: deep.ans: cut to fit: at most 209715 rows of 80 columns, 16 Mi cells in all\n");
+}
+
+TEST(View, AFailedWriteEndsTheRunWithItsCode) {
+  ScratchDir dir;
+  dir.Write("a.ans", "a");
+  dir.Write("b.ans", "b");
+  const std::string line = "cd " + dir.path() + " && " + QV_BUILD_DIR +
+                           "/torvane --view a.ans b.ans > /dev/full 2> errors.txt";
+  const int status = std::system(line.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 61);
+  EXPECT_EQ(dir.Read("errors.txt"), "torvane: standard output: disk full (error 61)\n");
 }
 
 }  // namespace
