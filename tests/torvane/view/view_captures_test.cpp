@@ -2,6 +2,7 @@
 // reading of the ANSI driver draws it; the file never written; standard input; a capture
 // still in caret pairs; the captures that cannot be shown, and an output that fails.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -297,6 +298,17 @@ TEST(View, WhatCannotBeShownIsNamedAndSkipped) {
       "torvane: folder: access refused (error 75)\n"
       "torvane: large.ans: too large to view (more than 16 MiB)\n"
       "torvane: deep.ans: cut to fit: at most 209715 rows of 80 columns, 16 Mi cells in all\n");
+}
+
+TEST(View, ABreakWhileStandardInputIsReadEndsIt) {
+  ScratchDir dir;
+  torvane_test::TorvaneProcess child(dir.path(), {"--view", "-"}, torvane_test::ErrorsApart());
+  child.Send("\x1b[1mpart of a picture");
+  ASSERT_TRUE(child.WaitUntilInputTaken());
+  kill(child.pid(), SIGINT);
+  EXPECT_EQ(child.Finish(), 255);
+  EXPECT_EQ(child.output(), "");
+  EXPECT_EQ(child.errors(), "");
 }
 
 TEST(View, AFailedWriteEndsTheRunWithItsCode) {
