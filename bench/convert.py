@@ -3,7 +3,11 @@ with caret pairs: whole-process times (median of repeated runs), the capture res
 each run by a small program (cp) whose own time is the baseline, and the share of torvane's
 time that goes to the flushes of its durable save, read from strace's syscall times. And the
 filter, torvane -, against sed on the same pipe: the capture repeated to 64 MiB, fed by cat
-through a pipe and written to another, both converting every pair."""
+through a pipe and written to another, both converting every pair. And torvane over many
+files of one folder (500 and 4000, as a glob names them) against a small C program that
+makes the same durable rewrites (bench/durable_rewrite.c: read, convert, write a new file,
+flush it, rename it over the name, flush the folder), and torvane's time per file at 4000
+files against that at 500."""
 import os
 import re
 import shutil
@@ -13,6 +17,9 @@ import time
 
 CAPTURE_BYTES = 32766
 PIPE_BYTES = 64 << 20
+MANY_FILES = (500, 4000)
+MANY_FILE_BYTES = 2048  # a small picture each
+MANY_ROUNDS = 3
 
 PERL = [r"perl", "-0777", "-pi", "-e", r"s/\^([\@-\[])/chr(ord($1)-64)/ge"]
 # GNU sed has no arithmetic: one substitution per pair, ^@ to ^[ (00h to 1Bh).
@@ -68,6 +75,50 @@ def flush_seconds(torvane, target, env):
     return seconds
 
 
+def durable_rewrite(folder):
+    """The C baseline built into folder; None without a C compiler."""
+    compiler = shutil.which("cc") or shutil.which("gcc")
+    if compiler is None:
+        return None
+    program = os.path.join(folder, "durable_rewrite")
+    source = os.path.join(os.path.dirname(os.path.abspath(__file__)), "durable_rewrite.c")
+    subprocess.run([compiler, "-O2", "-o", program, source], check=True)
+    return program
+
+
+def many_files(torvane, folder, env):
+    """Seconds (median of MANY_ROUNDS) of torvane and of the C baseline over each count of
+    files in one folder, the files written afresh before every run; and whether every run
+    converted every file as the other did."""
+    baseline = durable_rewrite(folder)
+    text = capture()[:MANY_FILE_BYTES]
+    results, agree = {}, True
+    for count in MANY_FILES:
+        place = os.path.join(folder, "many-%d" % count)
+        os.mkdir(place)
+        names = ["f%04d.ans" % i for i in range(count)]
+        tools = {"torvane": [torvane]}
+        if baseline:
+            tools["c"] = [baseline]
+        times = {name: [] for name in tools}
+        outputs = {}
+        for _ in range(MANY_ROUNDS):
+            for name, argv in tools.items():
+                for n in names:
+                    with open(os.path.join(place, n), "wb") as f:
+                        f.write(text)
+                start = time.perf_counter()
+                subprocess.run(argv + names, cwd=place, env=env, check=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                times[name].append(time.perf_counter() - start)
+                with open(os.path.join(place, names[-1]), "rb") as f:
+                    outputs[name] = f.read()
+                agree = agree and sorted(os.listdir(place)) == names
+        agree = agree and len(set(outputs.values())) == 1
+        results[count] = {name: statistics.median(values) for name, values in times.items()}
+    return results, agree
+
+
 def run(torvane, folder, repeats):
     """Returns the rows of the table and a note when the converted files disagree."""
     env = dict(os.environ, LC_ALL="C")
@@ -103,8 +154,9 @@ def run(torvane, folder, repeats):
             outputs[name + " pipe"] = out
     pipe_median = {name: statistics.median(values) for name, values in piped.items()}
 
+    many, many_agree = many_files(torvane, folder, env)
     agree = (outputs["perl"] == outputs["torvane"] == outputs["sed"] and
-             outputs["torvane pipe"] == outputs["sed pipe"])
+             outputs["torvane pipe"] == outputs["sed pipe"] and many_agree)
     rows = [
         ("capture restore (cp), the baseline", median["restore"] * 1e3, "ms", None, None),
         ("torvane vs perl one-liner", median["torvane"] * 1e3, "ms", median["perl"] * 1e3,
@@ -117,4 +169,13 @@ def run(torvane, folder, repeats):
     if flush is not None:
         rows.append(("torvane's flushes vs its whole time", flush * 1e3, "ms",
                      median["torvane"] * 1e3, flush / median["torvane"]))
+    for count in MANY_FILES:
+        ours, theirs = many[count]["torvane"], many[count].get("c")
+        rows.append(("torvane over %d files vs durable C rewrites" % count, ours * 1e3, "ms",
+                     None if theirs is None else theirs * 1e3,
+                     None if theirs is None else ours / theirs))
+    few, lots = MANY_FILES
+    per_few, per_lots = many[few]["torvane"] / few, many[lots]["torvane"] / lots
+    rows.append(("torvane per file, %d files vs %d" % (lots, few), per_lots * 1e3, "ms",
+                 per_few * 1e3, per_lots / per_few))
     return rows, None if agree else "the converted files differ"
