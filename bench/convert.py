@@ -19,7 +19,7 @@ CAPTURE_BYTES = 32766
 PIPE_BYTES = 64 << 20
 MANY_FILES = (500, 4000)
 MANY_FILE_BYTES = 2048  # a small picture each
-MANY_ROUNDS = 3
+MANY_ROUNDS = 5
 
 PERL = [r"perl", "-0777", "-pi", "-e", r"s/\^([\@-\[])/chr(ord($1)-64)/ge"]
 # GNU sed has no arithmetic: one substitution per pair, ^@ to ^[ (00h to 1Bh).
@@ -88,35 +88,35 @@ def durable_rewrite(folder):
 
 def many_files(torvane, folder, env):
     """Seconds (median of MANY_ROUNDS) of torvane and of the C baseline over each count of
-    files in one folder, the files written afresh before every run; and whether every run
-    converted every file as the other did."""
+    files in one folder, side by side in each round, the files written afresh before every
+    run; and whether every run converted every file as the other did and left nothing."""
     baseline = durable_rewrite(folder)
     text = capture()[:MANY_FILE_BYTES]
-    results, agree = {}, True
+    tools = {"torvane": [torvane]}
+    if baseline:
+        tools["c"] = [baseline]
+    names = {count: ["f%04d.ans" % i for i in range(count)] for count in MANY_FILES}
+    times = {(count, name): [] for count in MANY_FILES for name in tools}
+    outputs, agree = set(), True
     for count in MANY_FILES:
-        place = os.path.join(folder, "many-%d" % count)
-        os.mkdir(place)
-        names = ["f%04d.ans" % i for i in range(count)]
-        tools = {"torvane": [torvane]}
-        if baseline:
-            tools["c"] = [baseline]
-        times = {name: [] for name in tools}
-        outputs = {}
-        for _ in range(MANY_ROUNDS):
+        os.mkdir(os.path.join(folder, "many-%d" % count))
+    for _ in range(MANY_ROUNDS):
+        for count in MANY_FILES:
+            place = os.path.join(folder, "many-%d" % count)
             for name, argv in tools.items():
-                for n in names:
+                for n in names[count]:
                     with open(os.path.join(place, n), "wb") as f:
                         f.write(text)
                 start = time.perf_counter()
-                subprocess.run(argv + names, cwd=place, env=env, check=True,
+                subprocess.run(argv + names[count], cwd=place, env=env, check=True,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                times[name].append(time.perf_counter() - start)
-                with open(os.path.join(place, names[-1]), "rb") as f:
-                    outputs[name] = f.read()
-                agree = agree and sorted(os.listdir(place)) == names
-        agree = agree and len(set(outputs.values())) == 1
-        results[count] = {name: statistics.median(values) for name, values in times.items()}
-    return results, agree
+                times[(count, name)].append(time.perf_counter() - start)
+                with open(os.path.join(place, names[count][-1]), "rb") as f:
+                    outputs.add(f.read())
+                agree = agree and sorted(os.listdir(place)) == names[count]
+    results = {count: {name: statistics.median(times[(count, name)]) for name in tools}
+               for count in MANY_FILES}
+    return results, agree and len(outputs) == 1
 
 
 def run(torvane, folder, repeats):
