@@ -107,6 +107,8 @@ def many_files(torvane, folder, env):
                 for n in names[count]:
                     with open(os.path.join(place, n), "wb") as f:
                         f.write(text)
+                # The files written out first, so that no run's first flush pays for them.
+                os.sync()
                 start = time.perf_counter()
                 subprocess.run(argv + names[count], cwd=place, env=env, check=True,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

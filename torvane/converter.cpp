@@ -193,6 +193,7 @@ void TellNotConverted(const Run& run, const std::string& reason) {
 // The temporary files of earlier saves that the save met at its names and left alone,
 // each with the way to remove it.
 void TellKeptTemporaryFiles(const CaptureFile& file) {
+  if (file.input.keptTemporaryFiles.empty()) return;
   if (CursorColumn() != 0) LineBreak();
   for (const pc::KeptTemporaryFile& kept : file.input.keptTemporaryFiles) {
     const std::string shown = ShownName(kept.path);
