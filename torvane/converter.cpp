@@ -246,11 +246,11 @@ Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
 // command line, and for a drive that DOS may not write (found), the reason is said on
 // standard error and the file is not converted.
 Step DriveRefusal(Run& run, const std::string& reason, int64_t* fileLength, bool found = false) {
-  if (run.severalNames) return SkipFile(run, reason, 1);
+  if (run.severalNames) return SkipFile(run, ShownName(reason), 1);
   if (!found && run.commandTail.empty()) return FailureHandler(kFileNotFound, run, fileLength);
   run.exitStatus = 1;
   if (CursorColumn() != 0) LineBreak();
-  ErrorLine(ShownName(run.fileName) + ": " + reason);
+  ErrorLine(ShownName(run.fileName) + ": " + ShownName(reason));
   return Step::kEnd;
 }
 
@@ -431,10 +431,12 @@ int PrintWhere(const std::string& name, const std::vector<std::string>& dosboxCo
   pc::GiveDosboxConfs(dosboxConfs);
   const pc::WhereAnswer answer = pc::WhereIs(name);
   if (!answer.found) {
-    pc::StderrWrite("torvane: " + ShownName(name) + ": " + answer.problem + "\n");
+    pc::StderrWrite("torvane: " + ShownName(name) + ": " + ShownName(answer.problem) + "\n");
     return 1;
   }
-  return WriteToStandardOutput(answer.lines);
+  std::string lines = answer.where + "\n";
+  for (const std::string& note : answer.notes) lines += ShownName(note) + "\n";
+  return WriteToStandardOutput(lines);
 }
 
 }  // namespace

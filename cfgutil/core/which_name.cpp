@@ -6,6 +6,7 @@
 #include "cfgutil/area/target_name.h"
 #include "cfgutil/report/print_report.h"
 #include "platform/files/which_name.h"
+#include "platform/text/shown_name.h"
 
 namespace cfg {
 
@@ -13,10 +14,13 @@ int PrintWhere(std::string_view typedName) {
   const TargetName target = ApplyTargetNameRules(typedName);
   const pc::WhereAnswer answer = pc::WhereIs(target.name);
   if (!answer.found) {
-    std::fprintf(stderr, "cfgutil: %s: %s\n", target.name.c_str(), answer.problem.c_str());
+    std::fprintf(stderr, "cfgutil: %s: %s\n", pc::ShownName(target.name).c_str(),
+                 pc::ShownName(answer.problem).c_str());
     return 1;
   }
-  std::fputs(answer.lines.c_str(), stdout);
+  std::string lines = answer.where + "\n";
+  for (const std::string& note : answer.notes) lines += pc::ShownName(note) + "\n";
+  std::fputs(lines.c_str(), stdout);
   return StandardOutputStatus();
 }
 

@@ -47,7 +47,8 @@ struct Drive {
   std::string overlay;                  // the host folder laid over it, or empty
   std::vector<std::string> images;      // kImage: host paths
   std::string imageType, fileSystem;
-  bool readOnly = false;  // -ro
+  std::vector<std::string> imageOptions;  // kImage: the line's options as written
+  bool readOnly = false;                  // -ro
   Origin mounted;         // the MOUNT or IMGMOUNT line
   Origin overlaid;        // the overlay's line
 
@@ -205,6 +206,7 @@ void RunLine(const MountCommand& command, const Origin& origin, const HostPlaces
           mounted.images.push_back(HostPathOfImage(image, table, places));
         mounted.imageType = command.imageType;
         mounted.fileSystem = command.fileSystem;
+        mounted.imageOptions = command.options;
         if (!Exists(mounted.images.front())) {
           table.failures[index] =
               origin.Named() + ", where " + mounted.images.front() + " is no file";
@@ -302,6 +304,7 @@ ResolvedName OnDrive(const Drive& drive, char letter, const std::vector<std::str
     name.pathInImage = path.empty() ? "\\" : JoinedWith(path, '\\');
     name.imageType = drive.imageType;
     name.fileSystem = drive.fileSystem;
+    name.imageOptions = drive.imageOptions;
     return name;
   }
   const std::string relative = JoinedWith(path, '/');

@@ -22,6 +22,9 @@ struct ResolvedName {
   std::string pathInImage;          // kImageFile: from the image's root, "\QV\QUORVEL.EXE"
   std::string imageType;            // kImageFile: IMGMOUNT -t (floppy, hdd, iso, cdrom) or ""
   std::string fileSystem;           // kImageFile: IMGMOUNT -fs (fat, iso, none) or ""
+  // kImageFile: the IMGMOUNT line's options, each word as written, for the image reader
+  // (image_file.h's ReadImgmountOptions reads them as the emulator does).
+  std::vector<std::string> imageOptions;
   // Why DOS may not write the file (a CD-ROM, a read-only mount, a file that lies only
   // below an overlay), naming the drive and the line; empty where it may.
   std::string writeRefusal;

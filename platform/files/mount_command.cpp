@@ -168,6 +168,8 @@ MountCommand ReadMountCommand(std::string_view line) {
       if (i + 1 == split.words.size()) return Unreadable(word + " without its value", drive);
       value = split.words[++i];
     }
+    command.options.push_back(word);
+    if (known->takesValue) command.options.push_back(value);
     if (option == "-u")
       unmount = true;
     else if (option == "-ro")
@@ -203,6 +205,8 @@ MountCommand ReadMountCommand(std::string_view line) {
         return Unreadable("the drive type -t " + type + " is not known here", command.drive);
     }
     command.folder = plain[1];
+    // The emulator would take "" for its own folder or refuse it; which, is not told.
+    if (command.folder.empty()) return Unreadable("an empty folder (\"\")", command.drive);
     return command;
   }
   if (!type.empty() && !IsOneOf(type, kImageTypes))
@@ -213,6 +217,8 @@ MountCommand ReadMountCommand(std::string_view line) {
   command.kind = MountKind::kImage;
   command.imageType = type;
   command.images.assign(plain.begin() + 1, plain.end());
+  for (const std::string& image : command.images)
+    if (image.empty()) return Unreadable("an empty image name (\"\")", command.drive);
   return command;
 }
 

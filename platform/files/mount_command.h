@@ -29,6 +29,7 @@ struct MountCommand {
   std::string fileSystem;           // IMGMOUNT -fs: fat, iso or none; empty if not given
   std::string size;                 // -size as written (IMGMOUNT's geometry)
   bool readOnly = false;            // -ro
+  std::vector<std::string> options;  // every option word and its value, in order, as written
   std::string problem;              // kUnreadable: what could not be read, named
 };
 

@@ -30,12 +30,12 @@ WhereAnswer WhereIs(const std::string& name) {
       answer.problem = "no file at " + where.hostPath + " (" + Origin(where) + ")";
       return answer;
     }
-    answer.lines = where.hostPath + "\n";
+    answer.where = where.hostPath;
   } else {
-    answer.lines = where.images.front() + "::" + where.pathInImage + "\n";
+    answer.where = where.images.front() + "::" + where.pathInImage;
   }
-  answer.lines += Origin(where) + "\n";
-  if (!where.writeRefusal.empty()) answer.lines += "read-only: " + where.writeRefusal + "\n";
+  answer.notes.push_back(Origin(where));
+  if (!where.writeRefusal.empty()) answer.notes.push_back("read-only: " + where.writeRefusal);
   answer.found = true;
   return answer;
 }

@@ -3,15 +3,19 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pc {
 
 struct WhereAnswer {
   bool found = false;
-  // When found: the host path on its own line (for a file inside a disk image the form
-  // IMAGE::PATH), then "from FILE, line N: LINE" (or that it is a Linux path), then, where
-  // DOS may not write it, "read-only: WHY".
-  std::string lines;
+  // When found: the host path (for a file inside a disk image the form IMAGE::PATH), a line
+  // of its own as it stands; then the notes, each a line: "from FILE, line N: LINE" (or
+  // that it is a Linux path) and, where DOS may not write it, "read-only: WHY". Notes and
+  // problem quote the configuration's text, which the programs show with its control
+  // bytes in caret notation.
+  std::string where;
+  std::vector<std::string> notes;
   std::string problem;  // when not found: why, one line without the name
 };
 

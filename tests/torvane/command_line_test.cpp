@@ -534,6 +534,26 @@ TEST(CommandLine, DriveLettersNameTheDriveAndTheConfigurationLine) {
   }
 }
 
+// The configuration's text is the user's: its control bytes are shown in caret notation,
+// never sent to the terminal as they are.
+TEST(CommandLine, AConfigurationLineIsShownNotObeyed) {
+  for (const char* program : {"cfgutil", "torvane"}) {
+    ScratchDir dir;
+    Prepare(dir, Files::kDosMachine, "");
+    dir.Write(".dosbox/dosbox-0.74-3.conf", "[autoexec]\nmount c dos -label \x1b[2J\a\n");
+    ChildOptions options = torvane_test::ErrorsApart();
+    options.program = program;
+    TorvaneProcess which(dir.path(), {"--which", "C:\\QV\\QUORVEL.EXE"}, options);
+    EXPECT_EQ(which.Finish(), 0) << which.errors();
+    EXPECT_EQ(which.output(), dir.path() + "/dos/Qv/quorvel.exe\nfrom " +
+                                  "~/.dosbox/dosbox-0.74-3.conf, line 2: mount c dos -label "
+                                  "^[[2J^G\n");
+    TorvaneProcess missing(dir.path(), {"--which", "C:\\NONE.EXE"}, options);
+    EXPECT_EQ(missing.Finish(), 1);
+    EXPECT_EQ(missing.errors().find('\x1b'), std::string::npos) << missing.errors();
+  }
+}
+
 // The file a drive letter names is the one changed, through every form.
 TEST(CommandLine, DriveLettersChangeTheFileOnTheDrive) {
   ScratchDir dir;

@@ -224,6 +224,7 @@ TEST_F(DosDrivesTest, ImageDrivesNameTheImageAndThePathInsideIt) {
   EXPECT_EQ(floppy.name.images, std::vector<std::string>{places_.home + "/dos/IMAGES/hdd.img"});
   EXPECT_EQ(floppy.name.pathInImage, "\\CAPS\\LOGO.ANS");
   EXPECT_EQ(floppy.name.imageType, "floppy");
+  EXPECT_EQ(floppy.name.imageOptions, (std::vector<std::string>{"-t", "floppy"}));
   EXPECT_EQ(floppy.name.line, 4);
   EXPECT_EQ(floppy.name.writeRefusal, "");
   const NameResolution cd = Resolve("d:setup.exe", {conf});

@@ -43,6 +43,7 @@ TEST(MountCommand, ReadsEachFormAsTheEmulatorDoes) {
       {"mount c ~/dos -fancy", MountKind::kUnreadable, 'C', ""},
       {"mount c \"~/dos", MountKind::kUnreadable, 'C', ""},
       {"mount cd ~/dos", MountKind::kUnreadable, 0, ""},
+      {"mount c \"\"", MountKind::kUnreadable, 'C', ""},
       {"if exist c:\\x mount d ~/cd", MountKind::kUnreadable, 0, ""},
   };
   for (const Case& c : kCases) {
@@ -72,6 +73,8 @@ TEST(MountCommand, ImgmountKeepsImagesTypeFileSystemAndSize) {
   EXPECT_EQ(hdd.fileSystem, "fat");
   EXPECT_EQ(hdd.size, "512,63,16,142");
   EXPECT_TRUE(hdd.readOnly);
+  EXPECT_EQ(hdd.options,
+            (std::vector<std::string>{"-T", "hdd", "-FS", "fat", "-size", "512,63,16,142", "-ro"}));
   EXPECT_EQ(ReadMountCommand("imgmount a disk.img -t tape").kind, MountKind::kUnreadable);
   EXPECT_EQ(ReadMountCommand("imgmount -u a").kind, MountKind::kUnmount);
 }
