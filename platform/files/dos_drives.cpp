@@ -49,8 +49,8 @@ struct Drive {
   std::string imageType, fileSystem;
   std::vector<std::string> imageOptions;  // kImage: the line's options as written
   bool readOnly = false;                  // -ro
-  Origin mounted;         // the MOUNT or IMGMOUNT line
-  Origin overlaid;        // the overlay's line
+  Origin mounted;                         // the MOUNT or IMGMOUNT line
+  Origin overlaid;                        // the overlay's line
 
   // What tells two machines' drives apart: the same files seen the same way.
   std::string Identity() const {

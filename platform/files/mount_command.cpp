@@ -139,12 +139,12 @@ MountCommand ReadMountCommand(std::string_view line) {
       drive = DriveLetter(split.words[i]);
   if (const std::size_t percent = line.find('%'); percent != std::string_view::npos) {
     const std::size_t end = line.find('%', percent + 1);
-    return Unreadable("the variable " +
-                          std::string(line.substr(percent, end == std::string_view::npos
-                                                               ? std::string_view::npos
-                                                               : end - percent + 1)) +
-                          " has its value only inside the emulator",
-                      drive);
+    return Unreadable(
+        "the variable " +
+            std::string(line.substr(percent, end == std::string_view::npos ? std::string_view::npos
+                                                                           : end - percent + 1)) +
+            " has its value only inside the emulator",
+        drive);
   }
   if (split.unclosedQuote) return Unreadable("a quote that is not closed", drive);
 

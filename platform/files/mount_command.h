@@ -22,15 +22,15 @@ enum class MountKind {
 
 struct MountCommand {
   MountKind kind = MountKind::kNone;
-  char drive = 0;                   // 'A' to 'Z'; 0 where none could be read
-  std::string folder;               // the folder as written, quotes taken off
-  std::vector<std::string> images;  // IMGMOUNT's image files as written, in order
-  std::string imageType;            // IMGMOUNT -t: floppy, hdd, iso or cdrom; empty if not given
-  std::string fileSystem;           // IMGMOUNT -fs: fat, iso or none; empty if not given
-  std::string size;                 // -size as written (IMGMOUNT's geometry)
-  bool readOnly = false;            // -ro
+  char drive = 0;                    // 'A' to 'Z'; 0 where none could be read
+  std::string folder;                // the folder as written, quotes taken off
+  std::vector<std::string> images;   // IMGMOUNT's image files as written, in order
+  std::string imageType;             // IMGMOUNT -t: floppy, hdd, iso or cdrom; empty if not given
+  std::string fileSystem;            // IMGMOUNT -fs: fat, iso or none; empty if not given
+  std::string size;                  // -size as written (IMGMOUNT's geometry)
+  bool readOnly = false;             // -ro
   std::vector<std::string> options;  // every option word and its value, in order, as written
-  std::string problem;              // kUnreadable: what could not be read, named
+  std::string problem;               // kUnreadable: what could not be read, named
 };
 
 // Reads one autoexec line. Arguments are separated by blanks and a pair of double quotes
