@@ -40,6 +40,15 @@ bool SplitImageName(const std::string& name, ImageTarget* target);
 bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* target,
                          std::string* problem);
 
+// The target of a DOS name on a drive that an imgmount line mounts: the image, the path from
+// the drive's root, the line's -t, -fs and -size as written (empty when not given), and why
+// DOS may not write the drive (a read-only mount), or empty. False with the problem as
+// ReadImgmountOptions gives it.
+bool ImageTargetForMount(const std::string& imagePath, const std::string& pathInImage,
+                         const std::string& imageType, const std::string& fileSystem,
+                         const std::string& size, const std::string& writeRefusal,
+                         ImageTarget* target, std::string* problem);
+
 enum class ImageOpenOutcome {
   kOpened,
   kNotFound,   // no such file inside (or the image cannot be opened: *hostError)
