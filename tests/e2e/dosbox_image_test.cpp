@@ -88,11 +88,11 @@ TEST_F(DosboxImage, DosboxReadsTheFileThatCfgutilSavedIntoTheImage) {
     const char* imgmount;
     const char* drive;
   };
-  // DOSBox 0.74 takes a hard disk's geometry from -size: 81 cylinders of 16 heads and 63
-  // sectors of 512 bytes cover the 40 MB image.
+  // DOSBox 0.74 takes a hard disk's geometry from -size: 33 cylinders of 16 heads and 63
+  // sectors of 512 bytes cover the 16 MB image.
   const Case cases[] = {
       {&fat_images::kFloppy, "imgmount a disk.img -t floppy", "a"},
-      {&fat_images::kHardDisk, "imgmount c disk.img -t hdd -fs fat -size 512,63,16,81", "c"},
+      {&fat_images::kHardDisk, "imgmount c disk.img -t hdd -fs fat -size 512,63,16,33", "c"},
   };
   const std::string settings = "--set pageLayers=4 --set 'colorSet.color.03=white on blue'";
   for (const Case& c : cases) {

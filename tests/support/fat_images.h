@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -64,14 +65,31 @@ struct ImageKind {
 };
 
 inline constexpr ImageKind kFloppy = {"floppy", "-C -F 12", "1440", nullptr, 1474560};
-inline constexpr ImageKind kSuperfloppy = {"superfloppy", "-C -F 16", "32768", nullptr,
-                                           32u << 20};
-inline constexpr ImageKind kHardDisk = {"hard disk", "--offset 2048 -F 16", "39936",
-                                        "start=2048, type=6", 40u << 20};
-inline constexpr ImageKind kFat32 = {"FAT32", "-C -F 32", "70000", nullptr, 70000u << 10};
+// As small as each kind can be, so that the tests read few bytes: FAT16 needs 4085
+// clusters and more, FAT32 65525 (here of one sector each).
+inline constexpr ImageKind kSuperfloppy = {"superfloppy", "-C -F 16 -s 2", "8192", nullptr,
+                                           8u << 20};
+inline constexpr ImageKind kHardDisk = {"hard disk", "--offset 2048 -F 16 -s 2", "15360",
+                                        "start=2048, type=6", 16u << 20};
+inline constexpr ImageKind kFat32 = {"FAT32", "-C -F 32 -s 1", "34000", nullptr, 34000u << 10};
 
 inline std::string MtoolsImage(const ImageKind& kind, const std::filesystem::path& image) {
   return Quote(image.string() + (kind.partitions != nullptr ? "@@1M" : ""));
+}
+
+// How many bytes of two files differ, read a megabyte at a time; -1 when their lengths do.
+inline long CountDifferingBytes(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+  if (!first || !second || std::filesystem::file_size(a) != std::filesystem::file_size(b))
+    return -1;
+  std::vector<char> x(1 << 20), y(1 << 20);
+  long count = 0;
+  while (first.read(x.data(), static_cast<std::streamsize>(x.size())) || first.gcount() > 0) {
+    second.read(y.data(), first.gcount());
+    for (std::streamsize i = 0; i < first.gcount(); ++i) count += x[i] != y[i];
+    if (first.gcount() < static_cast<std::streamsize>(x.size())) break;
+  }
+  return count;
 }
 
 // Makes the image, empty.

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,13 +82,12 @@ TEST_F(ImageSaveTest, SetSavesInPlaceInEveryKindOfImage) {
     EXPECT_EQ(print.status, 0) << print.err;
     EXPECT_NE(print.out.find("pageLayers = 8 "), std::string::npos);
 
-    const Bytes before = ReadFile("disk.img");
+    std::filesystem::copy_file("disk.img", "before.img",
+                               std::filesystem::copy_options::overwrite_existing);
     const cfgtest::Result set = RunCfgutil(std::string(kSettings) + " '" + c.named + "'");
     EXPECT_EQ(set.status, 0) << set.err;
-    const Bytes after = ReadFile("disk.img");
-    ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(cfgtest::DifferingOffsets(before, after).size(),
-              cfgtest::DifferingOffsets(editor_, expected).size());
+    EXPECT_EQ(fat_images::CountDifferingBytes("before.img", "disk.img"),
+              static_cast<long>(cfgtest::DifferingOffsets(editor_, expected).size()));
     EXPECT_TRUE(fat_images::FsckClean(*c.kind, "disk.img"));
     EXPECT_EQ(fat_images::CopyOut(*c.kind, "disk.img", c.inside), expected);
     EXPECT_NE(RunCfgutil(std::string("--print '") + c.named + "'").out.find("pageLayers = 4 "),

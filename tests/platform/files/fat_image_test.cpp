@@ -85,7 +85,8 @@ TEST_F(FatImageTest, EachKindReadsAndWritesInPlace) {
     read.resize(got);
     EXPECT_EQ(read, original);
 
-    const Bytes before = ReadBytes(image_);
+    const std::filesystem::path before = dir_.path() / "before.img";
+    std::filesystem::copy_file(image_, before, std::filesystem::copy_options::overwrite_existing);
     Bytes expected = original;
     Bytes change(3000);
     for (std::size_t i = 0; i < change.size(); ++i) change[i] = original[1000 + i] ^ 0x5A;
@@ -102,9 +103,7 @@ TEST_F(FatImageTest, EachKindReadsAndWritesInPlace) {
     EXPECT_TRUE(pc::StillAtItsName(file));
     pc::Close(file);
 
-    const Bytes after = ReadBytes(image_);
-    ASSERT_EQ(after.size(), before.size());
-    EXPECT_EQ(test_support::DifferingOffsets(before, after).size(), 3010u);
+    EXPECT_EQ(fat_images::CountDifferingBytes(before, image_), 3010);
     EXPECT_TRUE(fat_images::FsckClean(*kind, image_));
     EXPECT_EQ(fat_images::CopyOut(*kind, image_, "QV/QUORVEL.EXE"), expected);
   }
