@@ -36,6 +36,7 @@ struct ConsoleState {
   BreakHandler breakHandler = nullptr;
   int pendingScan = -1;  // the extended code that the next ReadKey returns
   bool endedByBreak = false;  // the default break handler ended the program
+  bool readingLine = false;
 };
 ConsoleState console;
 
@@ -304,6 +305,11 @@ std::string ReadLine(std::size_t maxLength) {
     }
   } echo;
   const LineRules rules{.lowest = 0x20, .highest = 0xFF, .maxLength = maxLength};
+  // Cleared on every way out, a break's included (the break handler may end the program).
+  struct Reading {
+    Reading() { console.readingLine = true; }
+    ~Reading() { console.readingLine = false; }
+  } reading;
   std::string line;
   for (;;) {
     LineKey key;
@@ -327,6 +333,10 @@ std::string ReadLine(std::size_t maxLength) {
   }
   WriteLn();
   return line;
+}
+
+bool ReadingLine() {
+  return console.readingLine;
 }
 
 std::string ReadName(std::size_t maxLength) {

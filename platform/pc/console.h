@@ -72,6 +72,9 @@ std::string ReadLine(std::size_t maxLength = 255);
 // The same for the name of a host file: the line as typed, code page 437, comes back in the
 // host's encoding (PcTextToHost, dos_file.h), the one place where a typed name is turned.
 std::string ReadName(std::size_t maxLength = 255);
+// True while ReadLine (or ReadName) waits for the line: a frontend that shows only part of
+// the screen keeps the cursor, where the typing shows, in sight.
+bool ReadingLine();
 
 // Upper-cases a..z only.
 inline char UpCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

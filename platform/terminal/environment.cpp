@@ -53,6 +53,8 @@ RenderOptions OptionsFromEnvironment() {
   options.charset = CharsetFromEnvironment();
   options.backgroundErase = TerminalErasesInBackground(std::getenv("TERM"));
   options.cursorShapes = !CursorStyleReset(std::getenv("TERM")).empty();
+  const char* topLeft = std::getenv("PC_SCREEN_TOP_LEFT");
+  options.screenAtTopLeft = topLeft != nullptr && *topLeft != '\0';
   return options;
 }
 

@@ -11,7 +11,8 @@ namespace pc::term {
 
 // The colour depth as ColourDepthFromEnvironment says; the charset from the locale (the
 // first of LC_ALL, LC_CTYPE and LANG that is set); erasing in the background and the cursor
-// style from TERM's terminfo entry.
+// style from TERM's terminfo entry; the screen at the top-left corner of a larger terminal
+// when PC_SCREEN_TOP_LEFT is set and not empty.
 RenderOptions OptionsFromEnvironment();
 
 // From TERM.

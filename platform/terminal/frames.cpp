@@ -1,26 +1,22 @@
 // The terminal frontend's output: the terminal's size and the too-small notice, the blink
-// phase, a frame of what changed on the displayed screen, one at a time, and the bell.
+// phase, a frame of what changed on the displayed screen as the view shows it, one at a
+// time, and the bell.
 #include <sys/ioctl.h>
 
+#include <array>
 #include <string>
 
 #include "platform/pc/video.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "platform/terminal/view.h"
 
 namespace pc::term {
 namespace {
 
 // The two tones of an error beep come closer than this; they make one bell.
 constexpr int kBellSpacingMs = 100;
-// The screen needs this much of the terminal.
-constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 25.";
-
-// The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
-// style, so the hardware cursor maps across as it stands.
-CursorState CurrentCursor() {
-  const CursorShape shape = GetCursorShape();
-  return {CursorColumn(), CursorRow(), StyleForShape(shape.startLine, shape.endLine)};
-}
+// The view needs this much of the terminal (kFewestColumns, kFewestRows).
+constexpr const char kTooSmallNotice[] = "Please enlarge the terminal to 80 x 24.";
 
 }  // namespace
 
@@ -34,7 +30,7 @@ bool TerminalFrontend::CheckSize() {
     columns_ = kScreenColumns;  // a terminal that does not say is taken to be big enough
     rows_ = kScreenRows;
   }
-  const bool tooSmall = columns_ < kScreenColumns || rows_ < kScreenRows;
+  const bool tooSmall = !ViewFits(columns_, rows_);
   if (tooSmall && !tooSmall_) {
     std::string notice = "\x1b[0m\x1b[H\x1b[2J\x1b[?25l";
     notice += kTooSmallNotice;
@@ -75,8 +71,13 @@ void TerminalFrontend::Render() {
     renderer_.SetOptions(options_);
   }
   blinkHidden_ = BlinkHidden();
+  const ViewFrame view =
+      view_.Place(PcViewInput(), columns_, rows_, options_.screenAtTopLeft);
+  std::array<uint8_t, kScreenBytes> shown;
+  View::Compose(screen, view, &shown);
+  renderer_.SetPlacement(view.placement);
   std::string frame;
-  renderer_.Frame(screen, CurrentCursor(), blinkHidden_, &frame);
+  renderer_.Frame(shown.data(), view.cursor, blinkHidden_, &frame);
   out_.Send(frame);
   lastFrame_ = Millis();
   framed_ = true;

@@ -57,9 +57,12 @@ CursorStyle StyleForShape(uint8_t startLine, uint8_t endLine) {
 void Renderer::MoveTo(int column, int row, std::string* out) {
   if (atRow_ == row && atColumn_ == column) return;
   const bool known = atRow_ >= 0;
-  if (known && column == 0 && atRow_ == row) {
+  // A carriage return goes to the terminal's first column, which is the frame's only when
+  // the frame stands at the left edge.
+  const bool atLeftEdge = placement_.left == 0;
+  if (known && atLeftEdge && column == 0 && atRow_ == row) {
     *out += '\r';
-  } else if (known && column == 0 && atRow_ + 1 == row) {
+  } else if (known && atLeftEdge && column == 0 && atRow_ + 1 == row) {
     *out += "\r\n";
   } else if (known && atRow_ == row && atColumn_ < column && atColumn_ < kScreenColumns) {
     // Cursor forward; from the column after the last one the terminal may have wrapped.
@@ -68,13 +71,20 @@ void Renderer::MoveTo(int column, int row, std::string* out) {
     *out += 'C';
   } else {
     *out += "\x1b[";
-    AppendNumber(*out, row + 1);
+    AppendNumber(*out, placement_.top + row + 1);
     *out += ';';
-    AppendNumber(*out, column + 1);
+    AppendNumber(*out, placement_.left + column + 1);
     *out += 'H';
   }
   atRow_ = row;
   atColumn_ = column;
+}
+
+void Renderer::HomeCursor() {
+  // The terminal's first cell: the frame's own only when the frame stands there.
+  const bool atOrigin = placement_.left == 0 && placement_.top == 0;
+  atRow_ = atOrigin ? 0 : -1;
+  atColumn_ = atOrigin ? 0 : -1;
 }
 
 bool Renderer::RewriteGap(int column, int row, std::string* out) {
@@ -133,7 +143,9 @@ int Renderer::EraseRun(const uint8_t* screen, int column, int row, const Shown& 
     if (shown_[index] != want) ++changed;
   }
   const int run = end - column;
-  const bool toEnd = end == kScreenColumns;
+  // Beside the frame the terminal keeps its own background: erased to the row's end only
+  // where the frame's row is the terminal's.
+  const bool toEnd = end == kScreenColumns && !placement_.wider;
   if (changed < (toEnd ? kShortestEraseToEnd : kShortestInnerErase)) return 0;
   MoveTo(column, row, out);
   Pen pen = want.pen;
@@ -163,10 +175,11 @@ void Renderer::ScrollMovedRows(const uint8_t* screen, bool blinkHidden, std::str
     }
     return true;
   };
+  const int rows = placement_.rows;
   std::array<bool, kScreenRows> same{}, fromBelow{}, fromAbove{};
-  for (int row = 0; row < kScreenRows; ++row) {
+  for (int row = 0; row < rows; ++row) {
     same[row] = rowShows(row, row);
-    fromBelow[row] = row + 1 < kScreenRows && rowShows(row, row + 1);
+    fromBelow[row] = row + 1 < rows && rowShows(row, row + 1);
     fromAbove[row] = row > 0 && rowShows(row, row - 1);
   }
   // The longest run of rows that moved the same way, by the rows it saves sending.
@@ -174,13 +187,13 @@ void Renderer::ScrollMovedRows(const uint8_t* screen, bool blinkHidden, std::str
   bool bestUp = true;
   for (const bool up : {true, false}) {
     const std::array<bool, kScreenRows>& moved = up ? fromBelow : fromAbove;
-    for (int first = 0; first < kScreenRows;) {
+    for (int first = 0; first < rows;) {
       if (!moved[first]) {
         ++first;
         continue;
       }
       int last = first, gain = 0;
-      for (; last < kScreenRows && moved[last]; ++last) gain += same[last] ? 0 : 1;
+      for (; last < rows && moved[last]; ++last) gain += same[last] ? 0 : 1;
       if (gain > bestGain) bestFirst = first, bestLast = last - 1, bestGain = gain, bestUp = up;
       first = last;
     }
@@ -192,16 +205,23 @@ void Renderer::ScrollMovedRows(const uint8_t* screen, bool blinkHidden, std::str
   // top, and the region reset; setting and resetting the region home the cursor.
   const int top = bestUp ? bestFirst : bestFirst - 1;
   const int bottom = bestUp ? bestLast + 1 : bestLast;
+  // The uncovered row takes the pen's background, which beside the frame must be the
+  // terminal's own.
+  if (placement_.wider && penKnown_) {
+    *out += "\x1b[0m";
+    penKnown_ = false;
+  }
   *out += "\x1b[";
-  AppendNumber(*out, top + 1);
+  AppendNumber(*out, placement_.top + top + 1);
   *out += ';';
-  AppendNumber(*out, bottom + 1);
+  AppendNumber(*out, placement_.top + bottom + 1);
   *out += "r\x1b[";
-  AppendNumber(*out, (bestUp ? bottom : top) + 1);
-  *out += bestUp ? ";1H\x1b" "D" : ";1H\x1b" "M";
+  AppendNumber(*out, placement_.top + (bestUp ? bottom : top) + 1);
+  *out += ';';
+  AppendNumber(*out, placement_.left + 1);
+  *out += bestUp ? "H\x1b" "D" : "H\x1b" "M";
   *out += "\x1b[r";
-  atRow_ = 0;
-  atColumn_ = 0;
+  HomeCursor();
   const auto rowAt = [&](int row) { return shown_.begin() + row * kScreenColumns; };
   if (bestUp) {
     std::copy(rowAt(top + 1), rowAt(bottom + 1), rowAt(top));
@@ -218,8 +238,7 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
   if (!valid_) {
     // Hide the cursor while the whole screen is drawn, and start from a clear terminal.
     *out += "\x1b[?25l\x1b[0m\x1b[H\x1b[2J";
-    atColumn_ = 0;
-    atRow_ = 0;
+    HomeCursor();
     penKnown_ = false;
     cursorVisible_ = false;
     cursorStyle_ = CursorStyle::kHidden;  // the shape too may have been reset meanwhile
@@ -234,10 +253,10 @@ void Renderer::Frame(const uint8_t* screen, const CursorState& cursor, bool blin
     ScrollMovedRows(screen, blinkHidden, out);
   }
   blinking_ = false;
-  for (int index = 0; index < kScreenColumns * kScreenRows; ++index) {
+  for (int index = 0; index < kScreenColumns * placement_.rows; ++index) {
     if ((screen[index * 2 + 1] & kBlinkBit) && !ShowsBlank(screen[index * 2])) blinking_ = true;
   }
-  for (int row = 0; row < kScreenRows; ++row) {
+  for (int row = 0; row < placement_.rows; ++row) {
     for (int column = 0; column < kScreenColumns; ++column) {
       const int index = row * kScreenColumns + column;
       const Shown want = Want(screen, index, blinkHidden);

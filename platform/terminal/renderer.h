@@ -28,6 +28,8 @@ struct RenderOptions {
   // The terminal can put its own cursor style back (terminfo's Se): the PC's cursor shape
   // is mirrored. Without it no cursor style is ever sent, since none could be undone.
   bool cursorShapes = true;
+  // A terminal larger than the screen shows it at its top-left corner, not in its middle.
+  bool screenAtTopLeft = false;
 };
 
 enum class CursorStyle : uint8_t { kHidden, kUnderline, kBlock };
@@ -37,6 +39,17 @@ struct CursorState {
   int row = 0;
   CursorStyle style = CursorStyle::kUnderline;
   bool operator==(const CursorState&) const = default;
+};
+
+// Where a frame stands on the terminal: how many of its rows are drawn (the first ones of
+// the screen handed to Frame), and the terminal cell of its top-left corner. A terminal
+// wider than the frame keeps its own background beside it: no erase reaches past the frame
+// there, and the terminal's scrolling leaves the uncovered row in that background.
+struct Placement {
+  int rows = kScreenRows;
+  int left = 0, top = 0;
+  bool wider = false;
+  bool operator==(const Placement&) const = default;
 };
 
 // The style the video BIOS cursor shape stands for: a start line with bit 5 set hides it;
@@ -51,7 +64,7 @@ class Renderer {
   // Appends to out what turns the terminal into this frame. blinkHidden is the phase of
   // the blink timer: cells with attribute bit 7 show their background only. The first
   // frame, and the first after Invalidate, clears the terminal and draws every cell.
-  // screen: kScreenBytes of character/attribute pairs.
+  // screen: the placement's rows of character/attribute pairs; the cursor on the frame.
   void Frame(const uint8_t* screen, const CursorState& cursor, bool blinkHidden, std::string* out);
 
   // The terminal's contents are unknown (resize, resume after a stop): draw all again.
@@ -59,6 +72,12 @@ class Renderer {
   void SetOptions(RenderOptions options) {
     options_ = options;
     valid_ = false;
+  }
+
+  // Where the next frames stand; a change draws all again.
+  void SetPlacement(const Placement& placement) {
+    if (placement != placement_) valid_ = false;
+    placement_ = placement;
   }
 
   // Whether the last frame had visible blinking glyphs, so that the blink timer has work.
@@ -83,6 +102,8 @@ class Renderer {
   // when that saves sending them again.
   void ScrollMovedRows(const uint8_t* screen, bool blinkHidden, std::string* out);
   void MoveTo(int column, int row, std::string* out);
+  // The terminal's cursor went to its first cell.
+  void HomeCursor();
   // Appends the glyph, switching the terminal into or out of the line-drawing set first.
   void PutGlyph(uint8_t character, std::string* out);
   // The glyph in the set selected now, which it must be drawn in.
@@ -92,6 +113,7 @@ class Renderer {
   bool RewriteGap(int column, int row, std::string* out);
 
   RenderOptions options_;
+  Placement placement_;
   bool valid_ = false;
   bool blinking_ = false;
   std::array<Shown, kScreenColumns * kScreenRows> shown_{};

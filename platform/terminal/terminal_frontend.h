@@ -6,7 +6,7 @@
 //
 // One class, its jobs in files of their own: terminal_frontend.cpp wires the parts, starts
 // and ends; modes.cpp the terminal's modes; waiting.cpp the waiting loop and its timers;
-// frames.cpp the frames, the terminal's size and the bell; query_handshake.cpp the
+// frames.cpp the frames (through the view, view.h), the terminal's size and the bell; query_handshake.cpp the
 // keyboard-protocol handshake; suspend.cpp stop and continue and the signals. The parts
 // that hold no terminal of their own are apart: the environment (environment.h), the key
 // rules (key_rules.h), the handshake's state (tty/keyboard_protocol.h), the drain at the
@@ -22,6 +22,7 @@
 #include "platform/terminal/environment.h"
 #include "platform/terminal/key_rules.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/view.h"
 #include "platform/tty/input_decoder.h"
 #include "platform/tty/keyboard_protocol.h"
 #include "platform/tty/signals.h"
@@ -105,6 +106,7 @@ class TerminalFrontend : public Frontend {
   RenderOptions options_;
   TerminalTraits traits_;
   Renderer renderer_;
+  View view_;  // which rows of the screen show, and where
   Clock clock_;
   InputDecoder decoder_;
   KeyRules keyRules_;

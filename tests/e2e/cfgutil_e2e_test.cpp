@@ -302,7 +302,7 @@ std::string OnlyText(const std::string& screen) {
   return text;
 }
 
-// --- A terminal one row short: only the notice shows ------------------------------------
+// --- A terminal two rows short: only the notice shows ------------------------------------
 
 // Keys typed blind at the notice do nothing: neither then nor once the screen shows, which
 // it does as it stood; Ctrl-C still ends the program and leaves a clear terminal.
@@ -310,8 +310,8 @@ TEST_F(CfgutilPane, KeysTypedWhileOnlyTheEnlargeNoticeShowsChangeNothing) {
   {
     TmuxPane pane;
     const std::vector<uint8_t> before = WriteDemo(pane, kLong);
-    pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"}, 24);
-    ASSERT_TRUE(pane.WaitFor("Please enlarge the terminal to 80 x 25."));
+    pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"}, 23);
+    ASSERT_TRUE(pane.WaitFor("Please enlarge the terminal to 80 x 24."));
     for (const char* key : {"d", "n", "q", "y"}) pane.Type(key);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(pane.Ended());
@@ -320,19 +320,19 @@ TEST_F(CfgutilPane, KeysTypedWhileOnlyTheEnlargeNoticeShowsChangeNothing) {
     EXPECT_EQ(pane.Screen().find("Defaults:"), std::string::npos) << pane.Screen();
     EXPECT_EQ(Quit(pane, "y"), 0);  // nothing changed: no question, nothing saved
     EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
-    Checked("80 x 24: d n q y typed blind, then enlarged: the menu as it stood, file unchanged");
+    Checked("80 x 23: d n q y typed blind, then enlarged: the menu as it stood, file unchanged");
   }
   {
     TmuxPane pane;
     const std::vector<uint8_t> before = WriteDemo(pane, kLong);
-    pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"}, 24);
-    ASSERT_TRUE(pane.WaitFor("Please enlarge the terminal to 80 x 25."));
+    pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"}, 23);
+    ASSERT_TRUE(pane.WaitFor("Please enlarge the terminal to 80 x 24."));
     pane.Keys({"C-c"});
     EXPECT_EQ(pane.WaitExit(), 255);
     EXPECT_EQ(OnlyText(pane.Screen()), "^C") << pane.Screen();
     EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
     EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
-    Checked("80 x 24: Ctrl-C ends with 255 and leaves a clear terminal but the ^C line");
+    Checked("80 x 23: Ctrl-C ends with 255 and leaves a clear terminal but the ^C line");
   }
 }
 

@@ -537,7 +537,7 @@ TEST(TerminalPty, ATooSmallTerminalGetsTheLastMessageAsText) {
   std::string seen;
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_NE(seen.find("Please enlarge the terminal to 80 x 25."), std::string::npos) << seen;
+  EXPECT_NE(seen.find("Please enlarge the terminal to 80 x 24."), std::string::npos) << seen;
   EXPECT_TRUE(seen.ends_with("\x1b[?1049lBad name: \u2190\u25b2\r\n")) << seen;
 }
 
@@ -551,10 +551,10 @@ int FullScreenEchoKeys() {
 // for later; once the terminal is large enough the screen shows and keys count again.
 TEST(TerminalPty, KeysTypedWhileTheScreenCannotShowAreDropped) {
   PtyChild child;
-  ASSERT_TRUE(child.Start(EchoKeys, -1, winsize{24, 80, 0, 0}));
+  ASSERT_TRUE(child.Start(EchoKeys, -1, winsize{23, 80, 0, 0}));
   std::string seen;
   ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
-  ASSERT_TRUE(ReadUntil(child.master, &seen, "Please enlarge the terminal to 80 x 25.")) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "Please enlarge the terminal to 80 x 24.")) << seen;
   const std::size_t beforeKeys = seen.size();
   for (const char* key : {"d", "n", "\x1b[A", "y"}) {
     Send(child.master, key);
@@ -582,10 +582,10 @@ TEST(TerminalPty, KeysTypedWhileTheScreenCannotShowAreDropped) {
 TEST(TerminalPty, CtrlCEndsAProgramWhoseScreenCannotShow) {
   for (pc::ProgramMain program : {FullScreenEchoKeys, EchoKeysCapturing}) {
     PtyChild child;
-    ASSERT_TRUE(child.Start(program, -1, winsize{24, 80, 0, 0}));
+    ASSERT_TRUE(child.Start(program, -1, winsize{23, 80, 0, 0}));
     std::string seen;
     ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
-    ASSERT_TRUE(ReadUntil(child.master, &seen, "Please enlarge the terminal to 80 x 25.")) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "Please enlarge the terminal to 80 x 24.")) << seen;
     usleep(50 * 1000);
     const std::size_t beforeKeys = seen.size();
     Send(child.master, "\x03");
