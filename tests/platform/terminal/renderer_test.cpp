@@ -7,12 +7,15 @@
 #include <array>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/renderer.h"
 #include "platform/text/cp437.h"
 
 namespace pc::term {
 namespace {
+
+class FrameTerminal;
 
 class TerminalRenderer : public ::testing::Test {
  protected:
@@ -31,6 +34,9 @@ class TerminalRenderer : public ::testing::Test {
     renderer_.Frame(screen_.data(), cursor, blinkHidden, &out);
     return out;
   }
+
+  // Random frames through the renderer, each checked on the terminal at the placement.
+  void ShowsWhatTheScreenHolds(FrameTerminal& terminal, const Placement& place);
 
   static constexpr CursorState hidden_{0, 0, CursorStyle::kHidden};
   std::array<uint8_t, kScreenBytes> screen_{};
@@ -263,6 +269,8 @@ TEST_F(TerminalRenderer, RowsMovedByALineAreScrolledOnTheTerminal) {
 // and reverse index, SGR backgrounds, UTF-8 text.
 class FrameTerminal {
  public:
+  explicit FrameTerminal(int width = kScreenColumns, int height = kScreenRows)
+      : width_(width), height_(height), cells_(static_cast<std::size_t>(width * height)) {}
   void Feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
       const unsigned char b = static_cast<unsigned char>(bytes[i]);
@@ -281,7 +289,7 @@ class FrameTerminal {
         Index(1), ++i;
       } else {
         std::size_t length = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-        cells_[row_ * kScreenColumns + column_] = {bytes.substr(i, length), bg_};
+        cells_[row_ * width_ + column_] = {bytes.substr(i, length), bg_};
         ++column_;
         i += length;
       }
@@ -291,7 +299,7 @@ class FrameTerminal {
     std::string glyph = " ";
     int bg = -1;  // the terminal's own background
   };
-  const Cell& At(int column, int row) const { return cells_[row * kScreenColumns + column]; }
+  const Cell& At(int column, int row) const { return cells_[row * width_ + column]; }
 
  private:
   void Erase(int from, int count) {
@@ -305,13 +313,13 @@ class FrameTerminal {
       row_ += step;
       return;
     }
-    const auto rowAt = [&](int row) { return cells_.begin() + row * kScreenColumns; };
+    const auto rowAt = [&](int row) { return cells_.begin() + row * width_; };
     if (step > 0) {
       std::copy(rowAt(top_ + 1), rowAt(bottom_ + 1), rowAt(top_));
     } else {
       std::copy_backward(rowAt(top_), rowAt(bottom_), rowAt(bottom_ + 1));
     }
-    Erase(edge * kScreenColumns, kScreenColumns);
+    Erase(edge * width_, width_);
   }
   void Control(const std::string& params, char final) {
     std::vector<int> n;
@@ -327,7 +335,7 @@ class FrameTerminal {
     const auto arg = [&](std::size_t i, int otherwise) {
       return i < n.size() && n[i] >= 0 ? n[i] : otherwise;
     };
-    const int here = row_ * kScreenColumns + column_;
+    const int here = row_ * width_ + column_;
     switch (final) {
       case 'H':
         row_ = arg(0, 1) - 1;
@@ -337,17 +345,17 @@ class FrameTerminal {
         column_ += arg(0, 1);
         break;
       case 'J':
-        Erase(0, kScreenColumns * kScreenRows);
+        Erase(0, width_ * height_);
         break;
       case 'K':
-        Erase(here, kScreenColumns - column_);
+        Erase(here, width_ - column_);
         break;
       case 'X':
         Erase(here, arg(0, 1));
         break;
       case 'r':  // DECSTBM: the scroll region, and the cursor home
         top_ = arg(0, 1) - 1;
-        bottom_ = arg(1, kScreenRows) - 1;
+        bottom_ = arg(1, height_) - 1;
         row_ = column_ = 0;
         break;
       case 'm':
@@ -361,16 +369,51 @@ class FrameTerminal {
     }
   }
 
-  std::array<Cell, kScreenColumns * kScreenRows> cells_{};
+  int width_, height_;
+  std::vector<Cell> cells_;
   int row_ = 0, column_ = 0, bg_ = -1;
-  int top_ = 0, bottom_ = kScreenRows - 1;
+  int top_ = 0, bottom_ = height_ - 1;
 };
 
 // Random windows, bars, text and blocks of rows moved by a line over many frames: what a
 // terminal shows after each frame is the screen memory, glyph and background of every cell.
 TEST_F(TerminalRenderer, ATerminalShowsWhatTheScreenHolds) {
-  std::mt19937 random(9);
   FrameTerminal terminal;
+  ShowsWhatTheScreenHolds(terminal, {});
+}
+
+// The same where the frame stands in a larger terminal, or shows 24 of the rows: the frame's
+// cells as the screen holds them, the terminal's own blank beside, above and below.
+TEST_F(TerminalRenderer, AFramePlacedOnALargerTerminalLeavesTheRestAsItWas) {
+  struct Size {
+    int width, height;
+    Placement placement;
+  };
+  const Size kSizes[] = {
+      {80, 24, {24, 0, 0, false}},
+      {120, 35, {25, 20, 5, true}},
+      {120, 24, {24, 20, 0, true}},
+      {81, 25, {25, 0, 0, true}},
+  };
+  for (const Size& size : kSizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    renderer_.SetPlacement(size.placement);
+    FrameTerminal terminal(size.width, size.height);
+    ShowsWhatTheScreenHolds(terminal, size.placement);
+    for (int row = 0; row < size.height; ++row) {
+      for (int column = 0; column < size.width; ++column) {
+        const Placement& p = size.placement;
+        if (row >= p.top && row < p.top + p.rows && column >= p.left && column < p.left + 80) continue;
+        ASSERT_EQ(terminal.At(column, row).glyph, " ") << column << "," << row;
+        ASSERT_EQ(terminal.At(column, row).bg, -1) << column << "," << row;
+      }
+    }
+  }
+}
+
+void TerminalRenderer::ShowsWhatTheScreenHolds(FrameTerminal& terminal, const Placement& place) {
+  std::mt19937 random(9);
+  const int rows = place.rows;
   constexpr uint8_t kAnsiOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   for (int i = 0; i < kScreenBytes; i += 2) {
     screen_[i] = static_cast<uint8_t>(random() % 3 == 0 ? ' ' : 0x21 + random() % 0xDE);
@@ -380,8 +423,8 @@ TEST_F(TerminalRenderer, ATerminalShowsWhatTheScreenHolds) {
   for (int frame = 0; frame < 300; ++frame) {
     if (random() % 4 == 0) {
       // A block of rows moves by a line, as a list scrolls.
-      const int top = static_cast<int>(random() % (kScreenRows - 2));
-      const int bottom = top + 1 + static_cast<int>(random() % (kScreenRows - 1 - top));
+      const int top = static_cast<int>(random() % (rows - 2));
+      const int bottom = top + 1 + static_cast<int>(random() % (rows - 1 - top));
       const auto rowAt = [&](int row) { return screen_.begin() + row * kScreenColumns * 2; };
       if (random() % 2 == 0) {
         std::copy(rowAt(top + 1), rowAt(bottom + 1), rowAt(top));
@@ -391,7 +434,7 @@ TEST_F(TerminalRenderer, ATerminalShowsWhatTheScreenHolds) {
     }
     const int changes = static_cast<int>(random() % 6);
     for (int change = 0; change < changes; ++change) {
-      const int row = static_cast<int>(random() % kScreenRows);
+      const int row = static_cast<int>(random() % rows);
       const int column = static_cast<int>(random() % kScreenColumns);
       const int length = static_cast<int>(random() % (kScreenColumns - column)) + 1;
       const auto attribute = static_cast<uint8_t>(random() % 0x80);
@@ -403,14 +446,14 @@ TEST_F(TerminalRenderer, ATerminalShowsWhatTheScreenHolds) {
     const std::string out = Frame();
     if (out.find("r\x1b[") != std::string::npos) ++scrolls;
     terminal.Feed(out);
-    for (int row = 0; row < kScreenRows; ++row) {
+    for (int row = 0; row < rows; ++row) {
       for (int column = 0; column < kScreenColumns; ++column) {
         const uint8_t character = screen_[(row * kScreenColumns + column) * 2];
         const uint8_t attribute = screen_[(row * kScreenColumns + column) * 2 + 1];
         const bool shown = !ShowsBlank(character) && (attribute & 0x0F) != (attribute >> 4);
-        ASSERT_EQ(terminal.At(column, row).glyph, shown ? Cp437ToUtf8(character) : " ")
+        ASSERT_EQ(terminal.At(place.left + column, place.top + row).glyph, shown ? Cp437ToUtf8(character) : " ")
             << "frame " << frame << " cell " << column << "," << row;
-        ASSERT_EQ(terminal.At(column, row).bg, kAnsiOfPc[(attribute >> 4) & 7])
+        ASSERT_EQ(terminal.At(place.left + column, place.top + row).bg, kAnsiOfPc[(attribute >> 4) & 7])
             << "frame " << frame << " cell " << column << "," << row;
       }
     }
