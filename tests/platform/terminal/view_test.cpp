@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless/headless.h"
+
 namespace pc::term {
 namespace {
 
@@ -285,6 +287,63 @@ TEST(TerminalView, ALargerTerminalShowsTheWholeScreenInItsMiddle) {
   EXPECT_FALSE(ViewFits(79, 25));
   EXPECT_FALSE(ViewFits(80, 23));
   EXPECT_TRUE(ViewFits(80, 24));
+}
+
+// A program that fills the whole screen and asks for a line on its last row: the view goes
+// down a row while the line is typed, the cursor and the echo on the terminal, a mark for
+// the first row; once the line is read and a bar is chosen on the first row, it goes back.
+int AskOnTheLastRow() {
+  for (int row = 1; row <= 24; ++row) {
+    Write("line ");
+    WriteNumber(row);
+    WriteLn();
+  }
+  Write("Name: ");
+  const std::string name = ReadLine(20);
+  GotoXY(1, 1);
+  TextAttr = 0x70;
+  Write("  chosen: " + name + std::string(60, ' '));
+  TextAttr = 0x07;
+  ReadKey();
+  return 0;
+}
+
+std::string FrameRow(const ViewFrame& frame, int row) {
+  const uint8_t* screen = DisplayedScreen() + (frame.firstRow + row) * kRowBytes;
+  std::string text;
+  for (int column = 0; column < kScreenColumns; ++column) text += static_cast<char>(screen[column * 2]);
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+TEST(TerminalView, ThePromptsCursorIsKeptInView) {
+  HeadlessSession session;
+  View view;
+  const auto place = [&view] { return view.Place(PcViewInput(), 80, 24, false); };
+  session.Type("").Then([&] {
+    const ViewFrame frame = place();
+    EXPECT_TRUE(ReadingLine());
+    EXPECT_EQ(frame.firstRow, 1);
+    EXPECT_EQ(frame.cursor, (CursorState{6, 23, CursorStyle::kUnderline}));
+    EXPECT_EQ(FrameRow(frame, 23), "Name:");
+    EXPECT_EQ(frame.above, AboveAt(79));
+    EXPECT_EQ(frame.below, kNoMark);
+  });
+  session.Type("Ada").Then([&] {
+    const ViewFrame frame = place();
+    EXPECT_EQ(frame.firstRow, 1);
+    EXPECT_EQ(FrameRow(frame, 23), "Name: Ada");
+    EXPECT_EQ(frame.cursor.column, 9);
+  });
+  session.Type("\r").Then([&] {
+    // The line went up with the line end; the bar on the first row is what is needed now.
+    const ViewFrame frame = place();
+    EXPECT_FALSE(ReadingLine());
+    EXPECT_EQ(frame.firstRow, 0);
+    EXPECT_EQ(FrameRow(frame, 0), "  chosen: Ada");
+    EXPECT_EQ(frame.below.row, -1);  // the last row is empty now: nothing is missing
+  });
+  session.Type("x");
+  EXPECT_EQ(session.Run(AskOnTheLastRow), 0);
 }
 
 }  // namespace
