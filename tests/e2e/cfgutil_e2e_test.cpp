@@ -1,8 +1,9 @@
 // build/cfgutil in a real terminal emulator (tmux, 80 x 25) on the demo editor files that
 // build/make_demo_exe writes: the banner and prompt, the main menu's frame, every entry
 // opened and left, a change of every editor saved through Quit/Save and found at its
-// offset, Esc and N paths that leave the file as it was, and the terminal settings and
-// exit status after every kind of end.
+// offset (also at 80 x 24, through the view, and at 120 x 35, the screen in the middle),
+// Esc and N paths that leave the file as it was, and the terminal settings and exit status
+// after every kind of end.
 // The editors' rows are data, one row a case.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -30,6 +31,14 @@ struct Layout {
 constexpr Layout kLong{"long", "--long", 0x1614E + 105, true};
 constexpr Layout kShort{"short", "--short", 0x14D42 + 105, false};
 constexpr Layout kLayouts[] = {kLong, kShort};
+
+// The terminal's size: 80 x 25 unless a test asks for another.
+struct PaneSize {
+  const char* name;
+  int columns, rows;
+};
+constexpr PaneSize kFullSize{"80x25", 80, 25};
+constexpr PaneSize kOtherSizes[] = {{"80x24", 80, 24}, {"120x35", 120, 35}};
 
 // An editor opened from the main menu, used and left, then Quit/Save: with bytes, answered Y
 // and the bytes found at the offset with no other byte changed; without, answered N (if
@@ -59,24 +68,25 @@ class CfgutilPane : public ::testing::Test {
   }
 
   // Starts cfgutil on the demo file and opens it at the prompt.
-  static std::string OpenMenu(TmuxPane& pane) {
-    pane.Start(BuildPath("cfgutil"));
+  static std::string OpenMenu(TmuxPane& pane, const PaneSize& size = kFullSize) {
+    pane.Start(BuildPath("cfgutil"), {}, size.rows, size.columns);
     return RunScript(pane, {"?Modify file [QUORVEL]:", "<Enter>", "?Quit/Save"});
   }
 
   template <std::size_t N>
-  static void RunSessions(const EditorSession (&rows)[N]) {
+  static void RunSessions(const EditorSession (&rows)[N], const PaneSize& size = kFullSize) {
     for (const EditorSession& row : rows) {
       for (const Layout& layout : kLayouts)
-        if (!row.longOnly || layout.isLong) RunSession(row, layout);
+        if (!row.longOnly || layout.isLong) RunSession(row, layout, size);
     }
   }
 
-  static void RunSession(const EditorSession& row, const Layout& layout) {
-    SCOPED_TRACE(std::string(row.name) + ", " + layout.name);
+  static void RunSession(const EditorSession& row, const Layout& layout, const PaneSize& size) {
+    SCOPED_TRACE(std::string(row.name) + ", " + layout.name + ", " + size.name);
     TmuxPane pane;
     const std::vector<uint8_t> before = WriteDemo(pane, layout);
-    ASSERT_EQ(OpenMenu(pane), "");
+    ASSERT_EQ(OpenMenu(pane, size), "");
+    ASSERT_EQ(pane.Size(), std::to_string(size.columns) + "x" + std::to_string(size.rows));
     PaneScript script = row.keys;
     script.push_back("?Quit/Save");
     ASSERT_EQ(RunScript(pane, script), "");
@@ -88,10 +98,14 @@ class CfgutilPane : public ::testing::Test {
     const std::vector<uint8_t> after = pane.ReadFile("QUORVEL.EXE");
     EXPECT_EQ(BytesAt(after, layout.area + row.offset, row.bytes.size()), row.bytes);
     EXPECT_TRUE(after == expected) << "other bytes of the file changed";
-    Checked(std::string(layout.name) + ": " + row.name +
+    Checked(std::string(layout.name) + ", " + size.name + ": " + row.name +
             (row.bytes.empty() ? ", file byte for byte unchanged"
                                : ", saved at its offset, no other byte changed"));
   }
+
+  // Opens every main-menu entry and leaves it without a change, on both layouts; then N at
+  // the save question.
+  static void OpenAndLeaveEveryMenuEntry(const PaneSize& size);
 
   // Picks Quit/Save and answers the save question with answer when it comes. Returns the
   // exit status.
@@ -166,12 +180,12 @@ const MenuEntry kMenuEntries[] = {
     {"Defaults", false, "d", "Quorvel Defaults:", {"?(Y/N)", "y"}},
 };
 
-TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesOnBothLayouts) {
+void CfgutilPane::OpenAndLeaveEveryMenuEntry(const PaneSize& size) {
   for (const Layout& layout : kLayouts) {
-    SCOPED_TRACE(layout.name);
+    SCOPED_TRACE(std::string(layout.name) + ", " + size.name);
     TmuxPane pane;
-    const std::vector<uint8_t> before = WriteDemo(pane, layout);
-    ASSERT_EQ(OpenMenu(pane), "");
+    const std::vector<uint8_t> before = CfgutilPane::WriteDemo(pane, layout);
+    ASSERT_EQ(CfgutilPane::OpenMenu(pane, size), "");
     for (const MenuEntry& entry : kMenuEntries) {
       SCOPED_TRACE(entry.name);
       if (entry.longOnly && !layout.isLong) {
@@ -187,12 +201,22 @@ TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesOnBothLayouts) {
       script.push_back(std::string("!") + entry.shows);
       script.push_back("?Quit/Save");
       ASSERT_EQ(RunScript(pane, script), "");
-      Checked(std::string(layout.name) + ": " + entry.name + " opened and left");
+      Checked(std::string(layout.name) + ", " + size.name + ": " + entry.name + " opened and left");
     }
-    EXPECT_EQ(Quit(pane, "n"), 0);
+    EXPECT_EQ(CfgutilPane::Quit(pane, "n"), 0);
     EXPECT_EQ(pane.ReadFile("QUORVEL.EXE"), before);
     Checked(std::string(layout.name) + ": file unchanged after N at the save question");
   }
+}
+
+TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesOnBothLayouts) {
+  OpenAndLeaveEveryMenuEntry(kFullSize);
+}
+TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesAt80x24) {
+  OpenAndLeaveEveryMenuEntry(kOtherSizes[0]);
+}
+TEST_F(CfgutilPane, EveryMenuEntryOpensAndLeavesAt120x35) {
+  OpenAndLeaveEveryMenuEntry(kOtherSizes[1]);
 }
 
 // --- A change in every editor saved through Quit/Save, found at its offset --------------
@@ -248,6 +272,12 @@ const EditorSession kSavedChanges[] = {
 
 TEST_F(CfgutilPane, AChangeInEveryEditorIsSavedAtItsOffset) {
   RunSessions(kSavedChanges);
+}
+TEST_F(CfgutilPane, AChangeInEveryEditorIsSavedAt80x24) {
+  RunSessions(kSavedChanges, kOtherSizes[0]);
+}
+TEST_F(CfgutilPane, AChangeInEveryEditorIsSavedAt120x35) {
+  RunSessions(kSavedChanges, kOtherSizes[1]);
 }
 
 // --- Esc and N paths leave the file byte for byte as it was ------------------------------
@@ -349,6 +379,87 @@ TEST_F(CfgutilPane, CtrlCLeavesTheShellsScreenClean) {
   EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
   EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
   Checked("Ctrl-C in the main menu: the shell's screen clean but the ^C line");
+}
+
+// --- 80 x 24: the view; a larger terminal: the screen in its middle ---------------------
+
+// The main menu leaves its empty last row out and stands where it stands at 80 x 25; the
+// commands screen fills all 25 rows and shows all but its bottom frame line, with the mark
+// for it on the frame's edge; a resize to 25 rows and back redraws each at once.
+TEST_F(CfgutilPane, At80x24TheViewShowsTheScreenAndMarksAHiddenRow) {
+  TmuxPane pane;
+  const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+  ASSERT_EQ(OpenMenu(pane, kOtherSizes[0]), "");
+  const std::string pad(10, ' ');
+  std::vector<std::string> lines = pane.Lines();
+  ASSERT_GE(lines.size(), 15u);
+  EXPECT_EQ(lines[2], pad + "┌" + Repeat("─", 31) + "┐");
+  EXPECT_EQ(lines[12], pad + "│     Quit/Save" + std::string(17, ' ') + "│");
+  EXPECT_EQ(pane.Screen().find("▼"), std::string::npos) << pane.Screen();
+  Checked("80 x 24: the main menu at its rows, no mark (its empty last row left out)");
+
+  const std::string kLastLine =
+      "│ ↑↓ Scroll - PgUp PgDn Page - [ENTER] modify - Restore defaults - [ESC] Save  ";
+  ASSERT_EQ(RunScript(pane, {"e", "?Quorvel Editor Commands Installation", "?▼"}), "");
+  lines = pane.Lines();
+  ASSERT_EQ(lines.size(), 24u);
+  EXPECT_EQ(lines[0], "┌" + Repeat("─", 78) + "┐");
+  EXPECT_EQ(lines[23], kLastLine + "▼");
+  Checked("80 x 24: the commands screen's rows 1 to 24, the mark on the frame's edge");
+
+  pane.Resize(80, 25);
+  ASSERT_TRUE(pane.WaitFor("└")) << pane.Screen();
+  lines = pane.Lines();
+  ASSERT_EQ(lines.size(), 25u);
+  EXPECT_EQ(lines[23], kLastLine + "│");
+  EXPECT_EQ(lines[24], "└" + Repeat("─", 78) + "┘");
+  pane.Resize(80, 24);
+  ASSERT_TRUE(pane.WaitFor("▼")) << pane.Screen();
+  EXPECT_EQ(pane.Lines()[23], kLastLine + "▼");
+  Checked("80 x 24 to 25 and back: the bottom frame line, then the mark again");
+
+  ASSERT_EQ(RunScript(pane, {"<Escape>", "!Quorvel Editor Commands Installation", "?Quit/Save"}), "");
+  EXPECT_EQ(Quit(pane, "n"), 0);
+  EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+  EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
+}
+
+// 120 x 35 shows the 80 x 25 screen 20 columns in and 5 rows down, and follows a resize;
+// PC_SCREEN_TOP_LEFT keeps it at the top-left corner.
+TEST_F(CfgutilPane, ALargerTerminalShowsTheScreenInItsMiddle) {
+  struct Placed {
+    const char* name;
+    std::vector<std::string> environment;
+    int left, top;
+  };
+  const Placed kPlaces[] = {
+      {"in the middle", {}, 20, 5},
+      {"at the top-left corner", {"PC_SCREEN_TOP_LEFT=1"}, 0, 0},
+  };
+  for (const Placed& placed : kPlaces) {
+    SCOPED_TRACE(placed.name);
+    TmuxPane pane;
+    WriteDemo(pane, kLong);
+    pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"}, 35, 120, placed.environment);
+    ASSERT_TRUE(pane.WaitFor("Quit/Save")) << pane.Screen();
+    const std::vector<std::string> lines = pane.Lines();
+    ASSERT_GE(lines.size(), static_cast<std::size_t>(placed.top + 15));
+    const std::string pad(static_cast<std::size_t>(placed.left) + 10, ' ');
+    EXPECT_EQ(lines[placed.top + 2], pad + "┌" + Repeat("─", 31) + "┐");
+    EXPECT_EQ(lines[placed.top + 3], pad + "│ Quorvel Configuration Utility │");
+    for (int row = 0; row < placed.top; ++row) EXPECT_EQ(lines[row], "") << row;
+    if (placed.left > 0) {
+      pane.Resize(100, 30);
+      ASSERT_TRUE(pane.WaitUntil([&] {
+        const std::vector<std::string> now = pane.Lines();
+        return now.size() > 4 && now[4] == std::string(20, ' ') + "┌" + Repeat("─", 31) + "┐";
+      })) << pane.Screen();
+    }
+    EXPECT_EQ(Quit(pane, "n"), 0);
+    EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+    Checked(std::string("120 x 35: the main menu ") + placed.name +
+            (placed.left > 0 ? ", and in the middle of 100 x 30 after a resize" : ""));
+  }
 }
 
 // --- Ctrl-Z under a shell with job control ------------------------------------------------

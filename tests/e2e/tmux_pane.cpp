@@ -1,4 +1,4 @@
-// TmuxPane: a program in an 80 x 25 pane of a private tmux server (see tmux_pane.h).
+// TmuxPane: a program in a pane of a private tmux server (see tmux_pane.h).
 #include "tmux_pane.h"
 
 #include <signal.h>
@@ -80,7 +80,7 @@ std::vector<uint8_t> TmuxPane::ReadFile(const std::string& name) const {
 }
 
 void TmuxPane::Start(const std::string& program, const std::vector<std::string>& arguments,
-                     int rows) {
+                     int rows, int columns, const std::vector<std::string>& environment) {
   // The pane runs a script, so that no quoting stands between the test and the program.
   // The inner sh writes its process id and becomes the program, so the test can signal it.
   std::ofstream script(PathOf("run.sh"));
@@ -93,8 +93,11 @@ void TmuxPane::Start(const std::string& program, const std::vector<std::string>&
          << "mv rc.tmp rc\n"
          << "sleep 60\n";
   script.close();
-  Tmux("new-session -d -x 80 -y " + std::to_string(rows) +
-       " -s pane -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8 " + Quoted("sh " + PathOf("run.sh")));
+  std::string settings;
+  for (const std::string& setting : environment) settings += " -e " + Quoted(setting);
+  Tmux("new-session -d -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
+       " -s pane -e LANG=C.UTF-8 -e LC_ALL=C.UTF-8" + settings + " " +
+       Quoted("sh " + PathOf("run.sh")));
 }
 
 void TmuxPane::Resize(int columns, int rows) {

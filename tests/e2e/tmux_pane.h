@@ -1,5 +1,5 @@
-// One built program in a real terminal emulator: an 80 x 25 tmux pane on a tmux server of
-// its own, in a scratch folder of its own. Keys go in with send-keys, the screen comes out
+// One built program in a real terminal emulator: a tmux pane (80 x 25 unless asked) on a
+// tmux server of its own, in a scratch folder of its own. Keys go in with send-keys, the screen comes out
 // with capture-pane; the pane's shell records the terminal settings before and after the
 // program, its process id and its exit status. The server, its socket and the folder are
 // gone when the pane object is.
@@ -37,10 +37,10 @@ class TmuxPane {
   void WriteFile(const std::string& name, const std::vector<uint8_t>& bytes) const;
   std::vector<uint8_t> ReadFile(const std::string& name) const;
 
-  // Starts `program arguments...` in the pane, in the scratch folder, with a UTF-8 locale.
-  // The pane is 80 columns by `rows` rows.
+  // Starts `program arguments...` in the pane, in the scratch folder, with a UTF-8 locale
+  // and the environment's NAME=value settings. The pane is `columns` by `rows`.
   void Start(const std::string& program, const std::vector<std::string>& arguments = {},
-             int rows = 25);
+             int rows = 25, int columns = 80, const std::vector<std::string>& environment = {});
   // Resizes the pane's window, as a user enlarges a terminal.
   void Resize(int columns, int rows);
 
@@ -60,7 +60,7 @@ class TmuxPane {
   // A tmux format expanded for the pane (display-message -p), without its line end:
   // "#{status}" is "off" where the session shows no status line.
   std::string Display(const std::string& format);
-  std::string Screen();  // capture-pane, 25 lines, trailing blanks dropped by tmux
+  std::string Screen();  // capture-pane, a line a row, trailing blanks dropped by tmux
   std::vector<std::string> Lines();
   // Polls the screen until it holds text (or, for WaitGone, no longer does); false once the
   // pane's time is up.
