@@ -91,10 +91,10 @@ TEST_F(TerminalViewTest, EveryScreenCanBeReadAtTwentyFourRows) {
   check("Keyboard customize", "Press any key", true);
   s.Type(" ");
   check("Keyboard customize, the capture", "Please type CTRL-UP", true);
-  for (const uint8_t make : {0x11, 0x1F}) {  // Ctrl+W and Ctrl+S, each held a moment
+  for (const uint8_t make : {uint8_t{0x11}, uint8_t{0x1F}}) {  // Ctrl+W, Ctrl+S, each held
     s.Scan({pc::kScanCtrl, make});
     for (int i = 0; i < 20; ++i) s.Scan({});
-    s.Scan({static_cast<uint8_t>(make | 0x80), pc::kScanCtrl | 0x80});
+    s.Scan({static_cast<uint8_t>(make | 0x80), static_cast<uint8_t>(pc::kScanCtrl | 0x80)});
     for (int i = 0; i < 20; ++i) s.Scan({});
   }
   check("Keyboard customize, the keys tried", "Key Pressed ==>", true);
