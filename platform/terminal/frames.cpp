@@ -71,8 +71,7 @@ void TerminalFrontend::Render() {
     renderer_.SetOptions(options_);
   }
   blinkHidden_ = BlinkHidden();
-  const ViewFrame view =
-      view_.Place(PcViewInput(), columns_, rows_, options_.screenAtTopLeft);
+  const ViewFrame view = view_.Place(PcViewInput(), columns_, rows_, options_.screenAtTopLeft);
   std::array<uint8_t, kScreenBytes> shown;
   View::Compose(screen, view, &shown);
   renderer_.SetPlacement(view.placement);

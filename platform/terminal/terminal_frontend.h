@@ -6,11 +6,12 @@
 //
 // One class, its jobs in files of their own: terminal_frontend.cpp wires the parts, starts
 // and ends; modes.cpp the terminal's modes; waiting.cpp the waiting loop and its timers;
-// frames.cpp the frames (through the view, view.h), the terminal's size and the bell; query_handshake.cpp the
-// keyboard-protocol handshake; suspend.cpp stop and continue and the signals. The parts
-// that hold no terminal of their own are apart: the environment (environment.h), the key
-// rules (key_rules.h), the handshake's state (tty/keyboard_protocol.h), the drain at the
-// end and the last screen as text (end_drain.h).
+// frames.cpp the frames (through the view, view.h), the terminal's size and the bell;
+// query_handshake.cpp the keyboard-protocol handshake; suspend.cpp stop and continue and
+// the signals. The parts that hold no terminal of their own are apart: the environment
+// (environment.h), the key rules (key_rules.h), the handshake's state
+// (tty/keyboard_protocol.h), the drain at the end and the last screen as text
+// (end_drain.h).
 #pragma once
 
 #include <cstdint>

@@ -78,9 +78,11 @@ RowSpan HighlightedRows(const uint8_t* screen, const TextWindow& window) {
   // The window's own colours: those most of its cells have.
   std::array<int, 128> count{};
   for (int row = top; row <= bottom; ++row) {
-    for (int column = left; column <= right; ++column) ++count[CellAt(screen, column, row)[1] & kColourBits];
+    for (int column = left; column <= right; ++column)
+      ++count[CellAt(screen, column, row)[1] & kColourBits];
   }
-  const auto own = static_cast<uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
+  const auto own =
+      static_cast<uint8_t>(std::max_element(count.begin(), count.end()) - count.begin());
   const uint8_t bar = Traded(own);
   if (bar == own) return {};  // colours that trade to themselves show no bar
   const int shortest = std::min(kShortestBar, right - left + 1);

@@ -10,7 +10,8 @@ ViewInput PcViewInput() {
   // The video BIOS keeps the cursor on the screen, and the shape's hide bit is part of the
   // style, so the hardware cursor maps across as it stands.
   const CursorShape shape = GetCursorShape();
-  const CursorState cursor{CursorColumn(), CursorRow(), StyleForShape(shape.startLine, shape.endLine)};
+  const CursorState cursor{CursorColumn(), CursorRow(),
+                           StyleForShape(shape.startLine, shape.endLine)};
   return {DisplayedScreen(), cursor, CurrentWindow(), ReadingLine()};
 }
 

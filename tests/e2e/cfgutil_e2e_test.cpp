@@ -418,7 +418,8 @@ TEST_F(CfgutilPane, At80x24TheViewShowsTheScreenAndMarksAHiddenRow) {
   EXPECT_EQ(pane.Lines()[23], kLastLine + "▼");
   Checked("80 x 24 to 25 and back: the bottom frame line, then the mark again");
 
-  ASSERT_EQ(RunScript(pane, {"<Escape>", "!Quorvel Editor Commands Installation", "?Quit/Save"}), "");
+  ASSERT_EQ(RunScript(pane, {"<Escape>", "!Quorvel Editor Commands Installation", "?Quit/Save"}),
+            "");
   EXPECT_EQ(Quit(pane, "n"), 0);
   EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
   EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);

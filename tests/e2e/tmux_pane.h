@@ -1,8 +1,8 @@
 // One built program in a real terminal emulator: a tmux pane (80 x 25 unless asked) on a
-// tmux server of its own, in a scratch folder of its own. Keys go in with send-keys, the screen comes out
-// with capture-pane; the pane's shell records the terminal settings before and after the
-// program, its process id and its exit status. The server, its socket and the folder are
-// gone when the pane object is.
+// tmux server of its own, in a scratch folder of its own. Keys go in with send-keys, the
+// screen comes out with capture-pane; the pane's shell records the terminal settings
+// before and after the program, its process id and its exit status. The server, its socket
+// and the folder are gone when the pane object is.
 #pragma once
 
 #include <chrono>

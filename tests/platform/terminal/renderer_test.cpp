@@ -1,6 +1,8 @@
 // Terminal frames: after a full frame only changed cells are sent, with the fewest cursor
 // moves and colour changes, blank runs erased, rows moved by a line scrolled; what a
 // terminal makes of the frames is the screen; blink, the cursor, and frames without colour.
+#include "platform/terminal/renderer.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/renderer.h"
 #include "platform/text/cp437.h"
 
 namespace pc::term {
@@ -403,7 +404,8 @@ TEST_F(TerminalRenderer, AFramePlacedOnALargerTerminalLeavesTheRestAsItWas) {
     for (int row = 0; row < size.height; ++row) {
       for (int column = 0; column < size.width; ++column) {
         const Placement& p = size.placement;
-        if (row >= p.top && row < p.top + p.rows && column >= p.left && column < p.left + 80) continue;
+        if (row >= p.top && row < p.top + p.rows && column >= p.left && column < p.left + 80)
+          continue;
         ASSERT_EQ(terminal.At(column, row).glyph, " ") << column << "," << row;
         ASSERT_EQ(terminal.At(column, row).bg, -1) << column << "," << row;
       }
@@ -451,9 +453,11 @@ void TerminalRenderer::ShowsWhatTheScreenHolds(FrameTerminal& terminal, const Pl
         const uint8_t character = screen_[(row * kScreenColumns + column) * 2];
         const uint8_t attribute = screen_[(row * kScreenColumns + column) * 2 + 1];
         const bool shown = !ShowsBlank(character) && (attribute & 0x0F) != (attribute >> 4);
-        ASSERT_EQ(terminal.At(place.left + column, place.top + row).glyph, shown ? Cp437ToUtf8(character) : " ")
+        ASSERT_EQ(terminal.At(place.left + column, place.top + row).glyph,
+                  shown ? Cp437ToUtf8(character) : " ")
             << "frame " << frame << " cell " << column << "," << row;
-        ASSERT_EQ(terminal.At(place.left + column, place.top + row).bg, kAnsiOfPc[(attribute >> 4) & 7])
+        ASSERT_EQ(terminal.At(place.left + column, place.top + row).bg,
+                  kAnsiOfPc[(attribute >> 4) & 7])
             << "frame " << frame << " cell " << column << "," << row;
       }
     }

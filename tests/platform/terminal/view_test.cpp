@@ -29,7 +29,8 @@ struct Drawing {
     }
   }
   Drawing& Text(int column, int row, std::string_view text, uint8_t attribute = 0x07) {
-    for (std::size_t i = 0; i < text.size(); ++i) Put(column + static_cast<int>(i), row, text[i], attribute);
+    for (std::size_t i = 0; i < text.size(); ++i)
+      Put(column + static_cast<int>(i), row, text[i], attribute);
     return *this;
   }
   // A single-line frame on the rectangle's outer cells.
@@ -74,8 +75,12 @@ Drawing Full() {
 constexpr TextWindow kWholeScreen{1, 1, 80, 25};
 constexpr TextWindow kInsideTheFrame{2, 2, 79, 24};
 constexpr ViewMark kNoMark{};
-constexpr ViewMark AboveAt(int column) { return {0, column, kHiddenAboveMark}; }
-constexpr ViewMark BelowAt(int column) { return {23, column, kHiddenBelowMark}; }
+constexpr ViewMark AboveAt(int column) {
+  return {0, column, kHiddenAboveMark};
+}
+constexpr ViewMark BelowAt(int column) {
+  return {23, column, kHiddenBelowMark};
+}
 
 struct Case {
   const char* name;
@@ -115,8 +120,9 @@ TEST(TerminalView, TwentyFourRowsShowWhatIsNeeded) {
       {"NULs and blanks with the blink bit on black are empty",
        Drawing().Text(1, 1, "top").Put(5, 25, '\0', 0x00).Put(6, 25, ' ', 0x87), kWholeScreen,
        false, 0, 1, 0, kNoMark, kNoMark},
-      {"blanks on a coloured background are not empty", Drawing().Bar(1, 80, 1, 0x17).Text(1, 25, "x"),
-       kWholeScreen, false, 0, 0, 0, kNoMark, BelowAt(79)},
+      {"blanks on a coloured background are not empty",
+       Drawing().Bar(1, 80, 1, 0x17).Text(1, 25, "x"), kWholeScreen, false, 0, 0, 0, kNoMark,
+       BelowAt(79)},
       {"a full screen: the view stays at the top, a mark below", Full(), kInsideTheFrame, false, 0,
        0, 0, kNoMark, BelowAt(79)},
       {"a full screen: the view stays at the bottom, a mark above", Full(), kInsideTheFrame, false,
@@ -127,22 +133,31 @@ TEST(TerminalView, TwentyFourRowsShowWhatIsNeeded) {
        kNoMark, BelowAt(79)},
       {"a cursor that reads no line holds nothing", Full(), kInsideTheFrame, false, 24, 0, 0,
        kNoMark, BelowAt(79)},
-      {"the typing cursor counts as something on an empty row",
-       Drawing().Text(1, 1, "Name:"), kWholeScreen, true, 24, 0, 1, AboveAt(79), kNoMark},
+      {"the typing cursor counts as something on an empty row", Drawing().Text(1, 1, "Name:"),
+       kWholeScreen, true, 24, 0, 1, AboveAt(79), kNoMark},
       {"the highlight bar on the last row moves it down", Full().Bar(2, 79, 25), kWholeScreen,
        false, 0, 0, 1, AboveAt(79), kNoMark},
       {"the typing cursor comes before the highlight bar", Full().Bar(2, 79, 25), kWholeScreen,
        true, 0, 1, 0, kNoMark, BelowAt(79)},
-      {"the newest window on the last rows moves it down", Full(), {2, 20, 79, 25}, false, 0, 0,
-       1, AboveAt(79), kNoMark},
-      {"a window of all 25 rows holds nothing", Full(), kWholeScreen, false, 0, 1, 1,
-       AboveAt(79), kNoMark},
+      {"the newest window on the last rows moves it down",
+       Full(),
+       {2, 20, 79, 25},
+       false,
+       0,
+       0,
+       1,
+       AboveAt(79),
+       kNoMark},
+      {"a window of all 25 rows holds nothing", Full(), kWholeScreen, false, 0, 1, 1, AboveAt(79),
+       kNoMark},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     View view;
-    const ViewInput input{c.drawing.screen.data(), {5, c.cursorRow, CursorStyle::kUnderline},
-                          c.window, c.readingLine};
+    const ViewInput input{c.drawing.screen.data(),
+                          {5, c.cursorRow, CursorStyle::kUnderline},
+                          c.window,
+                          c.readingLine};
     const ViewFrame frame = PlaceFrom(view, c.before, input);
     EXPECT_EQ(frame.firstRow, c.firstRow);
     EXPECT_EQ(frame.placement, (Placement{24, 0, 0, false}));
@@ -206,7 +221,7 @@ TEST(TerminalView, ComposedRowsStartAtTheFirstShownRowAndMarksStayVisible) {
   EXPECT_EQ(shown[(0 * kScreenColumns + 2) * 2], 'r');  // "row 2" on the frame's first row
   EXPECT_EQ(shown[(0 * kScreenColumns + 79) * 2], kHiddenAboveMark);
   EXPECT_EQ(shown[(0 * kScreenColumns + 79) * 2 + 1], 0x70);  // black on the light grey
-  EXPECT_EQ(shown[(23 * kScreenColumns + 0) * 2], 0xC0);     // the bottom frame's corner
+  EXPECT_EQ(shown[(23 * kScreenColumns + 0) * 2], 0xC0);      // the bottom frame's corner
 }
 
 // A bar is a run of at least eight cells (or the window's width) in the window's own
@@ -224,8 +239,10 @@ TEST(TerminalView, TheHighlightBarIsTheWindowsColoursTraded) {
       {"a menu bar", Drawing().Bar(12, 42, 7), {12, 4, 42, 14}, {6, 6}},
       {"in bright text too", Drawing().Bar(12, 42, 7, 0xF8), {12, 4, 42, 14}, {6, 6}},
       {"a blue window's bar", Drawing(blue).Bar(10, 40, 8, 0x71), {10, 5, 40, 10}, {7, 7}},
-      {"plain text's bar is no bar in a blue window", Drawing(blue).Bar(10, 40, 8, 0x70),
-       {10, 5, 40, 10}, {}},
+      {"plain text's bar is no bar in a blue window",
+       Drawing(blue).Bar(10, 40, 8, 0x70),
+       {10, 5, 40, 10},
+       {}},
       {"a short reverse word is no bar", Drawing().Bar(12, 15, 7), {12, 4, 42, 14}, {}},
       {"a bar outside the window does not count", Drawing().Bar(12, 42, 20), {12, 4, 42, 14}, {}},
       {"a narrow window's bar is its width", Drawing().Bar(5, 9, 3), {5, 2, 9, 6}, {2, 2}},
@@ -252,9 +269,9 @@ TEST(TerminalView, TheCursorIsShownOnItsRowOfTheFrameOrNotAtAll) {
   };
   for (const CursorCase& c : kCases) {
     View view;
-    const ViewFrame frame = PlaceFrom(
-        view, c.before,
-        {drawing.screen.data(), {7, c.row, CursorStyle::kBlock}, kInsideTheFrame, false});
+    const ViewFrame frame =
+        PlaceFrom(view, c.before,
+                  {drawing.screen.data(), {7, c.row, CursorStyle::kBlock}, kInsideTheFrame, false});
     EXPECT_EQ(frame.cursor, c.shown) << c.before << " " << c.row;
   }
 }
@@ -276,8 +293,8 @@ TEST(TerminalView, ALargerTerminalShowsTheWholeScreenInItsMiddle) {
   const Drawing drawing = Full();
   for (const SizeCase& c : kCases) {
     View view;
-    const ViewFrame frame =
-        view.Place({drawing.screen.data(), {}, kInsideTheFrame, false}, c.columns, c.rows, c.topLeft);
+    const ViewFrame frame = view.Place({drawing.screen.data(), {}, kInsideTheFrame, false},
+                                       c.columns, c.rows, c.topLeft);
     EXPECT_EQ(frame.placement, c.placement) << c.columns << "x" << c.rows;
     EXPECT_EQ(frame.firstRow, 0);
     if (c.rows >= 25) {
@@ -311,7 +328,8 @@ int AskOnTheLastRow() {
 std::string FrameRow(const ViewFrame& frame, int row) {
   const uint8_t* screen = DisplayedScreen() + (frame.firstRow + row) * kRowBytes;
   std::string text;
-  for (int column = 0; column < kScreenColumns; ++column) text += static_cast<char>(screen[column * 2]);
+  for (int column = 0; column < kScreenColumns; ++column)
+    text += static_cast<char>(screen[column * 2]);
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
