@@ -104,7 +104,8 @@ std::string HomeOf(const std::string& user) {
 
 // A folder or image path of a MOUNT line as the emulator takes it: "~" and "~user" at its
 // start are home folders, and a relative path is taken from the folder the emulator was
-// started in (this program's current folder stands for it).
+// started in (this program's current folder stands for it). Empty where "~" names a home
+// folder that is not known.
 std::string HostPathOfMount(const std::string& written, const HostPlaces& places) {
   std::string path = written;
   if (path.starts_with("~")) {
@@ -113,10 +114,17 @@ std::string HostPathOfMount(const std::string& written, const HostPlaces& places
         path.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
     std::string home = places.home;
     if (!user.empty()) home = HomeOf(user);
-    if (!home.empty()) path = home + (slash == std::string::npos ? "" : path.substr(slash));
+    // A home folder that is not known leaves no folder: the mount names none.
+    if (home.empty()) return {};
+    path = home + (slash == std::string::npos ? "" : path.substr(slash));
   }
   if (!path.starts_with("/")) path = places.currentFolder + "/" + path;
   return path;
+}
+
+// A path for a failure's message: the one the line's "~" left unknown said so.
+std::string Shown(const std::string& path) {
+  return path.empty() ? "\"~\" (no home folder known)" : path;
 }
 
 // The DOS path below a drive's root: "." and ".." worked out (never above the root), the
@@ -184,7 +192,7 @@ void RunLine(const MountCommand& command, const Origin& origin, const HostPlaces
       if (!drive || drive->kind == MountKind::kImage || drive->kind == MountKind::kCdrom)
         table.failures[index] = origin.Named() + " lays an overlay on a drive that is no folder";
       else if (!IsFolder(folder))
-        table.failures[index] = origin.Named() + ", where " + folder + " is no folder";
+        table.failures[index] = origin.Named() + ", where " + Shown(folder) + " is no folder";
       else {
         drive->overlay = folder;
         drive->overlaid = origin;
@@ -209,13 +217,14 @@ void RunLine(const MountCommand& command, const Origin& origin, const HostPlaces
         mounted.imageOptions = command.options;
         if (!Exists(mounted.images.front())) {
           table.failures[index] =
-              origin.Named() + ", where " + mounted.images.front() + " is no file";
+              origin.Named() + ", where " + Shown(mounted.images.front()) + " is no file";
           return;
         }
       } else {
         mounted.folder = HostPathOfMount(command.folder, places);
         if (!IsFolder(mounted.folder)) {
-          table.failures[index] = origin.Named() + ", where " + mounted.folder + " is no folder";
+          table.failures[index] =
+              origin.Named() + ", where " + Shown(mounted.folder) + " is no folder";
           return;
         }
       }

@@ -84,8 +84,10 @@ HostPlaces PlacesFromEnvironment() {
   if (const char* home = std::getenv("HOME"); home != nullptr) places.home = home;
   const char* config = std::getenv("XDG_CONFIG_HOME");
   // The XDG rules: an empty or relative value counts as none.
-  places.configHome =
-      config != nullptr && config[0] == '/' ? std::string(config) : Join(places.home, ".config");
+  if (config != nullptr && config[0] == '/')
+    places.configHome = config;
+  else if (!places.home.empty())
+    places.configHome = Join(places.home, ".config");
   char buffer[4096];
   if (getcwd(buffer, sizeof buffer) != nullptr) places.currentFolder = buffer;
   return places;
@@ -139,8 +141,11 @@ FoundMachines FindDosMachines(const std::vector<std::string>& givenConfs,
     return found;
   }
   for (const ConfPlace& place : kConfPlaces) {
-    const std::string folder = Join(
-        place.base == ConfPlace::Base::kConfigHome ? places.configHome : places.home, place.folder);
+    const std::string& base =
+        place.base == ConfPlace::Base::kConfigHome ? places.configHome : places.home;
+    // Without a home folder there is no user's file to find (and no relative guess).
+    if (base.empty()) continue;
+    const std::string folder = Join(base, place.folder);
     std::optional<std::string> file;
     if (place.suffix == nullptr) {
       found.lookedIn.push_back(ShownPath(Join(folder, place.prefix), places.home));
@@ -152,9 +157,10 @@ FoundMachines FindDosMachines(const std::vector<std::string>& givenConfs,
     }
     if (file) found.machines.push_back({ShownPath(*file, places.home), {*file}, {}});
   }
+  if (places.home.empty()) return found;
   const std::string driveC = Join(places.home, kDosemuDriveC);
   found.lookedIn.push_back(ShownPath(driveC, places.home));
-  if (!places.home.empty() && IsFolder(driveC))
+  if (IsFolder(driveC))
     found.machines.push_back({ShownPath(driveC, places.home) + " (dosemu's C:)", {}, driveC});
   return found;
 }

@@ -10,7 +10,7 @@ namespace pc {
 // Where the user's files are: from the environment, or set by a test.
 struct HostPlaces {
   std::string home;           // $HOME
-  std::string configHome;     // $XDG_CONFIG_HOME, else home + "/.config"
+  std::string configHome;     // $XDG_CONFIG_HOME, else home + "/.config"; empty without both
   std::string currentFolder;  // the folder the program runs in
 };
 HostPlaces PlacesFromEnvironment();

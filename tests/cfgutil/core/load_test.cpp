@@ -11,6 +11,7 @@
 #include "cfgutil/area/area_file.h"
 #include "cfgutil/area/config_area.h"
 #include "core_fixture.h"
+#include "platform/files/dos_drives.h"
 #include "support/editor_bytes.h"
 #include "tools/demo_file.h"
 
@@ -314,4 +315,38 @@ TEST_F(LoadTest, TypedNameFindsTheHostsUtf8Name) {
       .Type("q");
   EXPECT_EQ(Run(session), 0);
   EXPECT_TRUE(reachedMenu) << session.Screen();
+}
+
+// A typed drive letter goes through the DOS machine's drives: C: finds the editor in its
+// folder, and a drive that is not mounted or a CD-ROM, which DOS may not write, fail as a
+// missing file does, with the reason on the line below.
+TEST_F(LoadTest, TypedDriveLettersGoThroughTheDosMachine) {
+  std::filesystem::create_directory("dos");
+  WriteFile("dos/quorvel.exe", ShortFile());
+  test_support::WriteText("machine.conf", "[autoexec]\nmount c dos\nmount d dos -t cdrom\n");
+  pc::GiveDosboxConfs({"machine.conf"});
+  bool reachedMenu = false;
+  pc::HeadlessSession opened;
+  opened.Type("C:\\QUORVEL\r").Then([&] { reachedMenu = true; }).Type("q");
+  EXPECT_EQ(Run(opened), 0);
+  EXPECT_TRUE(reachedMenu);
+
+  struct Refusal {
+    const char* typed;
+    std::string reason;
+  };
+  const Refusal refusals[] = {
+      {"E:\\QUORVEL", "drive E: is not mounted in machine.conf"},
+      {"d:quorvel", "cannot be written: drive D: is a CD-ROM (machine.conf, line 3: mount d"},
+  };
+  for (const Refusal& c : refusals) {
+    SCOPED_TRACE(c.typed);
+    pc::HeadlessSession session;
+    session.Type(std::string(c.typed) + "\r");
+    EXPECT_EQ(Run(session), 1);
+    EXPECT_EQ(TrimRight(session.Row(7)), "File not found.");
+    EXPECT_EQ(session.Row(8).rfind(c.reason, 0), 0u) << session.Row(8);
+  }
+  pc::GiveDosboxConfs({});
+  EXPECT_EQ(ReadFile("dos/quorvel.exe"), ShortFile());
 }

@@ -234,6 +234,26 @@ TEST_F(DosDrivesTest, ImageDrivesNameTheImageAndThePathInsideIt) {
   EXPECT_NE(cd.name.writeRefusal.find("drive D: is a CD-ROM"), std::string::npos);
 }
 
+// Without a home folder no user's file is looked for, and "~" leads nowhere, never to a
+// folder named "~" here.
+TEST_F(DosDrivesTest, WithoutAHomeFolderNothingIsGuessed) {
+  const std::string conf = Put("machine.conf", "[autoexec]\nmount c ~/dos\nmount d ~nosuchuser\n");
+  fs::create_directories(fs::path(places_.currentFolder) / "~" / "dos");
+  places_.home.clear();
+  places_.configHome.clear();
+  const NameResolution none = Resolve("C:\\X");
+  EXPECT_FALSE(none.ok);
+  EXPECT_EQ(none.problem,
+            "no DOSBox configuration found; looked in ./dosbox.conf; give "
+            "--dosbox-conf FILE or a Linux path");
+  const NameResolution tilde = Resolve("C:\\X", {conf});
+  EXPECT_FALSE(tilde.ok);
+  EXPECT_NE(tilde.problem.find("where \"~\" (no home folder known) is no folder"),
+            std::string::npos)
+      << tilde.problem;
+  EXPECT_FALSE(Resolve("D:\\X", {conf}).ok);
+}
+
 TEST(EmulatorConfigs, VersionsSortByTheirNumbers) {
   EXPECT_TRUE(VersionBefore("0.74-3", "0.74-10"));
   EXPECT_TRUE(VersionBefore("0.74", "0.74-3"));
