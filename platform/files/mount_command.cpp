@@ -146,6 +146,8 @@ MountCommand ReadMountCommand(std::string_view line) {
             " has its value only inside the emulator",
         drive);
   }
+  // A host path ends at a NUL byte: what stands behind one would be cut off unseen.
+  if (line.find('\0') != std::string_view::npos) return Unreadable("a NUL byte", drive);
   if (split.unclosedQuote) return Unreadable("a quote that is not closed", drive);
 
   MountCommand command;

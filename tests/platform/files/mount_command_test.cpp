@@ -57,6 +57,8 @@ TEST(MountCommand, ReadsEachFormAsTheEmulatorDoes) {
   }
   EXPECT_NE(ReadMountCommand("mount c %HOME%/dos").problem.find("%HOME%"), std::string::npos);
   EXPECT_NE(ReadMountCommand("mount c ~/dos -fancy").problem.find("-fancy"), std::string::npos);
+  using namespace std::string_literals;
+  EXPECT_EQ(ReadMountCommand("mount c dos\0/../../etc"s).kind, MountKind::kUnreadable);
 }
 
 TEST(MountCommand, ImgmountKeepsImagesTypeFileSystemAndSize) {
