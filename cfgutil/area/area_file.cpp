@@ -87,7 +87,9 @@ bool StillTheLoadedFile(OnDisk* disk) {
 // kSaved when nothing keeps the file from being written now (image_file.h); else why not,
 // with the words in saveRefusalWhy.
 SaveResult WriteBarred() {
-  const pc::WriteRefusal refusal = pc::WriteRefusalFor(targetFile);
+  // Another cfgutil session (this build or an installed one) that has the image open saves
+  // only under the image's lock, after these same checks: it is no emulator to wait for.
+  const pc::WriteRefusal refusal = pc::WriteRefusalFor(targetFile, "cfgutil");
   if (refusal.bar == pc::WriteBar::kNone) return SaveResult::kSaved;
   saveRefusalWhy = refusal.why;
   return refusal.bar == pc::WriteBar::kHeld ? SaveResult::kInUse : SaveResult::kReadOnly;

@@ -216,11 +216,11 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
   return Opened(std::move(image), info, file);
 }
 
-WriteRefusal WriteRefusalFor(const DosFile& file) {
+WriteRefusal WriteRefusalFor(const DosFile& file, std::string_view lockAware) {
   if (!file.image) return {};
   if (!file.image->target.readOnly.empty())
     return {WriteBar::kReadOnly, file.hostPath + ": " + file.image->target.readOnly};
-  std::string held = ImageHoldersRefusal(file.hostPath, file.device, file.inode);
+  std::string held = ImageHoldersRefusal(file.hostPath, file.device, file.inode, lockAware);
   if (held.empty()) return {};
   return {WriteBar::kHeld, std::move(held)};
 }

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/files/dos_file.h"
@@ -71,13 +72,14 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
 
 // Why the file may not be written now: never for a file on the host's own file system; for
 // one inside an image, a read-only image, a process that holds the image or a loop device
-// that it backs (image_holders.h).
+// that it backs (image_holders.h). A process of this program, or of the one named
+// lockAware, is no holder: it writes only under the image's lock.
 enum class WriteBar { kNone, kReadOnly, kHeld };
 struct WriteRefusal {
   WriteBar bar = WriteBar::kNone;
   std::string why;  // the image's name and the reason, for the user
 };
-WriteRefusal WriteRefusalFor(const DosFile& file);
+WriteRefusal WriteRefusalFor(const DosFile& file, std::string_view lockAware = {});
 
 // The name that opens the file again, for the user's words: its host path, or for a file
 // inside an image IMAGE::DOSPATH, the path as DOS names it (QV\QUORVEL.EXE).

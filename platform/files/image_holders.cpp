@@ -76,12 +76,18 @@ std::vector<ImageHolder> ProcessesHolding(uint64_t device, uint64_t inode,
                                           const std::string& procRoot) {
   std::vector<ImageHolder> holders;
   const int self = static_cast<int>(getpid());
+  struct stat own {};
+  const bool ownKnown = stat("/proc/self/exe", &own) == 0;
   for (const std::string& name : Entries(procRoot)) {
     if (!AllDigits(name.c_str())) continue;
     const int pid = std::atoi(name.c_str());
     if (pid == self) continue;
     const std::string process = procRoot + "/" + name;
-    if (ProcessHolds(process, device, inode)) holders.push_back({pid, ProgramName(process)});
+    if (!ProcessHolds(process, device, inode)) continue;
+    struct stat exe {};
+    const bool same = ownKnown && stat((process + "/exe").c_str(), &exe) == 0 &&
+                      exe.st_dev == own.st_dev && exe.st_ino == own.st_ino;
+    holders.push_back({pid, ProgramName(process), same});
   }
   std::sort(holders.begin(), holders.end(),
             [](const ImageHolder& a, const ImageHolder& b) { return a.pid < b.pid; });
@@ -101,13 +107,15 @@ std::vector<std::string> LoopDevicesBacking(uint64_t device, uint64_t inode,
   return loops;
 }
 
-std::string ImageHoldersRefusal(const std::string& imageName, uint64_t device, uint64_t inode) {
-  const std::vector<ImageHolder> holders = ProcessesHolding(device, inode);
-  if (!holders.empty()) {
-    std::string who;
-    for (const ImageHolder& holder : holders)
-      who += (who.empty() ? "" : ", ") + holder.program + " (process " +
-             std::to_string(holder.pid) + ")";
+std::string ImageHoldersRefusal(const std::string& imageName, uint64_t device, uint64_t inode,
+                                std::string_view lockAware) {
+  std::string who;
+  for (const ImageHolder& holder : ProcessesHolding(device, inode)) {
+    if (holder.thisProgram || (!lockAware.empty() && holder.program == lockAware)) continue;
+    who += (who.empty() ? "" : ", ") + holder.program + " (process " +
+           std::to_string(holder.pid) + ")";
+  }
+  if (!who.empty()) {
     return imageName + " is open in " + who +
            ", which may write its own copy of the image's sectors over the save; close it "
            "first";

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pc {
 
 struct ImageHolder {
   int pid = 0;
-  std::string program;  // its name as the kernel keeps it (/proc/PID/comm)
+  std::string program;       // its name as the kernel keeps it (/proc/PID/comm)
+  bool thisProgram = false;  // it runs the executable file that this process runs
 };
 
 // The processes other than this one with a descriptor or a mapping of the file of that
@@ -25,9 +27,11 @@ std::vector<ImageHolder> ProcessesHolding(uint64_t device, uint64_t inode,
 std::vector<std::string> LoopDevicesBacking(uint64_t device, uint64_t inode,
                                             const std::string& sysBlockRoot = "/sys/block");
 
-// Why the image must not be written now, or empty: "dosbox (process 1234) has it open;
-// close it first" or "it backs the loop device /dev/loop0 (mounted?); unmount it and
-// detach it first". The image is named imageName in the words.
-std::string ImageHoldersRefusal(const std::string& imageName, uint64_t device, uint64_t inode);
+// Why the image must not be written now, or empty: "disk.img is open in dosbox (process
+// 1234) ...; close it first" or "disk.img backs the loop device /dev/loop0 ...". Holders
+// that run this process's own program, or one named lockAware (another build of it), take
+// the image's lock before they write and never keep its sectors, so they hold nothing up.
+std::string ImageHoldersRefusal(const std::string& imageName, uint64_t device, uint64_t inode,
+                                std::string_view lockAware);
 
 }  // namespace pc
