@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -249,9 +250,11 @@ TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
 // A fault signal cannot be held: sent while the new content stands under its temporary
 // name, right before the exchange, or raised by a real fault there, it removes that name
 // and then ends the program as it always did, the old file whole.
+// A real fault: a write to a page that may only be read (the processor's fault, which no
+// sanitizer takes for a bad pointer of the program's own).
 void FaultHere() {
-  volatile int* volatile nowhere = nullptr;
-  *nowhere = 1;
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
 }
 
 TEST(SaveReplacing, FaultSignalsWithTheExchangeHeldLeaveNoTemporaryFile) {
