@@ -114,8 +114,9 @@ ViewFrame View::Place(const ViewInput& input, int columns, int rows, bool topLef
 
   // What must stay in sight, the most needed first: everything that shows (an empty first
   // or last row is all that may go), the cursor while a line is typed, the highlighted
-  // line, the newest window. Each that still fits narrows the rows the view may start at.
-  Need needs[4];
+  // line, the newest window, the cursor wherever it shows (where a key is awaited). Each
+  // that still fits narrows the rows the view may start at.
+  Need needs[5];
   int count = 0;
   int firstShowing = 0, lastShowing = kScreenRows - 1;
   while (firstShowing < kScreenRows && RowIsEmpty(screen, firstShowing) &&
@@ -131,6 +132,7 @@ ViewFrame View::Place(const ViewInput& input, int columns, int rows, bool topLef
   }
   needs[count++] = {std::clamp(input.window.top, 1, kScreenRows) - 1,
                     std::clamp(input.window.bottom, 1, kScreenRows) - 1};
+  if (input.cursor.style != CursorStyle::kHidden) needs[count++] = {cursorRow, cursorRow};
 
   int lowest = 0, highest = kScreenRows - shown;
   for (int i = 0; i < count; ++i) {

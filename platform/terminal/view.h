@@ -1,10 +1,11 @@
 // What of the PC's 80 x 25 screen a terminal shows, and where. A terminal of 24 rows shows
 // 24 of the 25: an empty first or last row is left out, else the rows kept are those the
 // user needs, in this order: the cursor while a line is typed, the highlighted line, the
-// newest text window; the view moves only when one of those would leave it, and a mark on
-// the edge of the frame says that a row with something on it is hidden above or below. A
-// larger terminal shows the whole screen in its middle (or at its top-left corner, for
-// scripts that read the terminal by position). Pure: screen and state in, placement out.
+// newest text window, the cursor where it shows; the view moves only when one of those
+// would leave it, and a mark on the edge of the frame says that a row with something on it
+// is hidden above or below. A larger terminal shows the whole screen in its middle (or at
+// its top-left corner, for scripts that read the terminal by position). Pure: screen and
+// state in, placement out.
 #pragma once
 
 #include <array>

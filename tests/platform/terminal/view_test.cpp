@@ -73,6 +73,7 @@ Drawing Full() {
 }
 
 constexpr TextWindow kWholeScreen{1, 1, 80, 25};
+constexpr CursorState kNoCursor{0, 0, CursorStyle::kHidden};
 constexpr TextWindow kInsideTheFrame{2, 2, 79, 24};
 constexpr ViewMark kNoMark{};
 constexpr ViewMark AboveAt(int column) {
@@ -91,6 +92,7 @@ struct Case {
   int before;     // where the view stood at the last frame
   int firstRow;   // where it stands now
   ViewMark above, below;
+  CursorStyle cursor = CursorStyle::kUnderline;
 };
 
 }  // namespace
@@ -107,7 +109,7 @@ namespace {
 ViewFrame PlaceFrom(View& view, int before, const ViewInput& input, int rows = 24) {
   Drawing start;
   start.Text(1, before == 0 ? 1 : 25, "x");
-  view.Place({start.screen.data(), {}, kWholeScreen, false}, 80, rows, false);
+  view.Place({start.screen.data(), kNoCursor, kWholeScreen, false}, 80, rows, false);
   return view.Place(input, 80, rows, false);
 }
 
@@ -124,15 +126,26 @@ TEST(TerminalView, TwentyFourRowsShowWhatIsNeeded) {
        Drawing().Bar(1, 80, 1, 0x17).Text(1, 25, "x"), kWholeScreen, false, 0, 0, 0, kNoMark,
        BelowAt(79)},
       {"a full screen: the view stays at the top, a mark below", Full(), kInsideTheFrame, false, 0,
-       0, 0, kNoMark, BelowAt(79)},
+       0, 0, kNoMark, BelowAt(79), CursorStyle::kHidden},
       {"a full screen: the view stays at the bottom, a mark above", Full(), kInsideTheFrame, false,
-       0, 1, 1, AboveAt(79), kNoMark},
+       0, 1, 1, AboveAt(79), kNoMark, CursorStyle::kHidden},
       {"the typing cursor on the last row moves it down", Full(), kInsideTheFrame, true, 24, 0, 1,
        AboveAt(79), kNoMark},
       {"the typing cursor on the first row moves it up", Full(), kInsideTheFrame, true, 0, 1, 0,
        kNoMark, BelowAt(79)},
-      {"a cursor that reads no line holds nothing", Full(), kInsideTheFrame, false, 24, 0, 0,
-       kNoMark, BelowAt(79)},
+      {"a shown cursor comes after the window",
+       Full(),
+       {2, 1, 79, 24},
+       false,
+       24,
+       0,
+       0,
+       kNoMark,
+       BelowAt(79)},
+      {"a shown cursor moves it where nothing else is needed", Full(), kInsideTheFrame, false, 24,
+       0, 1, AboveAt(79), kNoMark},
+      {"a hidden cursor holds nothing", Full(), kInsideTheFrame, false, 24, 0, 0, kNoMark,
+       BelowAt(79), CursorStyle::kHidden},
       {"the typing cursor counts as something on an empty row", Drawing().Text(1, 1, "Name:"),
        kWholeScreen, true, 24, 0, 1, AboveAt(79), kNoMark},
       {"the highlight bar on the last row moves it down", Full().Bar(2, 79, 25), kWholeScreen,
@@ -149,15 +162,13 @@ TEST(TerminalView, TwentyFourRowsShowWhatIsNeeded) {
        AboveAt(79),
        kNoMark},
       {"a window of all 25 rows holds nothing", Full(), kWholeScreen, false, 0, 1, 1, AboveAt(79),
-       kNoMark},
+       kNoMark, CursorStyle::kHidden},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     View view;
-    const ViewInput input{c.drawing.screen.data(),
-                          {5, c.cursorRow, CursorStyle::kUnderline},
-                          c.window,
-                          c.readingLine};
+    const ViewInput input{
+        c.drawing.screen.data(), {5, c.cursorRow, c.cursor}, c.window, c.readingLine};
     const ViewFrame frame = PlaceFrom(view, c.before, input);
     EXPECT_EQ(frame.firstRow, c.firstRow);
     EXPECT_EQ(frame.placement, (Placement{24, 0, 0, false}));
@@ -191,7 +202,7 @@ TEST(TerminalView, MarksGoOnTheFrameOrABlankNeverOverText) {
     drawing.Text(40, 25, "below");
     View view;
     const ViewFrame frame =
-        view.Place({drawing.screen.data(), {}, kWholeScreen, false}, 80, 24, false);
+        view.Place({drawing.screen.data(), kNoCursor, kWholeScreen, false}, 80, 24, false);
     ASSERT_EQ(frame.firstRow, 0);
     EXPECT_EQ(frame.below, c.column < 0 ? kNoMark : BelowAt(c.column));
     Screen shown{};
@@ -214,7 +225,8 @@ TEST(TerminalView, ComposedRowsStartAtTheFirstShownRowAndMarksStayVisible) {
   Drawing drawing = Full();
   drawing.Bar(1, 80, 2, 0x70);  // the row the mark goes on is black on light grey
   View view;
-  const ViewFrame frame = PlaceFrom(view, 1, {drawing.screen.data(), {}, kInsideTheFrame, false});
+  const ViewFrame frame =
+      PlaceFrom(view, 1, {drawing.screen.data(), kNoCursor, kInsideTheFrame, false});
   ASSERT_EQ(frame.firstRow, 1);
   Screen shown{};
   View::Compose(drawing.screen.data(), frame, &shown);
@@ -255,23 +267,25 @@ TEST(TerminalView, TheHighlightBarIsTheWindowsColoursTraded) {
   }
 }
 
+// The cursor is on its row of the frame, and hidden where a window that comes first keeps
+// its row out of the view.
 TEST(TerminalView, TheCursorIsShownOnItsRowOfTheFrameOrNotAtAll) {
   const Drawing drawing = Full();
   struct CursorCase {
     int before, row;
+    TextWindow window;
     CursorState shown;
   };
   const CursorCase kCases[] = {
-      {0, 10, {7, 10, CursorStyle::kBlock}},
-      {1, 10, {7, 9, CursorStyle::kBlock}},
-      {0, 24, {7, 24, CursorStyle::kHidden}},
-      {1, 0, {7, -1, CursorStyle::kHidden}},
+      {0, 10, kInsideTheFrame, {7, 10, CursorStyle::kBlock}},
+      {1, 10, kInsideTheFrame, {7, 9, CursorStyle::kBlock}},
+      {0, 24, {2, 1, 79, 24}, {7, 24, CursorStyle::kHidden}},
+      {1, 0, {2, 2, 79, 25}, {7, -1, CursorStyle::kHidden}},
   };
   for (const CursorCase& c : kCases) {
     View view;
-    const ViewFrame frame =
-        PlaceFrom(view, c.before,
-                  {drawing.screen.data(), {7, c.row, CursorStyle::kBlock}, kInsideTheFrame, false});
+    const ViewFrame frame = PlaceFrom(
+        view, c.before, {drawing.screen.data(), {7, c.row, CursorStyle::kBlock}, c.window, false});
     EXPECT_EQ(frame.cursor, c.shown) << c.before << " " << c.row;
   }
 }
@@ -293,7 +307,7 @@ TEST(TerminalView, ALargerTerminalShowsTheWholeScreenInItsMiddle) {
   const Drawing drawing = Full();
   for (const SizeCase& c : kCases) {
     View view;
-    const ViewFrame frame = view.Place({drawing.screen.data(), {}, kInsideTheFrame, false},
+    const ViewFrame frame = view.Place({drawing.screen.data(), kNoCursor, kInsideTheFrame, false},
                                        c.columns, c.rows, c.topLeft);
     EXPECT_EQ(frame.placement, c.placement) << c.columns << "x" << c.rows;
     EXPECT_EQ(frame.firstRow, 0);
