@@ -245,6 +245,13 @@ Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
 // prompt a drive that is not there is a name that finds no file, as under DOS; on the
 // command line, and for a drive that DOS may not write (found), the reason is said on
 // standard error and the file is not converted.
+// Why a capture inside a disk image is not converted, and how it can be.
+std::string InsideAnImage(const std::string& image) {
+  return "the file is inside the disk image " + image +
+         ", which torvane does not write (a conversion changes the file's length); copy it "
+         "out with mcopy, convert it, and copy it back, or convert it through a folder mount";
+}
+
 Step DriveRefusal(Run& run, const std::string& reason, int64_t* fileLength, bool found = false) {
   if (run.severalNames) return SkipFile(run, ShownName(reason), 1);
   if (!found && run.commandTail.empty()) return FailureHandler(kFileNotFound, run, fileLength);
@@ -265,17 +272,8 @@ Step ConvertFile(Run& run) {
 
   // A conversion changes the file's length, and so its clusters in an image's FAT and its
   // directory entry, which only the image's own file system may write.
-  if (pc::ImageTarget image; pc::SplitImageName(run.fileName, &image)) {
-    const std::string reason =
-        "the file is inside the disk image " + image.imagePath +
-        ", which torvane does not write (a conversion changes the file's length); copy it "
-        "out with mcopy, convert it, and copy it back, or convert it through a folder mount";
-    if (run.severalNames) return SkipFile(run, reason, 1);
-    if (CursorColumn() != 0) LineBreak();
-    ErrorLine(ShownName(run.fileName) + ": " + reason);
-    run.exitStatus = 1;
-    return Step::kEnd;
-  }
+  if (pc::ImageTarget image; pc::SplitImageName(run.fileName, &image))
+    return DriveRefusal(run, InsideAnImage(image.imagePath), &fileLength, true);
 
   CaptureFile file;
   // The name as DOS would find it: a drive letter through the user's DOS machine, "\" as
@@ -284,10 +282,9 @@ Step ConvertFile(Run& run) {
   if (!resolved.ok) return DriveRefusal(run, resolved.problem, &fileLength);
   if (resolved.name.kind == pc::ResolvedName::Kind::kImageFile) {
     return DriveRefusal(run,
-                        std::string("drive ") + resolved.name.drive +
-                            ": is a disk image, which torvane cannot convert in (" +
-                            resolved.name.conf + ", line " + std::to_string(resolved.name.line) +
-                            ": " + resolved.name.lineText + ")",
+                        InsideAnImage(resolved.name.images.front() + " (drive " +
+                                      resolved.name.drive + ": of " + resolved.name.conf +
+                                      ", line " + std::to_string(resolved.name.line) + ")"),
                         &fileLength, true);
   }
   // A conversion always writes the file back.

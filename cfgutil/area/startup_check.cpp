@@ -129,6 +129,21 @@ StartupCheck CheckFileInImage(pc::ImageTarget image, FileAccess access, Progress
   return Refusal(StartupOutcome::kNotFound);
 }
 
+// The editor file on a drive that an imgmount line mounts: the image taken as the line's
+// options say, as the emulator takes it.
+StartupCheck CheckFileOnImageDrive(const pc::ResolvedName& name, FileAccess access,
+                                   Progress progress) {
+  pc::ImageTarget image;
+  image.imagePath = name.images.front();
+  image.dosPath = name.pathInImage;
+  std::string problem;
+  if (!pc::ReadImgmountOptions(name.imageOptions, &image, &problem))
+    return Refusal(StartupOutcome::kNotFound, 0,
+                   problem + " (" + name.conf + ", line " + std::to_string(name.line) + ")");
+  if (!name.writeRefusal.empty()) image.readOnly = name.writeRefusal;
+  return CheckFileInImage(std::move(image), access, progress);
+}
+
 }  // namespace
 
 StartupCheck CheckEditorFile(std::string_view typedName, FileAccess access, Progress progress) {
@@ -143,15 +158,11 @@ StartupCheck CheckEditorFile(std::string_view typedName, FileAccess access, Prog
   const pc::NameResolution resolved = pc::ResolveDosName(target.name);
   if (!resolved.ok)
     return Refusal(StartupOutcome::kNotFound, 0, resolved.problem);
-  if (resolved.name.kind == pc::ResolvedName::Kind::kImageFile)
-    return Refusal(StartupOutcome::kNotFound, 0,
-                   std::string("drive ") + resolved.name.drive +
-                       ": is a disk image, which cfgutil cannot read yet (" + resolved.name.conf +
-                       ", line " + std::to_string(resolved.name.line) + ": " +
-                       resolved.name.lineText + ")");
   if (access == FileAccess::kReadWrite && !resolved.name.writeRefusal.empty())
     return Refusal(StartupOutcome::kNotFound, EACCES,
                    "cannot be written: " + resolved.name.writeRefusal);
+  if (resolved.name.kind == pc::ResolvedName::Kind::kImageFile)
+    return CheckFileOnImageDrive(resolved.name, access, progress);
   int hostError = 0;
   const std::string& path = resolved.name.hostPath;
   const bool opened = access == FileAccess::kReadWrite

@@ -5,13 +5,17 @@
 
 #include "cfgutil/area/target_name.h"
 #include "cfgutil/report/print_report.h"
+#include "platform/files/image_file.h"
 #include "platform/files/which_name.h"
 #include "platform/text/shown_name.h"
 
 namespace cfg {
 
 int PrintWhere(std::string_view typedName) {
-  const TargetName target = ApplyTargetNameRules(typedName);
+  TargetName target = ApplyTargetNameRules(typedName);
+  // Inside a disk image the rules are the path's; the image is a host path as it stands.
+  if (pc::ImageTarget image; pc::SplitImageName(std::string(typedName), &image))
+    target.name = image.imagePath + "::" + ApplyTargetNameRules(image.dosPath).name;
   const pc::WhereAnswer answer = pc::WhereIs(target.name);
   if (!answer.found) {
     std::fprintf(stderr, "cfgutil: %s: %s\n", pc::ShownName(target.name).c_str(),

@@ -132,9 +132,9 @@ bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* t
       }
     } else if (word == "-ro") {
       target->readOnly = "the image is mounted read-only (-ro)";
-    } else if (word == "-u" || word == "-ide") {
+    } else if (word == "-u" || word == "-q") {
       // Neither changes where the file system is.
-    } else if (word == "-label" && hasValue) {
+    } else if ((word == "-label" || word == "-ide") && hasValue) {
       ++i;
     } else {
       *problem = options[i] + " is an imgmount option this program does not read";
@@ -147,26 +147,6 @@ bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* t
   }
   if (fileSystem == "none")
     target->unreadable = "the image is mounted without a file system (-fs none)";
-  return true;
-}
-
-bool ImageTargetForMount(const std::string& imagePath, const std::string& pathInImage,
-                         const std::string& imageType, const std::string& fileSystem,
-                         const std::string& size, const std::string& writeRefusal,
-                         ImageTarget* target, std::string* problem) {
-  std::vector<std::string> options;
-  const std::pair<const char*, const std::string*> given[] = {
-      {"-t", &imageType}, {"-fs", &fileSystem}, {"-size", &size}};
-  for (const auto& [option, value] : given) {
-    if (value->empty()) continue;
-    options.emplace_back(option);
-    options.push_back(*value);
-  }
-  *target = ImageTarget{};
-  target->imagePath = imagePath;
-  target->dosPath = pathInImage;
-  if (!ReadImgmountOptions(options, target, problem)) return false;
-  if (!writeRefusal.empty()) target->readOnly = writeRefusal;
   return true;
 }
 

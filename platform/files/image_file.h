@@ -35,20 +35,11 @@ bool SplitImageName(const std::string& name, ImageTarget* target);
 
 // Reads the options of an imgmount line (the words after the drive and the image) as the
 // emulator reads them: -t hdd|floppy|iso|cdrom (an iso or cdrom is ISO 9660 and read-only),
-// -fs fat|iso|none, -size
-// BYTES,SECTORS,HEADS,CYLINDERS (its first number the sector size), -ro, -ide, -u and
-// -label. False with the word it cannot read in *problem.
+// -fs fat|iso|none, -size BYTES,SECTORS,HEADS,CYLINDERS (its first number the sector size),
+// -ro, and -u, -q, -ide N and -label L, which change nothing here. False with the word it
+// cannot read in *problem.
 bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* target,
                          std::string* problem);
-
-// The target of a DOS name on a drive that an imgmount line mounts: the image, the path from
-// the drive's root, the line's -t, -fs and -size as written (empty when not given), and why
-// DOS may not write the drive (a read-only mount), or empty. False with the problem as
-// ReadImgmountOptions gives it.
-bool ImageTargetForMount(const std::string& imagePath, const std::string& pathInImage,
-                         const std::string& imageType, const std::string& fileSystem,
-                         const std::string& size, const std::string& writeRefusal,
-                         ImageTarget* target, std::string* problem);
 
 enum class ImageOpenOutcome {
   kOpened,

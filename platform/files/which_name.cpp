@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/files/dos_drives.h"
+#include "platform/files/image_file.h"
 
 namespace pc {
 namespace {
@@ -14,10 +15,30 @@ std::string Origin(const ResolvedName& name) {
   return "from " + name.conf + ", line " + std::to_string(name.line) + ": " + name.lineText;
 }
 
+// A file inside a disk image, looked for there: where is its path as DOS names it.
+bool FoundInImage(const ImageTarget& target, WhereAnswer* answer) {
+  DosFile file;
+  const ImageOpen opened = OpenInImage(target, false, &file);
+  if (opened.outcome != ImageOpenOutcome::kOpened) {
+    answer->problem = opened.problem;
+    return false;
+  }
+  answer->where = NameToOpenAgain(file);
+  Close(file);
+  return true;
+}
+
 }  // namespace
 
 WhereAnswer WhereIs(const std::string& name) {
   WhereAnswer answer;
+  if (ImageTarget image; SplitImageName(name, &image)) {
+    if (!FoundInImage(image, &answer)) return answer;
+    answer.notes.push_back("inside a disk image named on the host (IMAGE::PATH)");
+    if (!image.readOnly.empty()) answer.notes.push_back("read-only: " + image.readOnly);
+    answer.found = true;
+    return answer;
+  }
   const NameResolution resolved = ResolveDosName(name);
   if (!resolved.ok) {
     answer.problem = resolved.problem;
@@ -32,7 +53,17 @@ WhereAnswer WhereIs(const std::string& name) {
     }
     answer.where = where.hostPath;
   } else {
-    answer.where = where.images.front() + "::" + where.pathInImage;
+    ImageTarget image;
+    image.imagePath = where.images.front();
+    image.dosPath = where.pathInImage;
+    if (!ReadImgmountOptions(where.imageOptions, &image, &answer.problem)) {
+      answer.problem += " (" + Origin(where) + ")";
+      return answer;
+    }
+    if (!FoundInImage(image, &answer)) {
+      answer.problem += " (" + Origin(where) + ")";
+      return answer;
+    }
   }
   answer.notes.push_back(Origin(where));
   if (!where.writeRefusal.empty()) answer.notes.push_back("read-only: " + where.writeRefusal);

@@ -1,6 +1,7 @@
 // The emulator itself on the images that cfgutil saved into: DOSBox, headless, mounts the
-// image with imgmount as a user's configuration does and copies the editor file to a
-// folder mount, which then holds, byte for byte, the file that cfgutil saved; and while
+// image with imgmount as a user's configuration does (cfgutil found the drive's file by
+// the same configuration) and copies the editor file to a folder mount, which then holds,
+// byte for byte, the file that cfgutil saved; and while
 // DOSBox runs with the image mounted, cfgutil refuses to save into it and names it.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -98,12 +99,13 @@ TEST_F(DosboxImage, DosboxReadsTheFileThatCfgutilSavedIntoTheImage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind->name);
     const Bytes expected = MakeImageAndExpected(*c.kind, settings);
-    const cfgtest::Result set =
-        RunCfgutil(settings + " 'disk.img::" + c.drive + ":\\QV\\QUORVEL.EXE'");
-    ASSERT_EQ(set.status, 0) << set.err;
-    std::filesystem::remove("out/OUT.EXE");
+    // One configuration for both: cfgutil finds the drive's image where DOSBox mounts it.
     WriteConfiguration(std::string(c.imgmount),
                        std::string("copy ") + c.drive + ":\\QV\\QUORVEL.EXE d:\\OUT.EXE\nexit\n");
+    const cfgtest::Result set = RunCfgutil("--dosbox-conf dosbox.conf " + settings + " '" +
+                                           c.drive + ":\\QV\\QUORVEL.EXE'");
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::filesystem::remove("out/OUT.EXE");
     ASSERT_TRUE(Ended(StartDosbox())) << test_support::ReadText("dosbox.log");
     EXPECT_EQ(ReadFile("out/OUT.EXE"), expected);
   }

@@ -211,4 +211,39 @@ TEST_F(ImageSaveTest, ACdImageIsReadOnly) {
   EXPECT_EQ(ReadFile("cd.iso"), before);
 }
 
+// Drive letters through the emulator's imgmount lines reach the same files, the image taken
+// as each line's options say: a floppy, a partitioned hard disk, a CD (read-only) and a
+// drive mounted without a file system.
+TEST_F(ImageSaveTest, ImgmountDrivesReachTheFileInsideTheImage) {
+  MakeImage(fat_images::kHardDisk, "QV", "QV/QUORVEL.EXE");
+  ASSERT_TRUE(fat_images::MakeImage(fat_images::kFloppy, "floppy.img"));
+  ASSERT_TRUE(fat_images::CopyIn(fat_images::kFloppy, "floppy.img", "QUORVEL.EXE", "QUORVEL.EXE"));
+  WriteFile("cd.iso", fat_images::MakeIso(editor_));
+  test_support::WriteText("box.conf",
+                          "[autoexec]\n"
+                          "imgmount a floppy.img -t floppy\n"
+                          "imgmount c disk.img -t hdd -fs fat -size 512,63,16,33\n"
+                          "imgmount d cd.iso -t iso\n"
+                          "imgmount e floppy.img -t floppy -fs none\n");
+  const std::string conf = "--dosbox-conf box.conf ";
+  for (const char* name : {"A:\\QUORVEL.EXE", "c:\\qv\\quorvel", "D:\\QV\\QUORVEL.EXE"}) {
+    SCOPED_TRACE(name);
+    const cfgtest::Result print = RunCfgutil(conf + "--print '" + name + "'");
+    EXPECT_EQ(print.status, 0) << print.err;
+    EXPECT_NE(print.out.find("pageLayers = 8 "), std::string::npos);
+  }
+  const Bytes expected = ExpectedAfter("--set pageLayers=4");
+  EXPECT_EQ(RunCfgutil(conf + "--set pageLayers=4 'C:\\QV\\QUORVEL'").status, 0);
+  EXPECT_EQ(fat_images::CopyOut(fat_images::kHardDisk, "disk.img", "QV/QUORVEL.EXE"), expected);
+
+  const Bytes cd = ReadFile("cd.iso");
+  const cfgtest::Result onCd = RunCfgutil(conf + "--set pageLayers=4 'D:\\QV\\QUORVEL'");
+  EXPECT_EQ(onCd.status, 1);
+  EXPECT_NE(onCd.err.find("CD-ROM"), std::string::npos) << onCd.err;
+  EXPECT_EQ(ReadFile("cd.iso"), cd);
+  const cfgtest::Result none = RunCfgutil(conf + "--print 'E:\\QUORVEL.EXE'");
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find("-fs none"), std::string::npos) << none.err;
+}
+
 }  // namespace

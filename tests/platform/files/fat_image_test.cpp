@@ -242,6 +242,8 @@ TEST(ImgmountOptionsTest, OptionsAreReadOrNamed) {
       {{"-t", "cdrom", "-fs", "iso"}, true, pc::ImageLayout::kAny, 512, true, false, true},
       {{"-t", "hdd", "-fs", "none"}, true, pc::ImageLayout::kAny, 512, false, true},
       {{"-t", "hdd", "-ro"}, true, pc::ImageLayout::kAny, 512, true, false},
+      {{"-u", "-q", "-ide", "2m", "-t", "floppy"}, true, pc::ImageLayout::kFloppy, 512, false,
+       false},
       {{"-t", "tape"}, false, pc::ImageLayout::kAny, 512, false, false},
       {{"-size", "3,63,16,142"}, false, pc::ImageLayout::kAny, 512, false, false},
       {{"-fs", "ntfs"}, false, pc::ImageLayout::kAny, 512, false, false},
@@ -262,26 +264,6 @@ TEST(ImgmountOptionsTest, OptionsAreReadOrNamed) {
     EXPECT_EQ(!target.unreadable.empty(), c.unreadable);
     EXPECT_EQ(target.iso, c.iso);
   }
-}
-
-// A drive's imgmount line, as the drive letters give it, takes the image as the options do.
-TEST(ImgmountOptionsTest, AMountedDriveGivesItsOptions) {
-  pc::ImageTarget target;
-  std::string problem;
-  ASSERT_TRUE(pc::ImageTargetForMount("a.img", "\\QV\\QUORVEL.EXE", "floppy", "", "", "",
-                                      &target, &problem));
-  EXPECT_EQ(target.imagePath, "a.img");
-  EXPECT_EQ(target.dosPath, "\\QV\\QUORVEL.EXE");
-  EXPECT_EQ(target.volume.layout, pc::ImageLayout::kFloppy);
-  EXPECT_TRUE(target.readOnly.empty());
-  ASSERT_TRUE(pc::ImageTargetForMount("c.img", "X.EXE", "hdd", "fat", "1024,63,16,100",
-                                      "drive C: is mounted read-only (-ro)", &target, &problem));
-  EXPECT_EQ(target.volume.sectorSize, 1024u);
-  EXPECT_EQ(target.readOnly, "drive C: is mounted read-only (-ro)");
-  ASSERT_TRUE(pc::ImageTargetForMount("d.iso", "X.EXE", "iso", "", "", "", &target, &problem));
-  EXPECT_TRUE(target.iso);
-  EXPECT_FALSE(pc::ImageTargetForMount("e.img", "X.EXE", "tape", "", "", "", &target, &problem));
-  EXPECT_NE(problem.find("tape"), std::string::npos);
 }
 
 TEST(ImageNameTest, OnlyAnExistingImageSplits) {
