@@ -29,11 +29,10 @@ int AreaSize() {
 std::string saveRefusalWhy;
 
 namespace {
-
 // A line of the screen short of its last column, which would wrap the cursor on its own.
 constexpr std::size_t kLineWidth = 79;
+}  // namespace
 
-// Text on the screen broken between words, so that no word is cut at the screen's edge.
 void WriteWrapped(const std::string& text) {
   std::string line;
   std::size_t at = 0;
@@ -42,16 +41,19 @@ void WriteWrapped(const std::string& text) {
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(at, end - at);
     if (!line.empty() && line.size() + 1 + word.size() > kLineWidth) {
-      pc::WriteLn(line);
+      // Shown as its glyphs: a control byte in a path moves nothing.
+      pc::WriteGlyphs(line);
+      pc::WriteLn();
       line.clear();
     }
     line += (line.empty() ? "" : " ") + word;
     at = end + 1;
   }
-  if (!line.empty()) pc::WriteLn(line);
+  if (!line.empty()) {
+    pc::WriteGlyphs(line);
+    pc::WriteLn();
+  }
 }
-
-}  // namespace
 
 void ReportSaveError() {
   pc::WriteLn();

@@ -64,6 +64,9 @@ SaveResult WriteConfigArea();
 bool SaveConfigArea();
 // The message of a refused save.
 void ReportSaveError();
+// Text in the PC's code page written as lines broken between words, so that no word of a
+// long refusal (an image's path, a program's name) is cut at the screen's edge.
+void WriteWrapped(const std::string& text);
 
 // The one-line report of a fatal host error: "Fatal error N: <host text>".
 std::string FatalErrorReport(int hostError);

@@ -46,7 +46,11 @@ int StartupFailure(const StartupCheck& check) {
   if (check.outcome == StartupOutcome::kHostError) FatalHostError(check.hostError);
   if (check.AfterProgress()) pc::WriteLn();
   pc::WriteLn();
-  pc::WriteLn(check.message);
+  // A disk image's reason names the image, a host path, in words of its own.
+  if (check.outcome == StartupOutcome::kImageRefused)
+    WriteWrapped(pc::HostTextToPc(check.message));
+  else
+    pc::WriteLn(check.message);
   // The DOS machine's reason (a drive not mounted, a read-only drive) on the line below.
   if (!check.detail.empty()) {
     pc::WriteGlyphs(pc::HostTextToPc(check.detail));
