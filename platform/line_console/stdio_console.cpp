@@ -124,6 +124,29 @@ bool IsEscKey(const term::InputEvent& e) {
          (e.key.mods & term::kWithAlt) == 0;
 }
 
+// A paste is text for the line, up to its first line end, and never ends it: the rest
+// after that is dropped with one bell, as the PC's own prompts take a paste.
+struct PasteState {
+  uint32_t paste = 0;
+  bool lineEnded = false;
+  bool belled = false;
+};
+PasteState pasteState;
+
+// Whether a pasted record goes on to the line editor.
+bool TakePasted(const term::KeyEvent& key) {
+  if (key.paste != pasteState.paste) pasteState = PasteState{key.paste};
+  if (!pasteState.lineEnded && key.key == term::Key::kCharacter) return true;
+  if (!pasteState.lineEnded && key.key == term::Key::kEnter) {
+    pasteState.lineEnded = true;
+    return false;
+  }
+  if (!pasteState.lineEnded && key.key == term::Key::kTab) return false;
+  if (!pasteState.belled) StdoutBell();
+  pasteState.belled = true;
+  return false;
+}
+
 // Turns decoded events into keys of the line editor. Two Escs in one go are Alt with Esc,
 // which the prompt ignores, as it ignores Alt with every key. Returns false when the
 // suspend key came: what followed it is the shell's, and the process was stopped.
@@ -140,6 +163,7 @@ bool TakeEvents(const std::vector<term::InputEvent>& events) {
       decodedKeys.push_back({StdKey::kIgnored});
       continue;
     }
+    if (e.key.paste != 0 && !TakePasted(e.key)) continue;
     const LineInput input = LineKeyOf(e.key);
     if (input.kind == LineInput::kBreak) RequestBreak();
     if (input.kind == LineInput::kKey) decodedKeys.push_back(input.key);

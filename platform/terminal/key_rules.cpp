@@ -38,7 +38,27 @@ void KeyRules::DropUnseen(bool press, uint64_t now, std::vector<KeyAction>* out)
   lastDroppedAt_ = now;
 }
 
+bool KeyRules::TakePasted(const KeyEvent& event, const Context& context,
+                          std::vector<KeyAction>* out) {
+  if (event.paste != paste_) {
+    paste_ = event.paste;
+    pasteLineEnded_ = false;
+    pasteBelled_ = false;
+  }
+  const bool intoTheLine = context.lineInput && context.screenShown && !pasteLineEnded_;
+  if (intoTheLine && event.key == Key::kCharacter) return true;
+  if (intoTheLine && event.key == Key::kEnter) {
+    pasteLineEnded_ = true;  // the line stays open for the user to end
+    return false;
+  }
+  if (intoTheLine && event.key == Key::kTab) return false;
+  if (!pasteBelled_) out->push_back({KeyAction::Kind::kBell});
+  pasteBelled_ = true;
+  return false;
+}
+
 void KeyRules::Take(const KeyEvent& event, const Context& context, std::vector<KeyAction>* out) {
+  if (event.paste != 0 && !TakePasted(event, context, out)) return;
   const PcKey key = PcKeyOf(event);
   if (!key.isKey) {
     if (key.character == 0) return;  // nothing the PC can show

@@ -47,6 +47,7 @@ class KeyRules {
     uint64_t now;
     bool screenShown;
     bool ctrlCIsBreak;
+    bool lineInput = false;  // the program reads a line of text (a name, a path, a number)
   };
   // Appends the actions for one record. After a kSuspend action take no more records of
   // the same read.
@@ -68,6 +69,12 @@ class KeyRules {
   bool IsSuspendKey(const KeyEvent& event, const PcKey& key, bool ctrlCIsBreak) const;
   bool IsBreakKey(const KeyEvent& event, const PcKey& key) const;
   void DropUnseen(bool press, uint64_t now, std::vector<KeyAction>* out);
+  // A pasted record: true when it goes on as a typed key. A paste fills a line that is
+  // being read with its printable characters up to its first line end, and never ends it;
+  // anywhere else (a menu, a question, a key capture) it is no answer. What it cannot give
+  // is dropped, with one bell for the paste (none for its control bytes, nor for the line
+  // end itself).
+  bool TakePasted(const KeyEvent& event, const Context& context, std::vector<KeyAction>* out);
 
   std::optional<KeyEvent> suspendKey_;
   ScanCodes held_;  // the last whole key, while its releases wait
@@ -76,6 +83,10 @@ class KeyRules {
   bool droppedKey_ = false;
   uint64_t lastDroppedAt_ = 0;
   bool ctrlArrowSeen_ = false;
+  // The paste whose records come now, whether its first line end came, and its bell.
+  uint32_t paste_ = 0;
+  bool pasteLineEnded_ = false;
+  bool pasteBelled_ = false;
 };
 
 }  // namespace pc::term

@@ -183,7 +183,7 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
     switch (e.kind) {
       case InputEvent::Kind::kKey: {
         std::vector<KeyAction> actions;
-        keyRules_.Take(e.key, {Millis(), !tooSmall_, ctrlCIsBreak}, &actions);
+        keyRules_.Take(e.key, {Millis(), !tooSmall_, ctrlCIsBreak, ReadingLine()}, &actions);
         Apply(actions, &posted);
         if (!actions.empty() && actions.back().kind == KeyAction::Kind::kSuspend) return true;
         break;

@@ -379,6 +379,16 @@ std::size_t InputDecoder::DecodePasted(bool final, std::vector<InputEvent>* out)
     CutPaste();
     return DecodeOne(final, out);
   }
+  // Whatever comes of the text is marked as this paste's, for the receiver to tell pasted
+  // text from keys.
+  const std::size_t from = out->size();
+  const std::size_t used = DecodePastedText(final, out);
+  for (std::size_t k = from; k < out->size(); ++k) (*out)[k].key.paste = pastes_;
+  return used;
+}
+
+std::size_t InputDecoder::DecodePastedText(bool final, std::vector<InputEvent>* out) {
+  const std::string_view s = std::string_view(buffer_).substr(taken_);
   const uint8_t first = static_cast<uint8_t>(s[0]);
   const bool cr = pastedCr_;
   pastedCr_ = first == '\r';
@@ -534,6 +544,7 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
   if (finalByte == '~' && params.marker == 0 && params.fields.size() == 1 &&
       params.Get(0, 0, 0) == 200) {
     inPaste_ = true;  // the paste comes as typed keys until its end mark
+    ++pastes_;
     pasteCut_ = false;
     pastedBytes_ = 0;
     pastedCr_ = false;

@@ -85,6 +85,8 @@ class InputDecoder {
   std::size_t DecodeOne(bool final, std::vector<InputEvent>* out);
   // The same inside a paste: text as typed keys, no sequences but the end mark.
   std::size_t DecodePasted(bool final, std::vector<InputEvent>* out);
+  // The text part of it: a line end, a Tab, a character.
+  std::size_t DecodePastedText(bool final, std::vector<InputEvent>* out);
   // A byte above 7Fh at the start of buffer_ outside UTF-8, typed or pasted; returns the
   // bytes used, 0 when a UTF-8 character may still be on its way.
   std::size_t DecodeEightBit(bool final, bool pasted, std::vector<InputEvent>* out);
@@ -97,6 +99,7 @@ class InputDecoder {
   bool pasteCut_ = false;  // CutPaste ended the paste; its end mark may still come
   std::size_t pastedBytes_ = 0;
   bool pastedCr_ = false;  // the last pasted byte was CR: an LF after it ends the same line
+  uint32_t pastes_ = 0;    // the pastes begun so far; the number of the one open
 };
 
 // Bracketed paste: the terminal marks pasted text with these.

@@ -99,6 +99,9 @@ struct KeyEvent {
   // for Shift+q in the legacy forms, "q" with Shift where the terminal reports the key),
   // Ctrl with a letter as the letter in lower case with kWithCtrl.
   char32_t character = 0;
+  // The bracketed paste it came in (the terminal's pastes numbered from 1); 0 for a key
+  // typed. Pasted text is no answer: its receiver takes it only where text is typed.
+  uint32_t paste = 0;
   bool operator==(const KeyEvent&) const = default;
 };
 

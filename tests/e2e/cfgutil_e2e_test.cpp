@@ -366,6 +366,27 @@ TEST_F(CfgutilPane, KeysTypedWhileOnlyTheEnlargeNoticeShowsChangeNothing) {
   }
 }
 
+// A stray middle-click is no answer: "qy" pasted at the main menu after a change neither
+// opens Quit/Save nor answers its question; typed, the same keys do.
+TEST_F(CfgutilPane, APastedAnswerSavesNothing) {
+  TmuxPane pane;
+  const std::vector<uint8_t> before = WriteDemo(pane, kLong);
+  pane.Start(BuildPath("cfgutil"), {"QUORVEL.EXE"});
+  ASSERT_TRUE(pane.WaitFor("Quit/Save"));
+  pane.Type("d");
+  ASSERT_TRUE(pane.WaitFor("Should colors be reset"));
+  pane.Type("n");
+  ASSERT_TRUE(pane.WaitGone("Quorvel Defaults:"));
+  pane.Paste("qy");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(pane.Ended());
+  EXPECT_EQ(pane.Screen().find("Save changes?"), std::string::npos) << pane.Screen();
+  EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
+  EXPECT_EQ(Quit(pane, "n"), 0);
+  EXPECT_TRUE(pane.ReadFile("QUORVEL.EXE") == before);
+  Checked("qy pasted at the main menu after a change: no question, nothing saved");
+}
+
 // Ctrl-C in the main menu leaves the shell's screen as it was and the "^C" line: not the
 // menu, nor its window with "^C" written into the frame.
 TEST_F(CfgutilPane, CtrlCLeavesTheShellsScreenClean) {

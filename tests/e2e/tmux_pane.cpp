@@ -125,6 +125,11 @@ void TmuxPane::Type(const std::string& text) {
   Tmux("send-keys -t " + target_ + " -l " + Quoted(text));
 }
 
+void TmuxPane::Paste(const std::string& text) {
+  Tmux("set-buffer -b paste " + Quoted(text));
+  Tmux("paste-buffer -p -d -b paste -t " + target_);
+}
+
 std::string TmuxPane::Size() { return Display("#{pane_width}x#{pane_height}"); }
 
 std::string TmuxPane::Display(const std::string& format) {

@@ -55,6 +55,9 @@ class TmuxPane {
   void Keys(const std::vector<std::string>& keys);
   // send-keys -l: the text as typed characters.
   void Type(const std::string& text);
+  // The text pasted as a terminal pastes it (paste-buffer -p: inside the bracketed-paste
+  // marks, where the program asked for them).
+  void Paste(const std::string& text);
 
   std::string Size();    // the pane's "columns x rows", as tmux reports them: "80x25"
   // A tmux format expanded for the pane (display-message -p), without its line end:

@@ -31,6 +31,7 @@ struct Step {
   bool shown = true;
   bool ctrlCIsBreak = true;
   bool release = false;  // instead of `in`: ReleaseHeld as the frontend calls it when due
+  bool lineInput = false;
 };
 struct Case {
   const char* name;
@@ -52,7 +53,7 @@ void RunCase(const Case& c) {
       EXPECT_EQ(rules.ReleaseAt(), s.at);
       rules.ReleaseHeld(&out);
     } else {
-      rules.Take(s.in, {s.at, s.shown, s.ctrlCIsBreak}, &out);
+      rules.Take(s.in, {s.at, s.shown, s.ctrlCIsBreak, s.lineInput}, &out);
     }
     EXPECT_EQ(out, s.out);
   }
@@ -145,6 +146,48 @@ TEST(KeyRules, ACtrlArrowTypedWholeShowsTheTerminalSendsThemApart) {
   EXPECT_FALSE(rules.CtrlArrowSeen());
   rules.Take({Kind::kWhole, Key::kDown, kWithCtrl, 0}, {0, true, true}, &out);
   EXPECT_TRUE(rules.CtrlArrowSeen());
+}
+
+// Pasted records: text for a line being read, up to the paste's first line end, which
+// never ends the line; no answer anywhere else. One bell a paste for what it could not give.
+KeyEvent Pasted(char32_t c, uint32_t paste) {
+  KeyEvent e = Typed(c);
+  e.paste = paste;
+  return e;
+}
+KeyEvent PastedKey(Key key, uint32_t paste) {
+  KeyEvent e{Kind::kWhole, key, 0, 0};
+  e.paste = paste;
+  return e;
+}
+
+TEST(KeyRules, APasteIsTextForALineAndNoAnswerElsewhere) {
+  const KeyAction bell{Act::kBell};
+  const auto line = [](KeyEvent in, uint64_t at, std::vector<KeyAction> out) {
+    Step step{in, at, std::move(out)};
+    step.lineInput = true;
+    return step;
+  };
+  const Case cases[] = {
+      {"a line being read takes the text and not its line end, nor Tab",
+       {line(Pasted('a', 1), 0, {Codes({0x1E})}),
+        line(PastedKey(Key::kTab, 1), 1, {}),
+        line(Pasted('b', 1), 2, {Codes({0x9E}), Codes({0x30})}),
+        line(PastedKey(Key::kEnter, 1), 3, {}),
+        line(Pasted('c', 1), 4, {bell}),
+        line(PastedKey(Key::kEnter, 1), 5, {}),
+        line(Pasted('d', 1), 6, {}),
+        // The next paste starts afresh; a key typed is a key.
+        line(Pasted('e', 2), 7, {Codes({0xB0}), Codes({0x12})}),
+        line(Typed('\r'), 8, {Codes({0x92}), Codes({0x1C})})}},
+      {"a menu or a question takes none of it, and rings once a paste",
+       {{Pasted('q', 1), 0, {bell}},
+        {Pasted('y', 1), 1, {}},
+        {PastedKey(Key::kEnter, 1), 2, {}},
+        {Pasted('y', 2), 3, {bell}},
+        {Typed('y'), 4, {Codes({0x15})}}}},
+  };
+  for (const Case& c : cases) RunCase(c);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -235,17 +236,36 @@ TEST(TerminalLetDown, TheEndWaitsForTheAnswerOnlyWhileItIsDue) {
 
 // A paste whose end mark never comes does not swallow the keys after it for ever: after a
 // second without bytes, what it held back (an Esc that might have begun the end mark) and
-// what follows are keys again.
+// what follows are keys again. (The pasted text itself is no key where no line is read:
+// it rings once.)
 TEST(TerminalLetDown, APasteThatLostItsEndMarkEndsAfterASilence) {
   PtyChild child;
   std::string seen;
   ASSERT_TRUE(child.StartUntilReady(EchoKeys, &seen)) << seen;
   Send(child.master, "\x1b[200~a\x1b");
-  ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\a")) << seen;
   EXPECT_TRUE(ReadUntil(child.master, &seen, "K1B", 2000)) << seen;
+  EXPECT_EQ(seen.find("K61"), std::string::npos) << seen;
   Send(child.master, "q");
   const int status = ReadUntilExit(child.master, child.pid, &seen);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+// A paste start whose end mark never comes: a Ctrl-C typed after a second of silence is
+// the break, at once.
+TEST(TerminalLetDown, ACtrlCAfterASilenceInAnUnfinishedPasteBreaks) {
+  PtyChild child;
+  std::string seen;
+  ASSERT_TRUE(child.StartUntilReady(EchoKeys, &seen)) << seen;
+  Send(child.master, "\x1b[200~a");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "\a")) << seen;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  const auto start = std::chrono::steady_clock::now();
+  Send(child.master, "\x03");
+  ASSERT_TRUE(ReadUntil(child.master, &seen, "^C", 2000)) << seen;
+  EXPECT_LT(MillisSince(start), 500);
+  const int status = ReadUntilExit(child.master, child.pid, &seen);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 255) << status;
 }
 
 // After a paste start whose end mark never comes, a break still breaks: SIGINT at once, and
@@ -259,7 +279,7 @@ TEST(TerminalLetDown, ABreakBreaksAPasteThatNeverEnds) {
     std::string seen;
     ASSERT_TRUE(child.StartUntilReady(EchoKeys, &seen)) << seen;
     Send(child.master, "\x1b[200~a");
-    ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "\a")) << seen;
     const auto start = std::chrono::steady_clock::now();
     if (signal) {
       ASSERT_EQ(kill(child.pid, SIGINT), 0);

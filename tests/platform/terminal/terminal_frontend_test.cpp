@@ -524,6 +524,63 @@ TEST(TerminalPty, TheCursorStyleIsPutBackOnlyWhereTheTerminalSaysHow) {
   }
 }
 
+// Reads lines and writes each back as "LINE[...]" until an empty one.
+int EchoLines() {
+  pc::Write("READY");
+  for (;;) {
+    const std::string line = pc::ReadLine(40);
+    if (line.empty()) return 0;
+    pc::Write("LINE[" + line + "]");
+  }
+}
+
+// A paste is no answer: where the program reads a line, it types its printable text up to
+// its first line end and never ends the line (its control bytes, a pasted Esc, Backspace or
+// Ctrl-C, never act; the rest after the line end rings once); where it reads keys (a menu, a
+// question) it is dropped with one bell. An overlong form of a control byte is no key.
+TEST(TerminalPty, APasteFillsALineAndAnswersNothingElse) {
+  {
+    PtyChild child;
+    ASSERT_TRUE(child.Start(EchoLines));
+    std::string seen;
+    ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+    usleep(50 * 1000);
+    const std::size_t before = seen.size();
+    Send(child.master, "\x1b[200~ab\x08\x1b\x03\xe0\x80\x83\xe0\x80\x9b\tc\rnext line\x1b[201~");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "\a")) << seen.substr(before);
+    usleep(100 * 1000);
+    Send(child.master, "d\r");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "LINE[")) << seen.substr(before);
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "]")) << seen.substr(before);
+    EXPECT_NE(seen.find("LINE[abcd]"), std::string::npos) << seen.substr(before);
+    Send(child.master, "\r");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  {
+    PtyChild child;
+    ASSERT_TRUE(child.Start(EchoKeys));
+    std::string seen;
+    ASSERT_TRUE(child.AnswerQueries(&seen)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+    usleep(50 * 1000);
+    const std::size_t before = seen.size();
+    Send(child.master, "\x1b[200~qy\r\x1b[201~");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "\a")) << seen.substr(before);
+    usleep(100 * 1000);
+    Send(child.master, "x");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "K78")) << seen.substr(before);
+    const std::string after = seen.substr(before);
+    EXPECT_EQ(after.find("K71"), std::string::npos) << after;
+    EXPECT_EQ(after.find("K79"), std::string::npos) << after;
+    EXPECT_EQ(after.find("\a"), after.rfind("\a")) << after;  // one bell
+    Send(child.master, "q");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+}
+
 int FailWithGlyphs() {
   pc::Write("Bad name: \x1b\x1e");
   return 0;
