@@ -11,16 +11,16 @@ namespace pc {
 namespace {
 
 // The BIOS parameter block in the boot sector (offsets in bytes, little-endian).
-constexpr std::size_t kBytesPerSector = 0x0B;    // 2 bytes
+constexpr std::size_t kBytesPerSector = 0x0B;     // 2 bytes
 constexpr std::size_t kSectorsPerCluster = 0x0D;  // 1 byte
-constexpr std::size_t kReservedSectors = 0x0E;   // 2 bytes, the boot sector included
-constexpr std::size_t kFatCount = 0x10;          // 1 byte
-constexpr std::size_t kRootEntries = 0x11;       // 2 bytes; 0 on FAT32
-constexpr std::size_t kTotalSectors16 = 0x13;    // 2 bytes; 0 when the 32-bit count holds it
-constexpr std::size_t kSectorsPerFat16 = 0x16;   // 2 bytes; 0 on FAT32
-constexpr std::size_t kTotalSectors32 = 0x20;    // 4 bytes
-constexpr std::size_t kSectorsPerFat32 = 0x24;   // 4 bytes, FAT32 only
-constexpr std::size_t kRootCluster32 = 0x2C;     // 4 bytes, FAT32 only
+constexpr std::size_t kReservedSectors = 0x0E;    // 2 bytes, the boot sector included
+constexpr std::size_t kFatCount = 0x10;           // 1 byte
+constexpr std::size_t kRootEntries = 0x11;        // 2 bytes; 0 on FAT32
+constexpr std::size_t kTotalSectors16 = 0x13;     // 2 bytes; 0 when the 32-bit count holds it
+constexpr std::size_t kSectorsPerFat16 = 0x16;    // 2 bytes; 0 on FAT32
+constexpr std::size_t kTotalSectors32 = 0x20;     // 4 bytes
+constexpr std::size_t kSectorsPerFat32 = 0x24;    // 4 bytes, FAT32 only
+constexpr std::size_t kRootCluster32 = 0x2C;      // 4 bytes, FAT32 only
 
 // The FAT's kind follows from the count of clusters alone, as DOS decides it.
 constexpr uint32_t kMostFat12Clusters = 4084;
@@ -65,9 +65,12 @@ std::string Number(uint64_t value) {
 // The first value of a FAT entry that ends a chain; the one below it marks a bad cluster.
 uint32_t EndOfChain(FatKind kind) {
   switch (kind) {
-    case FatKind::kFat12: return 0xFF8;
-    case FatKind::kFat16: return 0xFFF8;
-    case FatKind::kFat32: return 0x0FFFFFF8;
+    case FatKind::kFat12:
+      return 0xFF8;
+    case FatKind::kFat16:
+      return 0xFFF8;
+    case FatKind::kFat32:
+      return 0x0FFFFFF8;
   }
   return 0xFF8;
 }
@@ -75,9 +78,12 @@ uint32_t EndOfChain(FatKind kind) {
 // Bytes of the FAT that clusters 0 .. count - 1 take.
 uint64_t FatBytesFor(FatKind kind, uint64_t count) {
   switch (kind) {
-    case FatKind::kFat12: return (count * 3 + 1) / 2;
-    case FatKind::kFat16: return count * 2;
-    case FatKind::kFat32: return count * 4;
+    case FatKind::kFat12:
+      return (count * 3 + 1) / 2;
+    case FatKind::kFat16:
+      return count * 2;
+    case FatKind::kFat32:
+      return count * 4;
   }
   return 0;
 }
@@ -119,7 +125,8 @@ bool CheckBootSector(const uint8_t* boot, uint64_t start, uint64_t placeEnd, Fat
                        : clusters <= kMostFat16Clusters ? FatKind::kFat16
                                                         : FatKind::kFat32;
   if ((kind == FatKind::kFat32) != (rootEntries == 0 && fat16Sectors == 0)) {
-    *problem = bad + "its " + Number(clusters) + " clusters do not fit the kind of FAT it "
+    *problem = bad + "its " + Number(clusters) +
+               " clusters do not fit the kind of FAT it "
                "describes";
     return false;
   }
@@ -190,8 +197,8 @@ FatLookup WalkChain(const ImageBytes& image, const FatVolume& volume, uint32_t f
                     uint64_t wanted, bool folder, const std::string& name,
                     std::vector<uint32_t>* chain, std::string* problem, int* hostError) {
   const std::string its = "the cluster chain of " + name;
-  const uint64_t most = folder ? (kLargestFolder + volume.clusterBytes - 1) / volume.clusterBytes
-                               : wanted;
+  const uint64_t most =
+      folder ? (kLargestFolder + volume.clusterBytes - 1) / volume.clusterBytes : wanted;
   std::unordered_set<uint32_t> seen;
   chain->clear();
   uint32_t cluster = first;
@@ -281,7 +288,8 @@ FatLookup SearchFolder(const ImageBytes& image, const std::vector<Piece>& pieces
 
 std::vector<Piece> ChainPieces(const FatVolume& volume, const std::vector<uint32_t>& chain) {
   std::vector<Piece> pieces;
-  for (uint32_t cluster : chain) pieces.push_back({ClusterOffset(volume, cluster), volume.clusterBytes});
+  for (uint32_t cluster : chain)
+    pieces.push_back({ClusterOffset(volume, cluster), volume.clusterBytes});
   return pieces;
 }
 
@@ -293,7 +301,8 @@ uint32_t FirstCluster(const FatVolume& volume, const uint8_t* entry) {
 std::string NameOf(const uint8_t* entry) {
   std::string base(reinterpret_cast<const char*>(entry), 8);
   std::string extension(reinterpret_cast<const char*>(entry) + 8, 3);
-  if (!base.empty() && static_cast<uint8_t>(base[0]) == kStoredE5) base[0] = static_cast<char>(kDeleted);
+  if (!base.empty() && static_cast<uint8_t>(base[0]) == kStoredE5)
+    base[0] = static_cast<char>(kDeleted);
   base.erase(base.find_last_not_of(' ') + 1);
   extension.erase(extension.find_last_not_of(' ') + 1);
   return extension.empty() ? base : base + "." + extension;
@@ -451,14 +460,14 @@ bool ReadFatFile(const ImageBytes& image, const FatVolume& volume, const FatFile
 }
 
 bool WriteFatFile(const ImageBytes& image, const FatVolume& volume, const FatFile& file,
-                  uint64_t offset, const void* buffer, std::size_t count,
-                  std::size_t* transferred, int* hostError) {
+                  uint64_t offset, const void* buffer, std::size_t count, std::size_t* transferred,
+                  int* hostError) {
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   *transferred = 0;
   for (const Piece& piece : FilePieces(volume, file, offset, count)) {
     std::size_t written = 0;
-    const bool put = WriteImage(image, piece.offset, bytes + *transferred, piece.size, &written,
-                                hostError);
+    const bool put =
+        WriteImage(image, piece.offset, bytes + *transferred, piece.size, &written, hostError);
     *transferred += written;
     if (!put) {
       if (*hostError == 0) *hostError = EIO;

@@ -22,16 +22,16 @@ enum class FatKind { kFat12, kFat16, kFat32 };
 // image.
 struct FatVolume {
   FatKind kind = FatKind::kFat12;
-  uint64_t start = 0;          // the boot sector
-  uint64_t end = 0;            // past its last sector, or the image's end, whichever is first
-  uint32_t clusterBytes = 0;   // bytes a sector times sectors a cluster
-  uint32_t clusterCount = 0;   // data clusters, numbered 2 .. clusterCount + 1
-  uint64_t fatStart = 0;       // the first FAT, the one DOS reads
-  uint64_t fatBytes = 0;       // the size of one FAT
-  uint64_t rootStart = 0;      // FAT12/16: the fixed root folder
-  uint32_t rootBytes = 0;      //   and its size (32 bytes an entry)
-  uint32_t rootCluster = 0;    // FAT32: the root folder's first cluster
-  uint64_t dataStart = 0;      // cluster 2
+  uint64_t start = 0;         // the boot sector
+  uint64_t end = 0;           // past its last sector, which lies inside its place
+  uint32_t clusterBytes = 0;  // bytes a sector times sectors a cluster
+  uint32_t clusterCount = 0;  // data clusters, numbered 2 .. clusterCount + 1
+  uint64_t fatStart = 0;      // the first FAT, the one DOS reads
+  uint64_t fatBytes = 0;      // the size of one FAT
+  uint64_t rootStart = 0;     // FAT12/16: the fixed root folder
+  uint32_t rootBytes = 0;     //   and its size (32 bytes an entry)
+  uint32_t rootCluster = 0;   // FAT32: the root folder's first cluster
+  uint64_t dataStart = 0;     // cluster 2
 
   bool operator==(const FatVolume&) const = default;
 };
@@ -44,10 +44,10 @@ bool OpenFatVolume(const ImageBytes& image, const VolumeRequest& request, FatVol
 
 // A file found inside the volume, as it stood when it was found.
 struct FatFile {
-  std::string dosPath;           // its path as DOS names it: 8.3 names joined by "\"
-  uint64_t entryOffset = 0;      // its directory entry in the image
-  uint8_t entry[32] = {};        // that entry's bytes
-  uint32_t size = 0;             // its length in bytes, from the entry
+  std::string dosPath;             // its path as DOS names it: 8.3 names joined by "\"
+  uint64_t entryOffset = 0;        // its directory entry in the image
+  uint8_t entry[32] = {};          // that entry's bytes
+  uint32_t size = 0;               // its length in bytes, from the entry
   std::vector<uint32_t> clusters;  // its cluster chain, exactly as many as its size needs
 };
 
@@ -73,8 +73,8 @@ bool ReadFatFile(const ImageBytes& image, const FatVolume& volume, const FatFile
                  uint64_t offset, void* buffer, std::size_t count, std::size_t* transferred,
                  int* hostError);
 bool WriteFatFile(const ImageBytes& image, const FatVolume& volume, const FatFile& file,
-                  uint64_t offset, const void* buffer, std::size_t count,
-                  std::size_t* transferred, int* hostError);
+                  uint64_t offset, const void* buffer, std::size_t count, std::size_t* transferred,
+                  int* hostError);
 
 // The 11 bytes of a directory entry's name for one name of a path: the name in upper case
 // padded to 8, the extension to 3. False for a name DOS could not hold (more than 8 or 3

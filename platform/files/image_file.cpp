@@ -51,8 +51,8 @@ bool ReadSize(const std::string& value, ImageTarget* target) {
   const std::string bytes = value.substr(0, comma);
   char* end = nullptr;
   const unsigned long sector = std::strtoul(bytes.c_str(), &end, 10);
-  if (bytes.empty() || *end != '\0' || (sector != 512 && sector != 1024 && sector != 2048 &&
-                                        sector != 4096))
+  if (bytes.empty() || *end != '\0' ||
+      (sector != 512 && sector != 1024 && sector != 2048 && sector != 4096))
     return false;
   target->volume.sectorSize = static_cast<uint32_t>(sector);
   return true;
@@ -152,10 +152,12 @@ bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* t
 
 ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file) {
   const std::string& name = target.imagePath;
-  if (!target.unreadable.empty()) return Outcome(ImageOpenOutcome::kRefused, name + ": " + target.unreadable);
+  if (!target.unreadable.empty())
+    return Outcome(ImageOpenOutcome::kRefused, name + ": " + target.unreadable);
   forWriting = forWriting && target.readOnly.empty();
   const int fd = open(name.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  if (fd < 0) return Outcome(ImageOpenOutcome::kNotFound, name + ": " + std::strerror(errno), errno);
+  if (fd < 0)
+    return Outcome(ImageOpenOutcome::kNotFound, name + ": " + std::strerror(errno), errno);
   struct stat info {};
   // An image without any write permission is read-only, also for the superuser.
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
@@ -246,8 +248,8 @@ bool ImageWriteBlock(ImageFile& image, const void* buffer, std::size_t count,
     return false;
   }
   const IgnoreFileSizeSignal fileSizeSignalIgnored;
-  bool written = WriteFatFile(image.bytes, image.volume, image.file, image.position, buffer,
-                              count, transferred, hostError);
+  bool written = WriteFatFile(image.bytes, image.volume, image.file, image.position, buffer, count,
+                              transferred, hostError);
   // A full disk is no error to DOS: the write just comes back short.
   if (!written && (*hostError == ENOSPC || *hostError == EFBIG)) written = true;
   image.position += *transferred;

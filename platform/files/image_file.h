@@ -84,7 +84,7 @@ struct ImageFile {
   ImageBytes bytes;
   FatVolume volume;  // a FAT image's
   FatFile file;
-  IsoFile isoFile;   // a CD's (target.iso)
+  IsoFile isoFile;  // a CD's (target.iso)
   uint64_t position = 0;
 
   const std::string& DosPath() const { return target.iso ? isoFile.dosPath : file.dosPath; }

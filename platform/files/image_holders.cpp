@@ -112,8 +112,8 @@ std::string ImageHoldersRefusal(const std::string& imageName, uint64_t device, u
   std::string who;
   for (const ImageHolder& holder : ProcessesHolding(device, inode)) {
     if (holder.thisProgram || (!lockAware.empty() && holder.program == lockAware)) continue;
-    who += (who.empty() ? "" : ", ") + holder.program + " (process " +
-           std::to_string(holder.pid) + ")";
+    who += (who.empty() ? "" : ", ") + holder.program + " (process " + std::to_string(holder.pid) +
+           ")";
   }
   if (!who.empty()) {
     return imageName + " is open in " + who +
@@ -124,7 +124,8 @@ std::string ImageHoldersRefusal(const std::string& imageName, uint64_t device, u
   if (!loops.empty())
     return imageName + " backs the loop device /dev/" + loops.front() +
            " (mounted, it is the kernel's to write); unmount it and detach it first "
-           "(losetup -d /dev/" + loops.front() + ")";
+           "(losetup -d /dev/" +
+           loops.front() + ")";
   return {};
 }
 

@@ -63,8 +63,8 @@ IsoLookup FindIsoFile(const ImageBytes& image, std::string_view dosPath, IsoFile
                       std::string* problem) {
   uint8_t primary[kSector];
   int hostError = 0;
-  if (!ReadImage(image, kFirstDescriptor, primary, sizeof primary, &hostError) ||
-      primary[0] != 1 || std::memcmp(primary + 1, "CD001", 5) != 0) {
+  if (!ReadImage(image, kFirstDescriptor, primary, sizeof primary, &hostError) || primary[0] != 1 ||
+      std::memcmp(primary + 1, "CD001", 5) != 0) {
     *problem = "holds no ISO 9660 primary volume descriptor in sector 16";
     return IsoLookup::kDamaged;
   }
@@ -108,7 +108,8 @@ IsoLookup FindIsoFile(const ImageBytes& image, std::string_view dosPath, IsoFile
       const uint8_t* record = folder.data() + at;
       const bool isFolder = (record[kRecordFlags] & kFolderFlag) != 0;
       const bool last = i + 1 == names.size();
-      if (isFolder != last && record[kRecordNameLength] > 1 && SameName(RecordName(record), names[i])) {
+      if (isFolder != last && record[kRecordNameLength] > 1 &&
+          SameName(RecordName(record), names[i])) {
         if (!path.empty()) path += '\\';
         path += RecordName(record);
         const uint64_t start = Little32(record + kRecordExtent) * kSector;

@@ -16,9 +16,9 @@ bool LooksLikeIsoImage(const ImageBytes& image);
 
 // A file's place in the image: one extent of its length.
 struct IsoFile {
-  std::string dosPath;    // its path as found, names joined by "\"
-  uint64_t start = 0;     // its first byte in the image
-  uint32_t size = 0;      // its length in bytes
+  std::string dosPath;        // its path as found, names joined by "\"
+  uint64_t start = 0;         // its first byte in the image
+  uint32_t size = 0;          // its length in bytes
   uint64_t recordOffset = 0;  // its directory record in the image
 
   bool operator==(const IsoFile&) const = default;

@@ -62,8 +62,8 @@ bool PartitionPlace(const ImageBytes& image, const VolumeRequest& request,
     const uint32_t first = Little32(entry + kEntryFirstSector);
     const uint32_t count = Little32(entry + kEntrySectors);
     const bool fat = IsFatPartitionType(entry[kEntryType]);
-    const bool sane = (entry[kEntryStatus] == 0x00 || entry[kEntryStatus] == 0x80) && first != 0 &&
-                      count != 0;
+    const bool sane =
+        (entry[kEntryStatus] == 0x00 || entry[kEntryStatus] == 0x80) && first != 0 && count != 0;
     if (request.partition == 0 && !(fat && sane)) continue;
     const std::string name = "partition " + std::to_string(number);
     if (!sane) {
@@ -98,8 +98,8 @@ bool ReadImage(const ImageBytes& image, uint64_t offset, void* buffer, std::size
   auto* bytes = static_cast<uint8_t*>(buffer);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = pread(image.descriptor, bytes + done, count - done,
-                              static_cast<off_t>(offset + done));
+    const ssize_t got =
+        pread(image.descriptor, bytes + done, count - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) {
       // The image was cut short since it was opened: its bytes are not there.
@@ -118,8 +118,8 @@ bool WriteImage(const ImageBytes& image, uint64_t offset, const void* buffer, st
   if (!Inside(image, offset, count, hostError)) return false;
   const auto* bytes = static_cast<const uint8_t*>(buffer);
   while (done < count) {
-    const ssize_t put = pwrite(image.descriptor, bytes + done, count - done,
-                               static_cast<off_t>(offset + done));
+    const ssize_t put =
+        pwrite(image.descriptor, bytes + done, count - done, static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       *hostError = put < 0 ? errno : EIO;
@@ -163,8 +163,9 @@ bool FindVolumePlace(const ImageBytes& image, const VolumeRequest& request, uint
   }
   if (request.layout == ImageLayout::kAny && request.partition == 0 &&
       (sector[kSignature] != 0x55 || sector[kSignature + 1] != 0xAA)) {
-    *problem = "holds no FAT file system: sector 0 is neither a FAT boot sector nor a "
-               "partition table";
+    *problem =
+        "holds no FAT file system: sector 0 is neither a FAT boot sector nor a "
+        "partition table";
     return false;
   }
   if (PartitionPlace(image, request, sector, start, end, problem)) return true;

@@ -40,7 +40,8 @@ class DosboxImage : public test_support::InTempDirTest {
     EXPECT_TRUE(fat_images::MakeImage(kind, "disk.img"));
     EXPECT_TRUE(fat_images::MakeFolder(kind, "disk.img", "QV"));
     EXPECT_EQ(std::system((std::string(QV_BUILD_DIR) + "/make_demo_exe --long QUORVEL.EXE "
-                                                       ">/dev/null").c_str()),
+                                                       ">/dev/null")
+                              .c_str()),
               0);
     EXPECT_TRUE(fat_images::CopyIn(kind, "disk.img", "QUORVEL.EXE", "QV/QUORVEL.EXE"));
     EXPECT_EQ(RunCfgutil(settings + " QUORVEL.EXE").status, 0);
@@ -49,10 +50,11 @@ class DosboxImage : public test_support::InTempDirTest {
 
   // A configuration whose [autoexec] mounts the image and the out folder, then runs lines.
   void WriteConfiguration(const std::string& imgmount, const std::string& lines) {
-    test_support::WriteText("dosbox.conf", "[sdl]\nfullscreen=false\n[mixer]\nnosound=true\n"
-                                           "[autoexec]\n" +
-                                               imgmount + "\nmount d \"" +
-                                               (dir_ / "out").string() + "\"\n" + lines);
+    test_support::WriteText("dosbox.conf",
+                            "[sdl]\nfullscreen=false\n[mixer]\nnosound=true\n"
+                            "[autoexec]\n" +
+                                imgmount + "\nmount d \"" + (dir_ / "out").string() + "\"\n" +
+                                lines);
   }
 
   // Starts DOSBox headless on dosbox.conf; its process number.
@@ -63,8 +65,7 @@ class DosboxImage : public test_support::InTempDirTest {
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       freopen("/dev/null", "w", stdout);
       freopen("dosbox.log", "w", stderr);
-      execlp("dosbox", "dosbox", "-conf", "dosbox.conf", "-noconsole",
-             static_cast<char*>(nullptr));
+      execlp("dosbox", "dosbox", "-conf", "dosbox.conf", "-noconsole", static_cast<char*>(nullptr));
       _exit(127);
     }
     return pid;

@@ -17,9 +17,8 @@ using e2e::BuildPath;
 using e2e::TmuxPane;
 
 int RunIn(const std::string& dir, const std::string& command) {
-  const int status = std::system(("cd " + fat_images::Quote(dir) + " && " + command +
-                                  " </dev/null >/dev/null 2>&1")
-                                     .c_str());
+  const int status = std::system(
+      ("cd " + fat_images::Quote(dir) + " && " + command + " </dev/null >/dev/null 2>&1").c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -43,9 +42,10 @@ TEST(ImageSessions, AnotherSessionsSaveIntoTheImageIsMerged) {
 
   pane.Start(BuildPath("cfgutil"), {"disk.img::QV\\QUORVEL"});
   ASSERT_TRUE(pane.WaitFor("Quit/Save")) << pane.Screen();
-  ASSERT_EQ(RunIn(pane.dir(), BuildPath("cfgutil") +
-                                  " --set 'colorSet.color.03=white on blue' 'disk.img::QV\\QUORVEL'"),
-            0);
+  ASSERT_EQ(
+      RunIn(pane.dir(), BuildPath("cfgutil") +
+                            " --set 'colorSet.color.03=white on blue' 'disk.img::QV\\QUORVEL'"),
+      0);
   // Memory usage: change the page layers to 4, keep the animation entries.
   pane.Type("m");
   ASSERT_TRUE(pane.WaitFor("Do you wish to change anything?")) << pane.Screen();

@@ -69,8 +69,7 @@ uint32_t EndMark(pc::FatKind kind) {
   return kind == pc::FatKind::kFat12 ? 0xFF8 : kind == pc::FatKind::kFat16 ? 0xFFF8 : 0x0FFFFFF8;
 }
 
-constexpr const char* kPaths[] = {"QUORVEL.EXE", "QV\\QUORVEL.EXE", "LONGFO~1\\A.TXT",
-                                  "/A/B/C"};
+constexpr const char* kPaths[] = {"QUORVEL.EXE", "QV\\QUORVEL.EXE", "LONGFO~1\\A.TXT", "/A/B/C"};
 
 // The last name of a path in the 11 bytes of a directory entry.
 std::string ShortName(const char* path) {
@@ -133,8 +132,8 @@ std::vector<uint8_t> ModelBytes(const Model& model, const pc::FatVolume& v,
                                 const pc::FatFile& file) {
   std::vector<uint8_t> bytes;
   for (uint32_t i = 0; i < file.size; ++i)
-    bytes.push_back(model.At(model.ClusterAt(v, file.clusters[i / v.clusterBytes]) +
-                             i % v.clusterBytes));
+    bytes.push_back(
+        model.At(model.ClusterAt(v, file.clusters[i / v.clusterBytes]) + i % v.clusterBytes));
   return bytes;
 }
 
@@ -152,8 +151,7 @@ void ReadAndWrite(const Model& model, const pc::ImageBytes& image, const pc::Fat
   std::vector<uint8_t> changed(expected);
   for (uint8_t& byte : changed) byte = static_cast<uint8_t>(~byte);
   std::size_t put = 0;
-  Check(pc::WriteFatFile(image, v, file, 0, changed.data(), changed.size() + 16, &put,
-                         &hostError));
+  Check(pc::WriteFatFile(image, v, file, 0, changed.data(), changed.size() + 16, &put, &hostError));
   Check(put == changed.size());
   // Every byte of the image is as before, but the file's own, which are the new ones.
   std::vector<uint8_t> after(model.bytes.size());
@@ -176,8 +174,7 @@ void ReadAndWrite(const Model& model, const pc::ImageBytes& image, const pc::Fat
     for (off_t page = data; page < hole; page += 4096) {
       bool touched = false;
       for (auto it = fileBytes.lower_bound(static_cast<uint64_t>(page & ~off_t{4095}));
-           it != fileBytes.end() && *it < static_cast<uint64_t>((page & ~off_t{4095}) + 4096);
-           ++it)
+           it != fileBytes.end() && *it < static_cast<uint64_t>((page & ~off_t{4095}) + 4096); ++it)
         touched = true;
       Check(touched);
     }
@@ -194,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t imageSize = (control & 0x80) != 0 ? kLargeImage : bytes.size();
   const int fd = memfd_create("image", MFD_CLOEXEC);
   if (fd < 0) std::abort();
-  if ((!bytes.empty() && write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ||
+  if ((!bytes.empty() &&
+       write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ||
       ftruncate(fd, static_cast<off_t>(imageSize)) != 0)
     std::abort();
   const pc::ImageBytes image{fd, imageSize};

@@ -123,10 +123,10 @@ TEST_F(ImageSaveTest, AFileReplacedInsideTheImageIsNotWritten) {
         cfg::changesMade = true;
         // The same bytes, copied in anew: a new directory entry, perhaps other clusters.
         ASSERT_EQ(fat_images::Shell("mdel -i disk.img ::QV/QUORVEL.EXE"), 0);
-        ASSERT_TRUE(fat_images::CopyIn(fat_images::kFloppy, "disk.img", "QUORVEL.EXE",
-                                       "QV/NEW.EXE"));
-        ASSERT_TRUE(fat_images::CopyIn(fat_images::kFloppy, "disk.img", "QUORVEL.EXE",
-                                       "QV/QUORVEL.EXE"));
+        ASSERT_TRUE(
+            fat_images::CopyIn(fat_images::kFloppy, "disk.img", "QUORVEL.EXE", "QV/NEW.EXE"));
+        ASSERT_TRUE(
+            fat_images::CopyIn(fat_images::kFloppy, "disk.img", "QUORVEL.EXE", "QV/QUORVEL.EXE"));
         replaced = test_support::ReadBytes("disk.img");
       })
       .Type("qy");

@@ -163,14 +163,14 @@ TEST_F(FatImageTest, DamagedImagesAreRefused) {
   };
   const Case cases[] = {
       {"a chain that loops", [](Bytes& b, uint32_t f) { SetFat12(b, f + 2, f); }, "loops"},
-      {"a chain out of the file system",
-       [](Bytes& b, uint32_t f) { SetFat12(b, f + 1, 0xFF0); }, "outside the file system"},
+      {"a chain out of the file system", [](Bytes& b, uint32_t f) { SetFat12(b, f + 1, 0xFF0); },
+       "outside the file system"},
       {"a free cluster in the chain", [](Bytes& b, uint32_t f) { SetFat12(b, f + 1, 0); },
        "free cluster"},
-      {"a size past the chain",
-       [](Bytes& b, uint32_t) { b[kFloppyRoot + 29] = 0x10; }, "past the end of its chain"},
-      {"a chain longer than the size",
-       [](Bytes& b, uint32_t) { b[kFloppyRoot + 29] = 0x02; }, "goes on past"},
+      {"a size past the chain", [](Bytes& b, uint32_t) { b[kFloppyRoot + 29] = 0x10; },
+       "past the end of its chain"},
+      {"a chain longer than the size", [](Bytes& b, uint32_t) { b[kFloppyRoot + 29] = 0x02; },
+       "goes on past"},
       {"a first cluster outside", [](Bytes& b, uint32_t) { b[kFloppyRoot + 27] = 0x7F; },
        "outside the file system"},
       {"bytes a sector that no disk has", [](Bytes& b, uint32_t) { b[0x0B] = 3; },
@@ -235,14 +235,22 @@ TEST(ImgmountOptionsTest, OptionsAreReadOrNamed) {
   const Case cases[] = {
       {{}, true, pc::ImageLayout::kAny, 512, false, false},
       {{"-t", "floppy"}, true, pc::ImageLayout::kFloppy, 512, false, false},
-      {{"-T", "HDD", "-fs", "fat", "-size", "512,63,16,142"}, true, pc::ImageLayout::kAny, 512,
-       false, false},
+      {{"-T", "HDD", "-fs", "fat", "-size", "512,63,16,142"},
+       true,
+       pc::ImageLayout::kAny,
+       512,
+       false,
+       false},
       {{"-size", "1024,63,16,142"}, true, pc::ImageLayout::kAny, 1024, false, false},
       {{"-t", "iso"}, true, pc::ImageLayout::kAny, 512, true, false, true},
       {{"-t", "cdrom", "-fs", "iso"}, true, pc::ImageLayout::kAny, 512, true, false, true},
       {{"-t", "hdd", "-fs", "none"}, true, pc::ImageLayout::kAny, 512, false, true},
       {{"-t", "hdd", "-ro"}, true, pc::ImageLayout::kAny, 512, true, false},
-      {{"-u", "-q", "-ide", "2m", "-t", "floppy"}, true, pc::ImageLayout::kFloppy, 512, false,
+      {{"-u", "-q", "-ide", "2m", "-t", "floppy"},
+       true,
+       pc::ImageLayout::kFloppy,
+       512,
+       false,
        false},
       {{"-t", "tape"}, false, pc::ImageLayout::kAny, 512, false, false},
       {{"-size", "3,63,16,142"}, false, pc::ImageLayout::kAny, 512, false, false},
@@ -316,7 +324,8 @@ TEST_F(FatImageTest, HeldImagesAreRefusedForWriting) {
   EXPECT_EQ(pc::WriteRefusalFor(file).bar, pc::WriteBar::kNone);
 
   // A loop device needs the superuser to make; elsewhere this part is skipped.
-  FILE* losetup = popen(("losetup -f --show " + fat_images::Quote(image_) + " 2>/dev/null").c_str(), "r");
+  FILE* losetup =
+      popen(("losetup -f --show " + fat_images::Quote(image_) + " 2>/dev/null").c_str(), "r");
   char device[64] = {};
   const bool looped = losetup != nullptr && fgets(device, sizeof device, losetup) != nullptr;
   if (losetup != nullptr) pclose(losetup);
