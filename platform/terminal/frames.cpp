@@ -76,7 +76,11 @@ void TerminalFrontend::Render() {
   View::Compose(screen, view, &shown);
   renderer_.SetPlacement(view.placement);
   std::string frame;
+  if (synchronizedOutput_) frame = kFrameBegin;
+  const std::size_t begun = frame.size();
   renderer_.Frame(shown.data(), view.cursor, blinkHidden_, &frame);
+  if (frame.size() == begun) frame.clear();  // nothing changed: nothing to wrap
+  if (!frame.empty() && synchronizedOutput_) frame += kFrameEnd;
   out_.Send(frame);
   lastFrame_ = Millis();
   framed_ = true;

@@ -16,6 +16,16 @@ void TerminalFrontend::OnTerminalAnswer(const InputEvent& answer) {
     protocol_.OnDeviceAttributes(Millis());
     return;
   }
+  if (answer.kind == InputEvent::Kind::kModeReport) {
+    // Set or reset, the terminal knows the mode: frames are wrapped in it from now on, and
+    // a frame cut off on the way out cannot leave the terminal holding its screen.
+    const bool known = answer.setting == 1 || answer.setting == 2;
+    if (answer.value == kSynchronizedOutputMode && known && !synchronizedOutput_) {
+      synchronizedOutput_ = true;
+      undo_.PushOutput("", kFrameEnd);
+    }
+    return;
+  }
   if (protocol_.OnProtocolAnswer(Millis())) {
     out_.Drain(kEndWriteMs);  // the push must not land inside a frame still going out
     undo_.PushOutput(kKeyboardPush, kKeyboardPop);

@@ -131,6 +131,7 @@ class TerminalFrontend : public Frontend {
   uint64_t lastBell_ = 0;
   bool belled_ = false;
   int terminatingSignal_ = 0;
+  bool synchronizedOutput_ = false;  // the terminal answered that it has mode 2026
   bool started_ = false;
   unsigned resumes_ = 0;  // counts the returns from a stop
 };

@@ -190,6 +190,7 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
       }
       case InputEvent::Kind::kKittyFlags:
       case InputEvent::Kind::kDeviceAttributes:
+      case InputEvent::Kind::kModeReport:
         OnTerminalAnswer(e);
         break;
     }

@@ -516,6 +516,18 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
     return 2;
   }
   const Params params = ParseParams(s.substr(paramsStart, i - paramsStart));
+  // Intermediate bytes before the final one: a report (DECRPM, CSI ? mode ; setting $ y),
+  // never a key, so that its "y" can answer no question.
+  if (introducer == '[' && byte(i) >= 0x20 && byte(i) <= 0x2F) {
+    std::size_t end = i;
+    while (end < s.size() && byte(end) >= 0x20 && byte(end) <= 0x2F) ++end;
+    if (end >= s.size()) return (final || end - start > kLongestSequence) ? s.size() : 0;
+    if (params.marker == '?' && s[i] == '$' && end == i + 1 && s[end] == 'y') {
+      out->push_back(InputEvent{InputEvent::Kind::kModeReport, {}, params.Get(0, 0, 0),
+                                params.Get(1, 0, 0)});
+    }
+    return end + 1;
+  }
   if (introducer == 'O') {
     // SS3: plain arrows, Home, End and F1-F4, some terminals with a modifier digit; rxvt's
     // Ctrl+arrows in lower case.

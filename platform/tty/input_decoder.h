@@ -19,10 +19,12 @@ struct InputEvent {
     kKey,               // a key typed, pressed or released
     kKittyFlags,        // the terminal answered the keyboard-protocol query (CSI ? flags u)
     kDeviceAttributes,  // the terminal answered the primary device attributes request
+    kModeReport,        // the terminal answered a DEC private mode request (DECRPM)
   };
   Kind kind;
   KeyEvent key;   // kKey
-  int value = 0;  // kKittyFlags: the flags reported
+  int value = 0;  // kKittyFlags: the flags reported; kModeReport: the mode
+  int setting = 0;  // kModeReport: 0 unknown, 1 set, 2 reset, 3 always set, 4 always reset
   bool operator==(const InputEvent&) const = default;
 };
 

@@ -11,8 +11,14 @@
 
 namespace pc::term {
 
-// CSI ? u asks for the protocol's flags, CSI c for the device attributes.
-constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[c";
+// CSI ? u asks for the protocol's flags, CSI ? 2026 $ p whether the terminal has
+// synchronized output (a frame drawn at once, never torn on a slow link), CSI c for the
+// device attributes, which come last: every answer is in once that one is.
+constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[?2026$p\x1b[c";
+constexpr int kSynchronizedOutputMode = 2026;
+// A frame between these is shown whole.
+constexpr std::string_view kFrameBegin = "\x1b[?2026h";
+constexpr std::string_view kFrameEnd = "\x1b[?2026l";
 // Flags 1 + 2 + 8: disambiguate escape codes, report press, repeat and release, and report
 // every key (the modifiers alone included) as an escape code. Pushed on the terminal's
 // stack of flags, so that popping puts back whatever the shell had.

@@ -27,6 +27,7 @@
 #include "platform/pc/program.h"
 #include "platform/pc/timer.h"
 #include "platform/terminal/terminal.h"
+#include "platform/tty/keyboard_protocol.h"
 
 namespace pty_test {
 
@@ -200,7 +201,7 @@ struct PtyChild {
   // Waits for the start-up queries and answers them: by default as a VT220-class terminal
   // that knows no keyboard protocol.
   bool AnswerQueries(std::string* seen, std::string_view answer = kLegacyAnswer) const {
-    return ReadUntil(master, seen, "\x1b[?u\x1b[c") &&
+    return ReadUntil(master, seen, std::string(pc::term::kKeyboardQuery)) &&
            write(master, answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
   }
   // Start and read until the program showed "READY", answering the queries as a legacy
@@ -208,7 +209,7 @@ struct PtyChild {
   // frame that shows READY); false (with what came in seen) when any step fails.
   bool StartUntilReady(pc::ProgramMain programMain, std::string* seen) {
     if (!Start(programMain) || !ReadUntil(master, seen, "READY")) return false;
-    return seen->find("\x1b[?u\x1b[c") == std::string::npos ||
+    return seen->find(std::string(pc::term::kKeyboardQuery)) == std::string::npos ||
            write(master, kLegacyAnswer.data(), kLegacyAnswer.size()) ==
                static_cast<ssize_t>(kLegacyAnswer.size());
   }

@@ -180,7 +180,7 @@ TEST(TerminalLetDown, NothingReachesTheShellAfterTheEnd) {
     ASSERT_TRUE(child.Start(c.answerAfterMs >= 0 ? AskAndEnd : EndSoon));
     std::string seen;
     if (c.answerAfterMs >= 0) {
-      ASSERT_TRUE(ReadUntil(child.master, &seen, "\x1b[?u\x1b[c")) << seen;
+      ASSERT_TRUE(ReadUntil(child.master, &seen, std::string(pc::term::kKeyboardQuery))) << seen;
       usleep(static_cast<useconds_t>(c.answerAfterMs) * 1000);
       Send(child.master, kLegacyAnswer);
     } else {
@@ -226,7 +226,7 @@ TEST(TerminalLetDown, TheEndWaitsForTheAnswerOnlyWhileItIsDue) {
     std::string seen;
     if (c.quitAfterMs >= 0) {
       ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
-      ASSERT_NE(seen.find("\x1b[?u\x1b[c"), std::string::npos) << seen;
+      ASSERT_NE(seen.find(std::string(pc::term::kKeyboardQuery)), std::string::npos) << seen;
       if (c.answers) Send(child.master, kLegacyAnswer);
       ReadUntil(child.master, &seen, "never", std::max(c.quitAfterMs, 50));
       from = std::chrono::steady_clock::now();

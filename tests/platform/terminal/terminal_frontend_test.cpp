@@ -581,6 +581,41 @@ TEST(TerminalPty, APasteFillsALineAndAnswersNothingElse) {
   }
 }
 
+// Synchronized output: where the terminal answers that it knows mode 2026, each frame is
+// wrapped in it (and the way out ends it); where it does not answer, never.
+TEST(TerminalPty, FramesAreSynchronizedOnlyWhereTheTerminalSaysSo) {
+  for (const bool knows : {true, false}) {
+    SCOPED_TRACE(knows ? "answers 2026" : "no answer");
+    PtyChild child;
+    ASSERT_TRUE(child.Start(EchoKeys));
+    std::string seen;
+    const std::string answer =
+        std::string(knows ? "\x1b[?2026;2$y" : "").append(kLegacyAnswer);
+    ASSERT_TRUE(child.AnswerQueries(&seen, answer)) << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+    usleep(100 * 1000);
+    const std::size_t before = seen.size();
+    Send(child.master, "a");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+    usleep(50 * 1000);
+    Send(child.master, "q");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string frame = seen.substr(before);
+    const std::size_t begin = frame.find("\x1b[?2026h");
+    if (knows) {
+      ASSERT_NE(begin, std::string::npos) << frame;
+      EXPECT_LT(begin, frame.find("K61")) << frame;
+      EXPECT_GT(frame.find("\x1b[?2026l", begin), frame.find("K61")) << frame;
+    } else {
+      EXPECT_EQ(seen.find("\x1b[?2026h"), std::string::npos) << seen;
+      EXPECT_EQ(seen.find("\x1b[?2026l"), std::string::npos) << seen;
+    }
+    EXPECT_TRUE(child.SettingsAsBefore());
+    EXPECT_EQ(child.LeftForTheShell(), "");
+  }
+}
+
 int FailWithGlyphs() {
   pc::Write("Bad name: \x1b\x1e");
   return 0;

@@ -176,11 +176,24 @@ TEST(TerminalInput, KittyReportsAreRealPressesAndReleases) {
 TEST(TerminalInput, AnswersToQueriesAreReportedNotTyped) {
   InputDecoder decoder;
   std::vector<InputEvent> events;
-  decoder.Feed("\x1b[?15u\x1b[?62;22c", &events);
-  ASSERT_EQ(events.size(), 2u);
+  decoder.Feed("\x1b[?15u\x1b[?2026;2$y\x1b[?62;22c", &events);
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].kind, InputEvent::Kind::kKittyFlags);
   EXPECT_EQ(events[0].value, 15);
-  EXPECT_EQ(events[1].kind, InputEvent::Kind::kDeviceAttributes);
+  EXPECT_EQ(events[1].kind, InputEvent::Kind::kModeReport);
+  EXPECT_EQ(events[1].value, 2026);
+  EXPECT_EQ(events[1].setting, 2);
+  EXPECT_EQ(events[2].kind, InputEvent::Kind::kDeviceAttributes);
+  // A report with another intermediate, split anywhere, is no key either: its "y" must
+  // answer no question.
+  const std::string reports = "\x1b[?2026;0$y\x1b[1$y\x1b[?12;1$y";
+  for (std::size_t cut = 0; cut <= reports.size(); ++cut) {
+    InputDecoder split;
+    std::vector<InputEvent> got;
+    split.Feed(reports.substr(0, cut), &got);
+    split.Feed(reports.substr(cut), &got);
+    for (const InputEvent& e : got) EXPECT_NE(e.kind, InputEvent::Kind::kKey) << cut;
+  }
 }
 
 // A bracketed paste comes as typed text: lines end in Enter (CR LF once), and nothing in it
