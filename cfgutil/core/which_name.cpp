@@ -15,7 +15,7 @@ int PrintWhere(std::string_view typedName) {
   TargetName target = ApplyTargetNameRules(typedName);
   // Inside a disk image the rules are the path's; the image is a host path as it stands.
   if (pc::ImageTarget image; pc::SplitImageName(std::string(typedName), &image))
-    target.name = image.imagePath + "::" + ApplyTargetNameRules(image.dosPath).name;
+    target.name = pc::ImageNameOf(image) + "::" + ApplyTargetNameRules(image.dosPath).name;
   const pc::WhereAnswer answer = pc::WhereIs(target.name);
   if (!answer.found) {
     std::fprintf(stderr, "cfgutil: %s: %s\n", pc::ShownName(target.name).c_str(),

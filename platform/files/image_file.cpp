@@ -58,6 +58,35 @@ bool ReadSize(const std::string& value, ImageTarget* target) {
   return true;
 }
 
+// An offset as mtools takes it after @@: digits, then perhaps one of K, M, G or S.
+bool ReadOffset(const std::string& text, uint64_t* offset) {
+  struct Unit {
+    char letter;
+    uint64_t bytes;
+  };
+  constexpr Unit kUnits[] = {{'K', 1024}, {'M', 1024 * 1024}, {'G', 1024 * 1024 * 1024},
+                             {'S', 512}};
+  std::size_t digits = 0;
+  uint64_t value = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+    if (value > (uint64_t{1} << 40)) return false;
+    value = value * 10 + static_cast<uint64_t>(text[digits++] - '0');
+  }
+  if (digits == 0 || text.size() > digits + 1) return false;
+  uint64_t unit = 1;
+  if (text.size() == digits + 1) {
+    const char letter = static_cast<char>(text[digits] & ~0x20);
+    unit = 0;
+    for (const Unit& known : kUnits)
+      if (known.letter == letter) unit = known.bytes;
+    if (unit == 0) return false;
+  }
+  // No image is an exabyte long.
+  if (value > (uint64_t{1} << 60) / unit) return false;
+  *offset = value * unit;
+  return true;
+}
+
 ImageOpen Outcome(ImageOpenOutcome outcome, std::string problem, int hostError = 0) {
   return {outcome, std::move(problem), hostError};
 }
@@ -93,12 +122,28 @@ ImageOpen OpenOnCd(std::shared_ptr<ImageFile> image, const struct stat& info, Do
 bool SplitImageName(const std::string& name, ImageTarget* target) {
   const std::size_t split = name.find("::");
   if (split == std::string::npos || split == 0) return false;
-  const std::string image = name.substr(0, split);
-  if (!RegularFile(image)) return false;
-  *target = ImageTarget{};
-  target->imagePath = image;
-  target->dosPath = name.substr(split + 2);
+  std::string image = name.substr(0, split);
+  ImageTarget found;
+  if (!RegularFile(image)) {
+    // mtools' IMAGE@@OFFSET, when IMAGE is the file.
+    const std::size_t at = image.rfind("@@");
+    uint64_t offset = 0;
+    if (at == std::string::npos || at == 0 || !RegularFile(image.substr(0, at)) ||
+        !ReadOffset(image.substr(at + 2), &offset))
+      return false;
+    found.volume.layout = ImageLayout::kAtOffset;
+    found.volume.offset = offset;
+    image.erase(at);
+  }
+  found.imagePath = image;
+  found.dosPath = name.substr(split + 2);
+  *target = std::move(found);
   return true;
+}
+
+std::string ImageNameOf(const ImageTarget& target) {
+  if (target.volume.layout != ImageLayout::kAtOffset) return target.imagePath;
+  return target.imagePath + "@@" + std::to_string(target.volume.offset);
 }
 
 bool ReadImgmountOptions(const std::vector<std::string>& options, ImageTarget* target,
@@ -209,7 +254,7 @@ WriteRefusal WriteRefusalFor(const DosFile& file, std::string_view lockAware) {
 
 std::string NameToOpenAgain(const DosFile& file) {
   if (!file.image) return file.hostPath;
-  return file.hostPath + "::" + file.image->DosPath();
+  return ImageNameOf(file.image->target) + "::" + file.image->DosPath();
 }
 
 std::string OwnName(const DosFile& file) {

@@ -30,8 +30,13 @@ struct ImageTarget {
 };
 
 // Splits IMAGE::DOSPATH where IMAGE (the text before the first "::") names an existing
-// regular file on the host; false for any other name, which is then no image's.
+// regular file on the host; false for any other name, which is then no image's. As in
+// mtools, IMAGE@@OFFSET::DOSPATH takes the file system at that byte of the image (a
+// partition's start: a number of bytes, or of K, M, G (1024, 1024², 1024³) or S (512-byte
+// sectors) with that letter after it).
 bool SplitImageName(const std::string& name, ImageTarget* target);
+// The image as such a name gives it: its path, with @@OFFSET where the target has one.
+std::string ImageNameOf(const ImageTarget& target);
 
 // Reads the options of an imgmount line (the words after the drive and the image) as the
 // emulator reads them: -t hdd|floppy|iso|cdrom (an iso or cdrom is ISO 9660 and read-only),

@@ -151,6 +151,15 @@ bool LooksLikeFatBootSector(const uint8_t sector[512]) {
 
 bool FindVolumePlace(const ImageBytes& image, const VolumeRequest& request, uint64_t* start,
                      uint64_t* end, std::string* problem) {
+  if (request.layout == ImageLayout::kAtOffset) {
+    if (request.offset >= image.size) {
+      *problem = "ends before the offset " + std::to_string(request.offset) + " given after @@";
+      return false;
+    }
+    *start = request.offset;
+    *end = image.size;
+    return true;
+  }
   uint8_t sector[512];
   if (!ReadSectorZero(image, sector, problem)) return false;
   const bool wholeDisk = request.layout == ImageLayout::kFloppy ||

@@ -28,6 +28,7 @@ enum class ImageLayout {
   kAny,       // a FAT boot sector in sector 0, else the partition table's first FAT partition
   kFloppy,    // -t floppy: the file system starts at sector 0
   kHardDisk,  // -t hdd: sector 0 holds the partition table
+  kAtOffset,  // IMAGE@@OFFSET, as mtools names it: the file system starts at offset
 };
 
 struct VolumeRequest {
@@ -36,6 +37,9 @@ struct VolumeRequest {
   uint32_t sectorSize = 512;
   // 1 to 4: that entry of the partition table; 0: the first that holds a FAT file system.
   int partition = 0;
+  // kAtOffset: the byte where the file system starts (a partition's first sector times
+  // its size, as sfdisk -l lists it).
+  uint64_t offset = 0;
 };
 
 // The PC's partition types of a FAT file system (hidden ones included): 01h FAT12, 04h and

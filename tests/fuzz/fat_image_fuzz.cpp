@@ -8,8 +8,8 @@
 // file changes those bytes and no other byte of the image. Never a crash, never a read or
 // write outside the image (the image is a file of exactly its length).
 //
-// Input: byte 0 says how the image is taken (bits 0-1: any, floppy, hard disk; bits 2-4:
-// the partition asked for, 0-4; bit 6: read it as a CD's ISO 9660 image instead, whose
+// Input: byte 0 says how the image is taken (bits 0-1: any, floppy, hard disk, at an
+// offset; bits 2-4: the partition asked for, 0-4, or the offset in sectors, 0-7; bit 6: read it as a CD's ISO 9660 image instead, whose
 // files found must lie inside the image, their records naming them; bit 7: the rest of the
 // input is the start of a 40 MB image of zeros, so that FAT16 and FAT32 volumes fit); the
 // rest is the image.
@@ -224,8 +224,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int layout = control & 3;
   request.layout = layout == 1   ? pc::ImageLayout::kFloppy
                    : layout == 2 ? pc::ImageLayout::kHardDisk
+                   : layout == 3 ? pc::ImageLayout::kAtOffset
                                  : pc::ImageLayout::kAny;
   request.partition = ((control >> 2) & 7) % 5;
+  // At an offset: the partition bits count sectors.
+  request.offset = uint64_t{((control >> 2) & 7u)} * 512;
   pc::FatVolume volume;
   std::string problem;
   if (!pc::OpenFatVolume(image, request, &volume, &problem)) {

@@ -215,6 +215,15 @@ TEST_F(FatImageTest, PartitionsAndFloppiesAreTakenAsAsked) {
   EXPECT_EQ(empty.outcome, pc::ImageOpenOutcome::kRefused);
   EXPECT_NE(empty.problem.find("partition 2"), std::string::npos) << empty.problem;
 
+  // The partition's start given as mtools takes it, with sector 0 not read at all.
+  pc::ImageTarget at;
+  ASSERT_TRUE(pc::SplitImageName(image_.string() + "@@1M::QUORVEL.EXE", &at));
+  const pc::ImageOpen offset = pc::OpenInImage(at, false, &file);
+  EXPECT_EQ(offset.outcome, pc::ImageOpenOutcome::kOpened) << offset.problem;
+  pc::Close(file);
+  ASSERT_TRUE(pc::SplitImageName(image_.string() + "@@1K::QUORVEL.EXE", &at));
+  EXPECT_EQ(pc::OpenInImage(at, false, &file).outcome, pc::ImageOpenOutcome::kRefused);
+
   Make(fat_images::kFloppy, "", "QUORVEL.EXE", Pattern(600, 1));
   const pc::ImageOpen floppy = Open("QUORVEL.EXE", false, &file, pc::ImageLayout::kHardDisk);
   EXPECT_EQ(floppy.outcome, pc::ImageOpenOutcome::kRefused);
@@ -284,6 +293,24 @@ TEST(ImageNameTest, OnlyAnExistingImageSplits) {
   EXPECT_FALSE(pc::SplitImageName((dir.path() / "none.img").string() + "::QUORVEL.EXE", &target));
   EXPECT_FALSE(pc::SplitImageName(dir.path().string() + "::QUORVEL.EXE", &target));
   EXPECT_FALSE(pc::SplitImageName("::QUORVEL.EXE", &target));
+  // mtools' offset after @@, when the name before it is the image.
+  struct Case {
+    const char* offset;
+    bool split;
+    uint64_t bytes;
+  };
+  const Case cases[] = {{"1M", true, 1u << 20}, {"2048s", true, 2048 * 512}, {"512", true, 512},
+                        {"3k", true, 3072},     {"", false, 0},           {"1X", false, 0},
+                        {"M", false, 0},        {"1MB", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
+    const std::string name = (dir.path() / "hdd.img").string() + "@@" + c.offset + "::QV\\Q.EXE";
+    ASSERT_EQ(pc::SplitImageName(name, &target), c.split);
+    if (!c.split) continue;
+    EXPECT_EQ(target.imagePath, (dir.path() / "hdd.img").string());
+    EXPECT_EQ(target.volume.layout, pc::ImageLayout::kAtOffset);
+    EXPECT_EQ(target.volume.offset, c.bytes);
+  }
 }
 
 // Another process with the image open (as an emulator keeps it), or a loop device that it
