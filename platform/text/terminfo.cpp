@@ -111,11 +111,12 @@ void ReadExtended(Reader& r, std::size_t at, bool wide, TerminfoEntry* entry) {
   std::vector<std::optional<std::string>> values;
   std::size_t namesStart = tableStart;
   for (int i = 0; i < strings; ++i) {
-    values.push_back(r.Text(tableStart, tableEnd, r.Short(offsetStart + 2 * static_cast<std::size_t>(i))));
+    values.push_back(
+        r.Text(tableStart, tableEnd, r.Short(offsetStart + 2 * static_cast<std::size_t>(i))));
     if (values.back()) {
       const int offset = r.Short(offsetStart + 2 * static_cast<std::size_t>(i));
-      namesStart = std::max(namesStart, tableStart + static_cast<std::size_t>(offset) +
-                                            values.back()->size() + 1);
+      namesStart = std::max(
+          namesStart, tableStart + static_cast<std::size_t>(offset) + values.back()->size() + 1);
     }
   }
   const auto name = [&](int index) {
@@ -123,10 +124,12 @@ void ReadExtended(Reader& r, std::size_t at, bool wide, TerminfoEntry* entry) {
                   r.Short(offsetStart + 2 * static_cast<std::size_t>(strings + index)));
   };
   for (int i = 0; i < booleans; ++i)
-    if (const auto n = name(i)) entry->extendedBooleans[*n] = r.bytes[booleanStart + static_cast<std::size_t>(i)] == 1;
+    if (const auto n = name(i))
+      entry->extendedBooleans[*n] = r.bytes[booleanStart + static_cast<std::size_t>(i)] == 1;
   for (int i = 0; i < numbers; ++i) {
     const std::size_t place = numberStart + static_cast<std::size_t>(i) * (wide ? 4 : 2);
-    if (const auto n = name(booleans + i)) entry->extendedNumbers[*n] = wide ? r.Wide(place) : r.Short(place);
+    if (const auto n = name(booleans + i))
+      entry->extendedNumbers[*n] = wide ? r.Wide(place) : r.Short(place);
   }
   for (int i = 0; i < strings; ++i)
     if (const auto n = name(booleans + numbers + i); n && values[static_cast<std::size_t>(i)])
@@ -147,19 +150,23 @@ std::optional<TerminfoEntry> ParseTerminfo(std::string_view bytes) {
   TerminfoEntry entry;
   std::size_t p = kHeaderSize + static_cast<std::size_t>(namesSize);
   if (p + static_cast<std::size_t>(booleans) > bytes.size()) return std::nullopt;
-  for (int i = 0; i < booleans; ++i) entry.booleans.push_back(bytes[p + static_cast<std::size_t>(i)] == 1);
+  for (int i = 0; i < booleans; ++i)
+    entry.booleans.push_back(bytes[p + static_cast<std::size_t>(i)] == 1);
   p += static_cast<std::size_t>(booleans);
   // The numbers start on an even offset; an entry with nothing after its booleans may end
   // without the pad byte.
   if (numbers > 0 || strings > 0) p = Even(p);
-  for (int i = 0; i < numbers; ++i, p += wide ? 4 : 2) entry.numbers.push_back(wide ? r.Wide(p) : r.Short(p));
+  for (int i = 0; i < numbers; ++i, p += wide ? 4 : 2)
+    entry.numbers.push_back(wide ? r.Wide(p) : r.Short(p));
   const std::size_t offsetStart = p;
   const std::size_t tableStart = offsetStart + static_cast<std::size_t>(strings) * 2;
   const std::size_t tableEnd = tableStart + static_cast<std::size_t>(tableSize);
   if (!r.ok || tableEnd > bytes.size()) return std::nullopt;
   for (int i = 0; i < strings; ++i)
-    entry.strings.push_back(r.Text(tableStart, tableEnd, r.Short(offsetStart + 2 * static_cast<std::size_t>(i))));
-  if (Even(tableEnd) + kExtendedHeaderSize <= bytes.size()) ReadExtended(r, Even(tableEnd), wide, &entry);
+    entry.strings.push_back(
+        r.Text(tableStart, tableEnd, r.Short(offsetStart + 2 * static_cast<std::size_t>(i))));
+  if (Even(tableEnd) + kExtendedHeaderSize <= bytes.size())
+    ReadExtended(r, Even(tableEnd), wide, &entry);
   return entry;
 }
 

@@ -13,12 +13,12 @@
 namespace pc::term {
 
 // Places in terminfo's fixed order (term(5)).
-constexpr std::size_t kBceBoolean = 28;  // bce: erases in the current background colour
+constexpr std::size_t kBceBoolean = 28;    // bce: erases in the current background colour
 constexpr std::size_t kColorsNumber = 13;  // colors: how many colours the terminal has
 
 struct TerminfoEntry {
   std::vector<bool> booleans;
-  std::vector<int> numbers;                      // -1: absent
+  std::vector<int> numbers;  // -1: absent
   std::vector<std::optional<std::string>> strings;
   std::map<std::string, std::string> extendedStrings;
   std::map<std::string, int> extendedNumbers;

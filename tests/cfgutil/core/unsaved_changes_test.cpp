@@ -1,9 +1,11 @@
 // A save that Quit/Save cannot make loses no edit: the session's changes are left in a
 // report of just the changed settings, named on the screen, which --apply brings back to
 // the file once it can be written again; a lock held elsewhere may be waited for.
+#include "cfgutil/core/unsaved_changes.h"
+
 #include <fcntl.h>
-#include <unistd.h>
 #include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,6 @@
 #include "cfgutil/area/changes.h"
 #include "cfgutil/area/config_area.h"
 #include "cfgutil/report/change_settings.h"
-#include "cfgutil/core/unsaved_changes.h"
 #include "core_fixture.h"
 #include "platform/headless/test_hooks.h"
 #include "tools/demo_file.h"
@@ -79,8 +80,8 @@ TEST_F(UnsavedChangesTest, EachRefusalLeavesAReportThatBringsTheChangesBack) {
     const char* what;
     std::function<void()> meanwhile;  // what another program does while the session edits
     const char* reason;
-    const char* answers;              // after Y to "Save changes?"
-    std::function<void()> putRight;   // what the user does before --apply
+    const char* answers;             // after Y to "Save changes?"
+    std::function<void()> putRight;  // what the user does before --apply
   };
   const Bytes theirs = [&] {
     Bytes bytes = original_;

@@ -1,6 +1,8 @@
 // Compiled terminfo entries: the fixed capabilities and the extended ones by name (the
 // cursor style's reset Se), what the colour depth and the bce flag are read from; entries
 // that are cut or lie about their sizes are refused without reading past their bytes.
+#include "platform/text/terminfo.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "platform/text/sgr.h"
-#include "platform/text/terminfo.h"
 
 namespace pc::term {
 namespace {
@@ -48,11 +49,11 @@ std::string TestEntry(int colors) {
   e += '\0';  // pad
   put(1);     // U8
   put(0);
-  put(6);     // value offsets
+  put(6);  // value offsets
   put(0);
   put(3);
   put(6);
-  put(9);     // name offsets, from the names' start
+  put(9);  // name offsets, from the names' start
   e += values + extNames;
   return e;
 }
@@ -93,10 +94,8 @@ TEST(Terminfo, SystemEntries) {
     bool hasReset;
     int colors;
   } cases[] = {
-      {"xterm-256color", true, 256},
-      {"st-256color", true, 256},
-      {"tmux-256color", true, 256},
-      {"rxvt-unicode-256color", false, 256},
+      {"xterm-256color", true, 256}, {"st-256color", true, 256},
+      {"tmux-256color", true, 256},  {"rxvt-unicode-256color", false, 256},
       {"screen", false, 8},
   };
   for (const auto& c : cases) {
