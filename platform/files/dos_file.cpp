@@ -68,21 +68,6 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 namespace {
 
-std::vector<std::string> Components(const std::string& name) {
-  std::vector<std::string> components;
-  std::string current;
-  for (char c : name) {
-    if (IsSeparator(c)) {
-      if (!current.empty()) components.push_back(current);
-      current.clear();
-    } else {
-      current.push_back(c);
-    }
-  }
-  if (!current.empty()) components.push_back(current);
-  return components;
-}
-
 // Each component joined to path, matched without regard to case where it does not exist
 // as given.
 std::string MatchComponents(std::string path, const std::vector<std::string>& components) {
@@ -104,15 +89,30 @@ std::string MatchComponents(std::string path, const std::vector<std::string>& co
 
 }  // namespace
 
+std::vector<std::string> DosPathComponents(std::string_view name) {
+  std::vector<std::string> components;
+  std::string current;
+  for (char c : name) {
+    if (IsSeparator(c)) {
+      if (!current.empty()) components.push_back(current);
+      current.clear();
+    } else {
+      current.push_back(c);
+    }
+  }
+  if (!current.empty()) components.push_back(current);
+  return components;
+}
+
 std::string HostPathFor(const std::string& dosName) {
   std::string name = dosName;
   if (StartsWithDrive(name)) name.erase(0, 2);
   return MatchComponents((!name.empty() && IsSeparator(name.front())) ? "/" : "",
-                         Components(name));
+                         DosPathComponents(name));
 }
 
 std::string HostPathBelow(const std::string& folder, const std::string& dosPath) {
-  return MatchComponents(folder, Components(dosPath));
+  return MatchComponents(folder, DosPathComponents(dosPath));
 }
 
 namespace {

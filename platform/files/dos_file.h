@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pc {
 
@@ -34,6 +35,9 @@ struct DosFile {
 // The programs take a name with a drive letter through dos_drives.h, which comes here only
 // for the path below a drive's folder.
 std::string HostPathFor(const std::string& dosName);
+// The names of a DOS path between its separators ("\" and "/"), in order, empty ones (a
+// doubled or a leading separator) left out: "QV\QUORVEL.EXE" is QV, QUORVEL.EXE.
+std::vector<std::string> DosPathComponents(std::string_view name);
 // The same for a DOS path (no drive) below a host folder taken exactly as it stands: each
 // component below it matched without regard to case. dosPath holds no "." or "..".
 std::string HostPathBelow(const std::string& folder, const std::string& dosPath);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/files/dos_file.h"
+
 namespace pc {
 namespace {
 
@@ -360,13 +362,7 @@ bool ShortNameFor(std::string_view name, uint8_t shortName[11]) {
 FatLookup FindFatFile(const ImageBytes& image, const FatVolume& volume, std::string_view dosPath,
                       FatFile* file, std::string* problem, int* hostError) {
   *hostError = 0;
-  std::vector<std::string_view> names;
-  for (std::size_t at = 0; at <= dosPath.size();) {
-    std::size_t next = dosPath.find_first_of("\\/", at);
-    if (next == std::string_view::npos) next = dosPath.size();
-    if (next > at) names.push_back(dosPath.substr(at, next - at));
-    at = next + 1;
-  }
+  const std::vector<std::string> names = DosPathComponents(dosPath);
   if (names.empty()) {
     *problem = "names no file inside the image";
     return FatLookup::kNotFound;

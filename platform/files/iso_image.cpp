@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/dos_file.h"
+
 namespace pc {
 namespace {
 
@@ -70,13 +72,7 @@ IsoLookup FindIsoFile(const ImageBytes& image, std::string_view dosPath, IsoFile
   }
   uint64_t folderStart = Little32(primary + kRootRecord + kRecordExtent) * kSector;
   uint32_t folderSize = Little32(primary + kRootRecord + kRecordLength);
-  std::vector<std::string_view> names;
-  for (std::size_t at = 0; at <= dosPath.size();) {
-    std::size_t next = dosPath.find_first_of("\\/", at);
-    if (next == std::string_view::npos) next = dosPath.size();
-    if (next > at) names.push_back(dosPath.substr(at, next - at));
-    at = next + 1;
-  }
+  const std::vector<std::string> names = DosPathComponents(dosPath);
   if (names.empty()) {
     *problem = "names no file inside the image";
     return IsoLookup::kNotFound;
