@@ -36,6 +36,8 @@ constexpr StreamFaultWords kStreamFaultWords[] = {
      "standard output is open for reading only"},
 };
 
+}  // namespace
+
 // What a filter reads and writes has no name; a host error is told by the stream's, and a
 // stream that is closed, a folder or open the other way only is said to be so.
 int StreamFailure(int descriptor, int hostError) {
@@ -50,8 +52,6 @@ int StreamFailure(int descriptor, int hostError) {
   ErrorLine(what + " (error " + std::to_string(failureCode) + ")");
   return failureCode;
 }
-
-}  // namespace
 
 int WriteToStandardOutput(std::string_view text) {
   int hostError = 0;

@@ -15,4 +15,9 @@ int RunFilter();
 // it was written, else the FailureCode of the failed write after a line on standard error.
 int WriteToStandardOutput(std::string_view text);
 
+// A failed read of standard input or write of standard output (the descriptor says which),
+// told on standard error: a stream that is closed, a folder or open the other way only is
+// said to be so. Returns the FailureCode of the host error.
+int StreamFailure(int descriptor, int hostError);
+
 }  // namespace torvane

@@ -2,6 +2,8 @@
 // canvas's rows out (see view_captures.h).
 #include "torvane/view/view_captures.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <optional>
 #include <string_view>
@@ -31,7 +33,8 @@ constexpr std::size_t kPieceBytes = 64 * 1024;
 
 struct Capture {
   std::string bytes;
-  int failureCode = 0;  // of the read; 0 when it was read whole
+  int failureCode = 0;       // of the read; 0 when it was read whole
+  bool failureTold = false;  // the failed read was said on standard error already
   bool tooLarge = false;
 };
 
@@ -43,7 +46,10 @@ Capture ReadStandardInputCapture() {
     std::size_t got = 0;
     int hostError = 0;
     if (!pc::ReadStandardInput(piece.data(), piece.size(), &got, &hostError)) {
-      capture.failureCode = FailureCodeFor(hostError, "-");
+      // Standard input closed, a folder or open for writing is said to be so, as the
+      // filter says it, never taken for a failure of a file.
+      capture.failureCode = StreamFailure(STDIN_FILENO, hostError);
+      capture.failureTold = true;
       return capture;
     }
     if (got == 0) return capture;
@@ -101,6 +107,7 @@ int ViewCapture(const std::string& name, ViewStyle style, bool* outputFailed) {
   const Capture capture = standardInput ? ReadStandardInputCapture() : ReadFileCapture(name);
   if (pc::BreakRequested()) return kBreakStatus;
   if (capture.failureCode != 0) {
+    if (capture.failureTold) return capture.failureCode;
     ErrorLine(shown + ": " + FailureText(capture.failureCode) + " (error " +
               std::to_string(capture.failureCode) + ")");
     return capture.failureCode;

@@ -311,6 +311,31 @@ TEST(View, ABreakWhileStandardInputIsReadEndsIt) {
   EXPECT_EQ(child.errors(), "");
 }
 
+// Standard input that is itself at fault is said to be so, as the filter says it.
+TEST(View, AClosedOrFolderStandardInputIsNamedForWhatItIs) {
+  const struct {
+    const char* run;
+    int status;
+    const char* message;
+  } cases[] = {
+      {"torvane --view - <&- 2> errors.txt", 51, "standard input is closed (error 51)"},
+      {"torvane --view - < sub 2> errors.txt", 75, "standard input is a folder (error 75)"},
+      {"torvane --view - 0> a.ans 2> errors.txt", 51,
+       "standard input is open for writing only (error 51)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.run);
+    ScratchDir dir;
+    dir.Write("a.ans", "a");
+    ASSERT_EQ(mkdir(dir.PathOf("sub").c_str(), 0755), 0);
+    const std::string line = "cd " + dir.path() + " && " + QV_BUILD_DIR + "/" + c.run;
+    const int status = std::system(line.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+    EXPECT_EQ(dir.Read("errors.txt"), std::string("torvane: ") + c.message + "\n");
+  }
+}
+
 TEST(View, AFailedWriteEndsTheRunWithItsCode) {
   ScratchDir dir;
   dir.Write("a.ans", "a");
