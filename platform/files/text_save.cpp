@@ -140,10 +140,25 @@ bool ClaimName(TextFile& file, const Replacement& replacement, const Folder& fol
   return Fail(EEXIST, hostError);
 }
 
+// Whether the file system holding the descriptor has less room left than count bytes.
+bool LacksRoomFor(int descriptor, std::size_t count) {
+  struct statfs facts {};
+  return fstatfs(descriptor, &facts) == 0 &&
+         static_cast<unsigned long long>(facts.f_bavail) *
+                 static_cast<unsigned long long>(facts.f_bsize) <
+             count;
+}
+
 bool WriteWhole(int descriptor, std::string_view bytes, int* hostError) {
   while (!bytes.empty()) {
     ssize_t put = write(descriptor, bytes.data(), bytes.size());
     if (put < 0 && errno == EINTR) continue;
+    // fusefat refuses a write that finds no free cluster as not permitted, which a write to
+    // a new file of ours has no other cause for: with less room left than the write asked,
+    // that is the full disk it is.
+    if (put < 0 && errno == EPERM && LacksRoomFor(descriptor, bytes.size())) {
+      return Fail(ENOSPC, hostError);
+    }
     if (put < 0) return Fail(hostError);
     if (put == 0) return Fail(ENOSPC, hostError);
     bytes.remove_prefix(static_cast<std::size_t>(put));

@@ -150,36 +150,36 @@ TEST(SaveReplacing, RefusesWhenTheNameNoLongerRefersToTheOpenedFile) {
   // With the exchange, what came out is put back; without it (a file system that has
   // none), the check right before the rename finds the name changed.
   for (const int exchangeFault : {0, EINVAL})
-  for (const Case& c : cases) {
-    SCOPED_TRACE(exchangeFault == 0 ? "exchange" : "no exchange");
-    pc::SetSaveFault(pc::SaveCall::kExchange, exchangeFault);
-    ScratchDir dir;
-    dir.Write("f", "old");
-    dir.Write("secret", "secret");
-    pc::TextFile file;
-    int error = 0;
-    ASSERT_TRUE(pc::OpenForReading(dir.PathOf("f"), &file, &error));
-    swapDir = &dir;
-    swap = c.swap;
-    pc::SetStepBeforeRename(RunSwap);
-    EXPECT_FALSE(pc::SaveReplacing(file, NewText("new", "old"), &error)) << c.what;
-    pc::SetStepBeforeRename(nullptr);
-    pc::ReleaseTextFile(file);
-    EXPECT_EQ(error, pc::kFileChangedError) << c.what;
-    struct stat atName {};
-    ASSERT_EQ(lstat(dir.PathOf("f").c_str(), &atName), 0);
-    if (c.atName.empty()) {
-      EXPECT_TRUE(S_ISDIR(atName.st_mode)) << c.what;
-    } else {
-      EXPECT_EQ(dir.Read("f"), c.atName) << c.what;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(exchangeFault == 0 ? "exchange" : "no exchange");
+      pc::SetSaveFault(pc::SaveCall::kExchange, exchangeFault);
+      ScratchDir dir;
+      dir.Write("f", "old");
+      dir.Write("secret", "secret");
+      pc::TextFile file;
+      int error = 0;
+      ASSERT_TRUE(pc::OpenForReading(dir.PathOf("f"), &file, &error));
+      swapDir = &dir;
+      swap = c.swap;
+      pc::SetStepBeforeRename(RunSwap);
+      EXPECT_FALSE(pc::SaveReplacing(file, NewText("new", "old"), &error)) << c.what;
+      pc::SetStepBeforeRename(nullptr);
+      pc::ReleaseTextFile(file);
+      EXPECT_EQ(error, pc::kFileChangedError) << c.what;
+      struct stat atName {};
+      ASSERT_EQ(lstat(dir.PathOf("f").c_str(), &atName), 0);
+      if (c.atName.empty()) {
+        EXPECT_TRUE(S_ISDIR(atName.st_mode)) << c.what;
+      } else {
+        EXPECT_EQ(dir.Read("f"), c.atName) << c.what;
+      }
+      EXPECT_EQ(dir.Read("secret"), "secret") << c.what;
+      // The file that was opened, where the swap left it.
+      if (std::find(c.names.begin(), c.names.end(), "moved") != c.names.end()) {
+        EXPECT_EQ(dir.Read("moved"), "old") << c.what;
+      }
+      EXPECT_EQ(dir.Names(), c.names) << c.what;
     }
-    EXPECT_EQ(dir.Read("secret"), "secret") << c.what;
-    // The file that was opened, where the swap left it.
-    if (std::find(c.names.begin(), c.names.end(), "moved") != c.names.end()) {
-      EXPECT_EQ(dir.Read("moved"), "old") << c.what;
-    }
-    EXPECT_EQ(dir.Names(), c.names) << c.what;
-  }
   pc::SetSaveFault(pc::SaveCall::kExchange, 0);
 }
 
@@ -207,10 +207,10 @@ TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
     const char* content;
   };
   const Case cases[] = {
-      {SIGTERM, "new"},   {SIGHUP, "new"},  {SIGQUIT, "new"},        {SIGINT, "new"},
-      {SIGUSR1, "new"},   {SIGUSR2, "new"}, {SIGALRM, "new"},        {SIGPIPE, "new"},
-      {SIGXCPU, "new"},   {SIGVTALRM, "new"}, {SIGPROF, "new"},      {SIGIO, "new"},
-      {SIGPWR, "new"},    {SIGABRT, "new"}, {SIGRTMIN + 2, "new"},   {SIGRTMAX, "new"},
+      {SIGTERM, "new"}, {SIGHUP, "new"},    {SIGQUIT, "new"},      {SIGINT, "new"},
+      {SIGUSR1, "new"}, {SIGUSR2, "new"},   {SIGALRM, "new"},      {SIGPIPE, "new"},
+      {SIGXCPU, "new"}, {SIGVTALRM, "new"}, {SIGPROF, "new"},      {SIGIO, "new"},
+      {SIGPWR, "new"},  {SIGABRT, "new"},   {SIGRTMIN + 2, "new"}, {SIGRTMAX, "new"},
       {SIGKILL, "old"},
   };
   for (const Case& c : cases) {
@@ -322,8 +322,8 @@ TEST(SaveReplacing, HostFaultsOfTheSave) {
       {"mode change meets a disk error", pc::SaveCall::kModeChange, EIO, false, "old"},
       {"exchange meets a disk error", pc::SaveCall::kExchange, EIO, false, "old"},
       {"directory flush fails", pc::SaveCall::kDirectoryFlush, EIO, false, "new"},
-      {"directory flush not kept by the file system", pc::SaveCall::kDirectoryFlush, EINVAL,
-       true, "new"},
+      {"directory flush not kept by the file system", pc::SaveCall::kDirectoryFlush, EINVAL, true,
+       "new"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -463,6 +463,23 @@ TEST(SaveReplacing, SavesOnAFatDrive) {
   EXPECT_TRUE(saved) << std::strerror(error);
   EXPECT_EQ(drive.Read("CAPTURE.ANS"), "new");
   EXPECT_EQ(drive.Names(), std::vector<std::string>{"CAPTURE.ANS"});
+}
+
+// A full FAT drive is a full disk, whatever the file system calls it (fusefat refuses a
+// write that finds no free cluster as not permitted): nothing is replaced, nothing is left.
+TEST(SaveReplacing, AFullFatDriveIsAFullDisk) {
+  ScratchDir dir;
+  FatDrive drive(dir.path());
+  if (!drive.mounted()) {
+    GTEST_SKIP() << "no FAT drive can be mounted here (fusefat, mkfs.fat, /dev/fuse)";
+  }
+  drive.Write("CAPTURE.ANS", "old");
+  drive.Write("FILL", std::string(2 << 20, 'f'));  // more than the drive holds
+  int error = 0;
+  EXPECT_FALSE(OpenAndSave(drive.PathOf("CAPTURE.ANS"), std::string(64 << 10, 'n'), &error));
+  EXPECT_EQ(error, ENOSPC) << std::strerror(error);
+  EXPECT_EQ(drive.Read("CAPTURE.ANS"), "old");
+  EXPECT_EQ(drive.Names(), (std::vector<std::string>{"CAPTURE.ANS", "FILL"}));
 }
 
 }  // namespace
