@@ -46,7 +46,11 @@ void HandleBreak(int) {
 
 bool EnterRawInput() {
   // Output processing stays, so that "\n" is still a line break.
-  return rawUndo.EnterRawMode(true);
+  if (!rawUndo.EnterRawMode(true)) return false;
+  // Pasted text comes marked, so that a paste's line end never answers the prompt; only on
+  // a terminal, never into a file the output goes to.
+  if (isatty(STDOUT_FILENO) == 1) rawUndo.PushOutput(term::kPasteOn, term::kPasteOff);
+  return true;
 }
 
 // Puts the terminal back and ends the process by the signal, as if it had not been caught.

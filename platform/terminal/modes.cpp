@@ -17,9 +17,6 @@ constexpr std::string_view kAlternateScreenOff = "\x1b[?1049l";
 // know neither mode ignore them.
 constexpr std::string_view kAltSendsEscapeOn = "\x1b[?1036;1039s\x1b[?1036;1039h";
 constexpr std::string_view kAltSendsEscapeRestore = "\x1b[?1036;1039r";
-// Bracketed paste (DECSET 2004): the terminal marks pasted text (see the input decoder).
-constexpr std::string_view kPasteOn = "\x1b[?2004h";
-constexpr std::string_view kPasteOff = "\x1b[?2004l";
 // Keypad-transmit (terminfo's smkx and rmkx): the cursor keys (DECCKM) and the numeric
 // keypad (DECKPAM) in application mode, in which terminals send every editing key as a key
 // (st sends Delete as ESC [ P, Insert and Ctrl+End as editing commands otherwise) and the

@@ -104,7 +104,9 @@ class InputDecoder {
   uint32_t pastes_ = 0;    // the pastes begun so far; the number of the one open
 };
 
-// Bracketed paste: the terminal marks pasted text with these.
+// Bracketed paste (DECSET 2004): while it is on, the terminal marks pasted text with these.
+constexpr std::string_view kPasteOn = "\x1b[?2004h";
+constexpr std::string_view kPasteOff = "\x1b[?2004l";
 constexpr std::string_view kPasteStart = "\x1b[200~";
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 

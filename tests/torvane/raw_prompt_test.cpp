@@ -28,6 +28,14 @@ std::string OnScreen(const std::string& text) {
   return shown;
 }
 
+// On a terminal the prompt has the terminal mark pastes (bracketed paste) while it reads
+// its line, and takes the marking back at the line's end.
+const std::string kPasteOn = "\x1b[?2004h";
+const std::string kPasteOff = "\x1b[?2004l";
+std::string PromptLine(const std::string& echoed) {
+  return kBanner + kPasteOn + echoed + "\n" + kPasteOff;
+}
+
 bool IsRaw(const termios& settings) {
   return (settings.c_lflag & (ICANON | ECHO | ISIG)) == 0 && (settings.c_oflag & OPOST) != 0;
 }
@@ -68,10 +76,10 @@ TEST(RawPrompt, EditsTheLineAsTypedAndRestoresTheTerminal) {
       "Z\x08\x1bOP\t\r");
   EXPECT_EQ(child.Finish(), 0);
   const std::string back = "\b \b";
-  EXPECT_EQ(
-      child.output(),
-      OnScreen(kBanner + "junk" + back + back + back + back + "cap.anx" + back + "sq" + back + "Z" +
-               back + "\n" + "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(child.output(),
+            OnScreen(PromptLine("junk" + back + back + back + back + "cap.anx" + back + "sq" +
+                                back + "Z" + back) +
+                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
   EXPECT_TRUE(IsCooked(child.TerminalSettings()));
 }
@@ -90,7 +98,7 @@ TEST(RawPrompt, AltKeysAndCtrlLeftAreIgnoredShiftLeftIsLeft) {
   child.Send("\x1b[1;2D\r");
   EXPECT_EQ(child.Finish(), 0);
   EXPECT_EQ(child.output(),
-            OnScreen(kBanner + "cap.anss\b \b\n" +
+            OnScreen(PromptLine("cap.anss\b \b") +
                      "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
 }
@@ -107,7 +115,26 @@ TEST(RawPrompt, KeysAreReadAsTheTerminalFrontendReadsThem) {
   child.Send("5Cns\x1bOM");
   EXPECT_EQ(child.Finish(), 0);
   EXPECT_EQ(child.output(),
-            OnScreen(kBanner + "cap.ans\n" +
+            OnScreen(PromptLine("cap.ans") +
+                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+}
+
+// A paste is text for the line, never its end: the terminal is asked to mark it, its
+// control bytes are dropped, and what follows its first line end (a pasted Ctrl-C too) is
+// dropped with one bell; the line ends only at a typed Enter.
+TEST(RawPrompt, APasteFillsTheLineAndNeverEndsIt) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  TorvaneProcess child(dir.path(), {}, OnTerminal());
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  child.Send("c\x1b[200~a\x1b\x7fp.ans\r\x03\x1brest\nmore\x1b[201~");
+  ASSERT_TRUE(child.WaitFor("\a"));
+  EXPECT_TRUE(IsRaw(child.TerminalSettings()));  // still waiting for Enter
+  child.Send("\r");
+  EXPECT_EQ(child.Finish(), 0);
+  EXPECT_EQ(child.output(),
+            OnScreen(PromptLine("cap.ans\a") +
                      "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
 }
@@ -138,11 +165,12 @@ TEST(RawPrompt, ErasingAcrossAWrappedRowMovesTheCursorUp) {
   const std::string promptEnd = "\r\x1b[36C";
   std::string back43;
   for (int i = 0; i < 43; ++i) back43 += "\b \b";
-  EXPECT_EQ(child.output(),
-            OnScreen(kBanner + std::string(45, 'a') + "\b \b" + up + " \r\x1b[79C" + "b" +
-                     "\r\x1b[79C \r\x1b[79C" + back43 + std::string(50, 'c') + "\x1b[1A" +
-                     promptEnd + std::string(50, ' ') + "\x1b[1A" + promptEnd + "cap.ans\n" +
-                     "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
+  EXPECT_EQ(
+      child.output(),
+      OnScreen(PromptLine(std::string(45, 'a') + "\b \b" + up + " \r\x1b[79C" + "b" +
+                          "\r\x1b[79C \r\x1b[79C" + back43 + std::string(50, 'c') + "\x1b[1A" +
+                          promptEnd + std::string(50, ' ') + "\x1b[1A" + promptEnd + "cap.ans") +
+               "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
 }
 
@@ -158,7 +186,7 @@ TEST(RawPrompt, CtrlCKeyOnlySetsTheBreakThatEndsAfterEnter) {
     EXPECT_TRUE(IsRaw(child.TerminalSettings()));  // still waiting for Enter
     child.Send("\r");
     EXPECT_EQ(child.Finish(), 255);
-    EXPECT_EQ(child.output(), OnScreen(kBanner + "cap.ans\n\n")) << typed;
+    EXPECT_EQ(child.output(), OnScreen(PromptLine("cap.ans") + "\n")) << typed;
     EXPECT_EQ(dir.Read("cap.ans"), kCapture);
     EXPECT_TRUE(IsCooked(child.TerminalSettings()));
   }
@@ -181,7 +209,9 @@ TEST(RawPrompt, StopAndContinueMakeThePromptRawAgain) {
   cooked.c_lflag |= ICANON | ECHO | ISIG | IEXTEN;
   child.SetTerminalSettings(cooked);
   kill(child.pid(), SIGCONT);
-  const std::string redrawn = "\r\x1b[KEnter path and filename to convert: ca";
+  // Given back and taken again: the paste marking too.
+  const std::string redrawn =
+      kPasteOff + kPasteOn + "\r\x1b[KEnter path and filename to convert: ca";
   ASSERT_TRUE(child.WaitFor(redrawn));
   EXPECT_TRUE(IsRaw(child.TerminalSettings()));
   // The suspend key gives the terminal back and stops; where no shell can take the job
@@ -192,7 +222,7 @@ TEST(RawPrompt, StopAndContinueMakeThePromptRawAgain) {
   child.Send("p.ans\r");
   EXPECT_EQ(child.Finish(), 0);
   EXPECT_EQ(child.output(),
-            OnScreen(kBanner + "ca" + redrawn + redrawn + "p.ans\n" +
+            OnScreen(PromptLine("ca" + redrawn + redrawn + "p.ans") +
                      "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
   EXPECT_TRUE(IsCooked(child.TerminalSettings()));
