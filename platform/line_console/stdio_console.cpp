@@ -185,7 +185,12 @@ StdKey ReadTerminalKey() {
       return key;
     }
     const bool pending = decoder.Pending();
-    std::optional<char> byte = ReadByte(pending ? decoder.PendingTimeoutMs() : -1);
+    // A paste that falls silent has lost its end mark: what is typed after it (Ctrl-C,
+    // Enter) is keys again.
+    const bool pasting = decoder.InPaste();
+    std::optional<char> byte = ReadByte(pending   ? decoder.PendingTimeoutMs()
+                                        : pasting ? term::kPasteSilenceMs
+                                                  : -1);
     if (!byte && resumed) {
       resumed = false;
       decoder.Discard();
@@ -196,6 +201,8 @@ StdKey ReadTerminalKey() {
       decoder.Feed(std::string_view(&*byte, 1), &events);
     } else if (pending) {
       decoder.Expire(&events);
+    } else if (pasting) {
+      decoder.EndPaste();
     } else {
       return {StdKey::kEndOfInput};
     }

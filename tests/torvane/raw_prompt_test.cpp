@@ -139,6 +139,23 @@ TEST(RawPrompt, APasteFillsTheLineAndNeverEndsIt) {
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
 }
 
+// A paste whose end mark never comes: after a second of its silence, a typed Ctrl-C is the
+// break again and a typed Enter ends the line.
+TEST(RawPrompt, APasteThatFallsSilentGivesTheKeysBack) {
+  ScratchDir dir;
+  dir.Write("cap.ans", kCapture);
+  TorvaneProcess child(dir.path(), {}, OnTerminal());
+  ASSERT_TRUE(WaitForRawPrompt(child));
+  child.Send("c\x1b[200~ap.ans");
+  ASSERT_TRUE(child.WaitFor("cap.ans"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+  child.Send("\x03\r");
+  ASSERT_TRUE(child.WaitFor(kPasteOff));  // the line ended
+  EXPECT_EQ(child.Finish(), 255);
+  EXPECT_EQ(child.output(), OnScreen(PromptLine("cap.ans") + "\n"));
+  EXPECT_EQ(dir.Read("cap.ans"), kCapture);
+}
+
 TEST(RawPrompt, ErasingAcrossAWrappedRowMovesTheCursorUp) {
   ScratchDir dir;
   dir.Write("cap.ans", kCapture);
