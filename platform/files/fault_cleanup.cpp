@@ -29,7 +29,16 @@ dev_t trackedDevice = 0;
 ino_t trackedFiles[2] = {};
 struct sigaction previous[kFaults];
 
-void OnFault(int signal) {
+void OnFault(int signal, siginfo_t* info, void*) {
+  // Sent by another program (a code of 0 or below) while the program ignores the signal,
+  // as it was started: the signal would never have come, and the save goes on. A real
+  // fault ends the program whatever it ignores, and so still removes the name.
+  for (std::size_t i = 0; i < kFaults; ++i) {
+    if (kFaultSignals[i] == signal && previous[i].sa_handler == SIG_IGN &&
+        (previous[i].sa_flags & SA_SIGINFO) == 0 && info != nullptr && info->si_code <= 0) {
+      return;
+    }
+  }
   if (tracked != 0) {
     struct stat atName {};
     if (fstatat(trackedDirectory, trackedName, &atName, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -52,7 +61,8 @@ void OnFault(int signal) {
 
 RemoveOnFault::RemoveOnFault() {
   struct sigaction onFault {};
-  onFault.sa_handler = OnFault;
+  onFault.sa_sigaction = OnFault;
+  onFault.sa_flags = SA_SIGINFO;
   sigemptyset(&onFault.sa_mask);
   for (std::size_t i = 0; i < kFaults; ++i) sigaction(kFaultSignals[i], &onFault, &previous[i]);
 }

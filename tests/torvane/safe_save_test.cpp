@@ -304,6 +304,39 @@ TEST(SaveReplacing, FaultSignalsWithTheExchangeHeldLeaveNoTemporaryFile) {
   }
 }
 
+// A fault signal that the program was started ignoring (trap '' SEGV in the shell) and
+// that another program sends is nothing to the save: it goes on and replaces the file, as
+// if the signal had never come.
+TEST(SaveReplacing, AnIgnoredFaultSignalSentDuringTheSaveChangesNothing) {
+  for (const int sent : {SIGSEGV, SIGBUS, SIGSYS}) {
+    SCOPED_TRACE(strsignal(sent));
+    ScratchDir dir;
+    dir.Write("f", "old");
+    ASSERT_EQ(pipe(toTest), 0);
+    ASSERT_EQ(pipe(toSaver), 0);
+    pid_t saver = fork();
+    if (saver == 0) {
+      signal(sent, SIG_IGN);
+      pc::TextFile file;
+      int error = 0;
+      pc::SetStepBeforeExchange(WaitForTheTest);
+      bool saved = pc::OpenForReading(dir.PathOf("f"), &file, &error) &&
+                   pc::SaveReplacing(file, NewText("new", "old"), &error);
+      _exit(saved ? 0 : 1);
+    }
+    char ready = 0;
+    ASSERT_EQ(read(toTest[0], &ready, 1), 1);
+    kill(saver, sent);
+    ASSERT_EQ(write(toSaver[1], "g", 1), 1);
+    int status = 0;
+    waitpid(saver, &status, 0);
+    for (int fd : {toTest[0], toTest[1], toSaver[0], toSaver[1]}) close(fd);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(dir.Read("f"), "new");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
+  }
+}
+
 // The faults of a disk and of a file system without permissions, met by the save's host
 // calls. A file system that cannot hold a mode (FAT: ENOSYS, EPERM) gets the file
 // without one; a mode change that fails on a disk error fails the save before anything is
