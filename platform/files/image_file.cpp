@@ -200,12 +200,14 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
   if (!target.unreadable.empty())
     return Outcome(ImageOpenOutcome::kRefused, name + ": " + target.unreadable);
   forWriting = forWriting && target.readOnly.empty();
-  const int fd = open(name.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  // Without O_NONBLOCK, opening a FIFO that a mount line names would wait for a writer.
+  const int fd = open(name.c_str(), (forWriting ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0)
     return Outcome(ImageOpenOutcome::kNotFound, name + ": " + std::strerror(errno), errno);
   struct stat info {};
   // An image without any write permission is read-only, also for the superuser.
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 ||
       (forWriting && (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
     close(fd);
     const int error = S_ISREG(info.st_mode) ? EACCES : EINVAL;

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -366,6 +367,30 @@ TEST_F(FatImageTest, HeldImagesAreRefusedForWriting) {
   fat_images::Shell("losetup -d " + name);
   EXPECT_NE(refusal.find("backs the loop device " + name), std::string::npos) << refusal;
   pc::Close(file);
+}
+
+// An imgmount line may name a FIFO: it is refused at once, where opening it as a file would
+// wait for a writer that never comes (the child's alarm ends such a wait).
+TEST(ImageOpenTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+  TempDir dir;
+  const std::filesystem::path fifo = dir.path() / "disk.img";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (bool forWriting : {false, true}) {
+    SCOPED_TRACE(forWriting ? "for writing" : "for reading");
+    const pid_t child = fork();
+    if (child == 0) {
+      alarm(2);
+      pc::ImageTarget target;
+      target.imagePath = fifo.string();
+      target.dosPath = "QUORVEL.EXE";
+      pc::DosFile file;
+      const pc::ImageOpen opened = pc::OpenInImage(target, forWriting, &file);
+      _exit(opened.outcome == pc::ImageOpenOutcome::kNotFound ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
 }
 
 // A CD's image is read, case-blind and without the version, and never written.
