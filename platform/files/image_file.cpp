@@ -20,6 +20,10 @@ namespace pc {
 namespace {
 
 constexpr char kIsoReadOnly[] = "an iso image is read-only";
+// Bit 0 of a directory entry's attributes: DOS opens such a file for reading only, and
+// an open for writing gets "Access denied".
+constexpr uint8_t kDosReadOnlyAttribute = 0x01;
+constexpr std::size_t kEntryAttributes = 11;
 
 bool RegularFile(const std::string& path) {
   struct stat info {};
@@ -230,6 +234,11 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
   switch (FindFatFile(image->bytes, image->volume, target.dosPath, &image->file, &problem,
                       &hostError)) {
     case FatLookup::kFound:
+      if (forWriting && (image->file.entry[kEntryAttributes] & kDosReadOnlyAttribute) != 0) {
+        close(fd);
+        return Outcome(ImageOpenOutcome::kNotFound,
+                       name + ": " + image->file.dosPath + " is read-only", EACCES);
+      }
       break;
     case FatLookup::kNotFound:
     case FatLookup::kNotAFile:

@@ -197,6 +197,26 @@ TEST_F(ImageSaveTest, DamagedImagesAreRefused) {
   EXPECT_EQ(missing.err, "cfgutil: disk.img::QV\\OTHER: File not found.\n");
 }
 
+// A file that DOS marks read-only inside the image is refused for writing, as DOS refuses
+// to open it so and as a host file without write permission is: --print reads it, --set
+// and the interactive start-up do not write it.
+TEST_F(ImageSaveTest, AReadOnlyFileInsideTheImageIsNotWritten) {
+  MakeImage(fat_images::kFloppy, "QV", "QV/QUORVEL.EXE");
+  ASSERT_EQ(fat_images::Shell("mattrib -i disk.img +r ::QV/QUORVEL.EXE"), 0);
+  const Bytes before = ReadFile("disk.img");
+  const cfgtest::Result print = RunCfgutil("--print 'disk.img::QV\\QUORVEL'");
+  EXPECT_EQ(print.status, 0) << print.err;
+  const cfgtest::Result set = RunCfgutil("--set pageLayers=4 'disk.img::QV\\QUORVEL'");
+  EXPECT_EQ(set.status, 1);
+  EXPECT_NE(set.err.find("cannot be opened for writing (Permission denied)"), std::string::npos)
+      << set.err;
+  pc::HeadlessSession session;
+  session.Type("disk.img::QV\\QUORVEL\r");
+  EXPECT_EQ(Run(session), 1);
+  EXPECT_NE(session.Screen().find("File not found."), std::string::npos);
+  EXPECT_EQ(ReadFile("disk.img"), before);
+}
+
 // A CD's image is read and never written: --print reports the file, --set is refused as
 // read-only, status 1.
 TEST_F(ImageSaveTest, ACdImageIsReadOnly) {
