@@ -83,7 +83,7 @@ std::string KeepUnsavedChanges() {
                                             pc::HomeFolder()};
   int hostError = 0;
   unsavedEditorFile = pc::NameToOpenAgain(targetFile);
-  unsavedReportPath = pc::WriteFreshFile(folders, pc::OwnName(targetFile) + ".unsaved", ".txt",
+  unsavedReportPath = pc::WriteFreshFile(folders, pc::OwnName(targetFile), ".unsaved", ".txt",
                                          ChangedSettingsReport(), &hostError);
   return unsavedReportPath;
 }

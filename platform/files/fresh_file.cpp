@@ -60,7 +60,8 @@ std::string HomeFolder() {
 }
 
 std::string WriteFreshFile(const std::vector<std::string>& folders, std::string_view stem,
-                           std::string_view suffix, std::string_view bytes, int* hostError) {
+                           std::string_view mark, std::string_view suffix, std::string_view bytes,
+                           int* hostError) {
   *hostError = ENOENT;
   for (const std::string& folder : folders) {
     if (folder.empty()) continue;
@@ -68,7 +69,7 @@ std::string WriteFreshFile(const std::vector<std::string>& folders, std::string_
     for (int n = 1; n <= kMostTries; ++n) {
       char number[16];
       std::snprintf(number, sizeof number, "-%d", n);
-      const std::string tail = std::string(number).append(suffix);
+      const std::string tail = std::string(mark).append(number).append(suffix);
       if (tail.size() >= longest) break;
       std::string path = folder;
       if (path.back() != '/') path += '/';

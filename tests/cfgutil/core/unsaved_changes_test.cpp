@@ -204,4 +204,23 @@ TEST_F(UnsavedChangesTest, AFolderThatTakesNoFileSendsTheReportOnward) {
   EXPECT_NE(TextOf(kReport).find("pageLayers = 3"), std::string::npos);
 }
 
+// An editor file whose name is as long as the file system takes: the report's name is cut
+// from the editor file's name, never from the part that says what the report is.
+TEST_F(UnsavedChangesTest, ALongNameIsCutWhereTheEditorsNameIs) {
+  const std::string name = std::string(251, 'Q') + ".EXE";
+  WriteFile(name, original_);
+  pc::HeadlessSession s;
+  s.Then([&] {
+    Edit();
+    fs::resize_file(name, 0);
+  });
+  s.Type("qy");
+  EXPECT_EQ(Run(s, [&] { return cfg::CfgutilMain(name); }), 1);
+  const std::string report = fs::path(cfg::unsavedReportPath).filename().string();
+  EXPECT_EQ(report.size(), 255u) << report;
+  EXPECT_TRUE(report.starts_with("QQQQ")) << report;
+  EXPECT_TRUE(report.ends_with(".unsaved-1.txt")) << report;
+  EXPECT_NE(TextOf(cfg::unsavedReportPath).find("pageLayers = 3"), std::string::npos);
+}
+
 }  // namespace
