@@ -85,6 +85,16 @@ bool StillHoldsCarets(std::string_view text) {
   return text.find('\x1b') == std::string_view::npos && text.find("^[") != std::string_view::npos;
 }
 
+// The name as a command line typed into the shell hands it to torvane: behind "./" where
+// it would be taken for an option, and quoted where the shell would take a character of
+// it for its own.
+std::string AsArgument(const std::string& shown) {
+  constexpr std::string_view kPlain =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-+,:=@%/";
+  const std::string name = shown.starts_with('-') ? "./" + shown : shown;
+  return name.find_first_not_of(kPlain) == std::string::npos ? name : QuotedForShell(name);
+}
+
 // Writes the canvas's shown rows; 0, or the failure code of the write.
 int WriteRows(const AnsiCanvas& canvas, const ViewStyle& style) {
   const int rows = ShownRows(canvas, style);
@@ -125,7 +135,7 @@ int ViewCapture(const std::string& name, ViewStyle style, bool* outputFailed) {
   const std::string_view text = bytes.substr(0, end);
   if (StillHoldsCarets(text)) {
     ErrorLine(shown + ": the escape bytes are still caret pairs (^[), shown as they stand; " +
-              (standardInput ? std::string("torvane FILE") : "torvane " + shown) +
+              (standardInput ? std::string("torvane FILE") : "torvane " + AsArgument(shown)) +
               " converts the file");
   }
 

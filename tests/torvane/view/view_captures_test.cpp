@@ -280,6 +280,32 @@ TEST(View, ACaptureStillInCaretPairsIsShownAsItStandsWithAHint) {
   EXPECT_EQ(dir.Read("cap.txt"), torvane_test::kCapture);
 }
 
+// The hint's command line works as typed: a name the shell would split or expand is
+// quoted, and one that would be taken for an option is given as ./NAME.
+TEST(View, TheHintNamesTheFileAsTheShellTakesIt) {
+  const struct {
+    std::string name;
+    const char* command;
+  } cases[] = {
+      {"cap.txt", "torvane cap.txt"},
+      {"my cap.txt", "torvane 'my cap.txt'"},
+      {"it's $HOME*.txt", "torvane 'it'\\''s $HOME*.txt'"},
+      {"-cap.txt", "torvane ./-cap.txt"},
+      {"-a b.txt", "torvane './-a b.txt'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.Write(c.name, torvane_test::kCapture);
+    const Viewed viewed = View(dir, {"--", c.name});
+    EXPECT_EQ(viewed.status, 0);
+    EXPECT_EQ(viewed.errors, "torvane: " + c.name +
+                                 ": the escape bytes are still caret pairs (^[), shown as they "
+                                 "stand; " +
+                                 c.command + " converts the file\n");
+  }
+}
+
 TEST(View, WhatCannotBeShownIsNamedAndSkipped) {
   ScratchDir dir;
   dir.Write("good.ans", "good");
