@@ -10,6 +10,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <string>
@@ -44,12 +46,20 @@ void HandleBreak(int) {
   RequestBreak();
 }
 
+bool TakesModes() {
+  const char* name = std::getenv("TERM");
+  return name != nullptr && *name != '\0' && std::strcmp(name, "dumb") != 0;
+}
+
 bool EnterRawInput() {
   // Output processing stays, so that "\n" is still a line break.
   if (!rawUndo.EnterRawMode(true)) return false;
   // Pasted text comes marked, so that a paste's line end never answers the prompt; only on
-  // a terminal, never into a file the output goes to.
-  if (isatty(STDOUT_FILENO) == 1) rawUndo.PushOutput(term::kPasteOn, term::kPasteOff);
+  // a terminal that takes escape sequences (not a file the output goes to, nor TERM=dumb,
+  // as an editor's shell window says it is).
+  if (isatty(STDOUT_FILENO) == 1 && TakesModes()) {
+    rawUndo.PushOutput(term::kPasteOn, term::kPasteOff);
+  }
   return true;
 }
 

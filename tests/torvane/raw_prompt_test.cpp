@@ -55,9 +55,10 @@ bool WaitForRawPrompt(TorvaneProcess& child) {
   return false;
 }
 
-ChildOptions OnTerminal() {
+ChildOptions OnTerminal(const char* term = "xterm") {
   ChildOptions options;
   options.pseudoTerminal = true;
+  options.environment = {{"TERM", term}};
   return options;
 }
 
@@ -137,6 +138,23 @@ TEST(RawPrompt, APasteFillsTheLineAndNeverEndsIt) {
             OnScreen(PromptLine("cap.ans\a") +
                      "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"));
   EXPECT_EQ(dir.Read("cap.ans"), kConverted);
+}
+
+// A terminal that takes no escape sequences (an editor's shell window, TERM=dumb, or none
+// named) is never sent the paste marking.
+TEST(RawPrompt, ADumbTerminalIsNotAskedToMarkPastes) {
+  for (const char* term : {"dumb", ""}) {
+    ScratchDir dir;
+    dir.Write("cap.ans", kCapture);
+    TorvaneProcess child(dir.path(), {}, OnTerminal(term));
+    ASSERT_TRUE(WaitForRawPrompt(child));
+    child.Send("cap.ans\r");
+    EXPECT_EQ(child.Finish(), 0);
+    EXPECT_EQ(child.output(),
+              OnScreen(kBanner + "cap.ans\n" +
+                       "\nLoading, Changing, Saving, Done.\n\nConversion is complete!\n"))
+        << term;
+  }
 }
 
 // A paste whose end mark never comes: after a second of its silence, a typed Ctrl-C is the
