@@ -33,6 +33,8 @@ bool FoundInImage(const ImageTarget& target, WhereAnswer* answer) {
 WhereAnswer WhereIs(const std::string& name) {
   WhereAnswer answer;
   if (ImageTarget image; SplitImageName(name, &image)) {
+    // A drive letter before the path inside is the image itself, as for the other forms.
+    if (HasDriveLetter(image.dosPath)) image.dosPath.erase(0, 2);
     if (!FoundInImage(image, &answer)) return answer;
     answer.notes.push_back("inside a disk image named on the host (IMAGE::PATH)");
     if (!image.readOnly.empty()) answer.notes.push_back("read-only: " + image.readOnly);

@@ -217,6 +217,20 @@ TEST_F(ImageSaveTest, AReadOnlyFileInsideTheImageIsNotWritten) {
   EXPECT_EQ(ReadFile("disk.img"), before);
 }
 
+// --which finds the file inside an image named on the host as --print does: a drive letter
+// before the path inside is the image itself.
+TEST_F(ImageSaveTest, WhichLooksInsideAnImageNamedOnTheHost) {
+  MakeImage(fat_images::kFloppy, "QV", "QV/QUORVEL.EXE");
+  for (const char* name :
+       {"disk.img::qv\\quorvel", "disk.img::a:qv\\quorvel", "disk.img::A:\\QV\\QUORVEL.EXE"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(RunCfgutil(std::string("--print '") + name + "'").status, 0);
+    const cfgtest::Result which = RunCfgutil(std::string("--which '") + name + "'");
+    EXPECT_EQ(which.status, 0) << which.err;
+    EXPECT_NE(which.out.find("disk.img::QV\\QUORVEL.EXE\n"), std::string::npos) << which.out;
+  }
+}
+
 // A CD's image is read and never written: --print reports the file, --set is refused as
 // read-only, status 1.
 TEST_F(ImageSaveTest, ACdImageIsReadOnly) {
