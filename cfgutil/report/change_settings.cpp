@@ -33,11 +33,13 @@ constexpr int kBreakStatus = 255;
 
 enum class ReadEnd { kWhole, kFailed, kTooLong, kBreak };
 
-// A report from a file, a FIFO or a device, read to its end.
+// A report from a file, a FIFO or a device, read to its end. A FIFO may wait for its writer
+// as standard input does, and Ctrl-C there is a break too.
 ReadEnd ReadReportFile(const std::string& path, std::string* text, int* hostError) {
+  const pc::InterruptAsBreak interruptIsBreak;
   pc::DosFile report;
   if (!pc::OpenHostStreamForReading(path, &report, hostError, kLongestReport + 1))
-    return ReadEnd::kFailed;
+    return pc::breakPending ? ReadEnd::kBreak : ReadEnd::kFailed;
   char buffer[4096];
   for (;;) {
     std::size_t got = 0;
@@ -53,7 +55,7 @@ ReadEnd ReadReportFile(const std::string& path, std::string* text, int* hostErro
     }
   }
   pc::Close(report);
-  return ReadEnd::kWhole;
+  return pc::breakPending ? ReadEnd::kBreak : ReadEnd::kWhole;
 }
 
 // A report from standard input, which may be a terminal or a pipe that stays open: Ctrl-C

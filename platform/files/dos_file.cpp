@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/break/break_flag.h"
 #include "platform/files/file_lock.h"
 #include "platform/files/file_size_signal.h"
 #include "platform/files/folder_listing.h"
@@ -193,7 +194,8 @@ bool CopyStream(int source, DosFile* file, int* hostError, std::size_t limit) {
   for (std::size_t total = 0; total < limit;) {
     const ssize_t got = read(source, buffer, std::min(sizeof buffer, limit - total));
     if (got == 0) break;
-    if (got < 0 && errno == EINTR) continue;
+    // A break taken as such (InterruptAsBreak) ends a wait for a writer that sends nothing.
+    if (got < 0 && errno == EINTR && !breakPending) continue;
     if (got < 0 || write(fd, buffer, static_cast<std::size_t>(got)) != got) {
       *hostError = got < 0 ? errno : EIO;
       close(fd);
@@ -242,7 +244,8 @@ bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit) {
 
 bool OpenHostStreamForReading(const std::string& path, DosFile* file, int* hostError,
                               std::size_t limit) {
-  // A FIFO opens once a writer has it open, as a reader of a pipe waits for its writer.
+  // A FIFO opens once a writer has it open, as a reader of a pipe waits for its writer; a
+  // break taken as such (InterruptAsBreak) ends that wait with EINTR.
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     *hostError = errno;

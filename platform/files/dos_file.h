@@ -60,7 +60,8 @@ bool OpenHostFileForReading(const std::string& hostPath, DosFile* file, int* hos
 bool OpenStandardInput(DosFile* file, int* hostError, std::size_t limit);
 // The same for a host path that names a text to read (a file, a FIFO, /dev/stdin, the
 // shell's <(...)): a regular file is read in place, anything else but a directory as
-// standard input is.
+// standard input is. While the interrupt signal is taken as a break (InterruptAsBreak), a
+// break ends the wait for a FIFO's writer or its bytes: false with EINTR.
 bool OpenHostStreamForReading(const std::string& hostPath, DosFile* file, int* hostError,
                               std::size_t limit);
 bool Seek(DosFile& file, uint32_t offset, int* hostError);

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cfgutil/area/area_file.h"
@@ -499,46 +500,72 @@ TEST_F(ChangeSettingsTest, MessagesNameTheFileTheLineAndAValueThatIsTaken) {
             std::vector<std::size_t>{});
 }
 
-// Ctrl-C at a terminal while --apply - waits for the rest of its report is a break: status
-// 255, as every break of the utility, and the file as it was.
+// Ctrl-C at a terminal while --apply waits for the rest of its report is a break: status
+// 255, as every break of the utility, and the file as it was; so for a report on standard
+// input, in a FIFO (the shell's <(...) or one made by mkfifo) and in a FIFO that no writer
+// has opened yet.
 TEST_F(ChangeSettingsTest, ABreakWhileTheReportIsReadEndsWith255AndWritesNothing) {
   const std::vector<uint8_t> before = demo::MakeEditorFile(cfg::AreaLayout::LongLayout);
   WriteFile("QUORVEL.EXE", before);
-  int input[2];
-  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(mkfifo("report.fifo", 0600), 0);
+  struct Case {
+    const char* what;
+    const char* report;  // --apply's REPORT
+    bool written;        // part of the report written, its writer still there
+  };
+  const Case cases[] = {
+      {"standard input", "-", true},
+      {"a FIFO", "report.fifo", true},
+      {"a FIFO without a writer", "report.fifo", false},
+  };
   const std::string program = std::string(QV_BUILD_DIR) + "/cfgutil";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    dup2(input[0], STDIN_FILENO);
-    close(input[0]);
-    close(input[1]);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDERR_FILENO);
-    execl(program.c_str(), "cfgutil", "--apply", "-", "QUORVEL.EXE", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(input[0]);
-  const std::string part = "pageLayers = 2\n";
-  ASSERT_EQ(write(input[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
-  // Until the program waits for more: its interrupt signal taken as a break by then.
-  for (int i = 0; i < 200; ++i) {
-    char state = 0;
-    if (FILE* stat = std::fopen(("/proc/" + std::to_string(child) + "/stat").c_str(), "r")) {
-      std::fscanf(stat, "%*d %*s %c", &state);
-      std::fclose(stat);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool standardInput = std::string_view(c.report) == "-";
+    int input[2];
+    ASSERT_EQ(pipe(input), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (standardInput) dup2(input[0], STDIN_FILENO);
+      close(input[0]);
+      close(input[1]);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      execl(program.c_str(), "cfgutil", "--apply", c.report, "QUORVEL.EXE",
+            static_cast<char*>(nullptr));
+      _exit(127);
     }
-    if (state == 'S') break;
-    usleep(10000);
+    close(input[0]);
+    int writer = input[1];
+    if (!standardInput) {
+      close(input[1]);
+      // Opening for reading and writing does not wait for the reader.
+      writer = c.written ? open("report.fifo", O_RDWR) : -1;
+    }
+    if (c.written) {
+      const std::string part = "pageLayers = 2\n";
+      ASSERT_EQ(write(writer, part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    }
+    // Until the program waits for more: its interrupt signal taken as a break by then.
+    for (int i = 0; i < 200; ++i) {
+      char state = 0;
+      if (FILE* stat = std::fopen(("/proc/" + std::to_string(child) + "/stat").c_str(), "r")) {
+        std::fscanf(stat, "%*d %*s %c", &state);
+        std::fclose(stat);
+      }
+      if (state == 'S') break;
+      usleep(10000);
+    }
+    usleep(50000);
+    kill(child, SIGINT);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (writer >= 0) close(writer);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
   }
-  usleep(50000);
-  kill(child, SIGINT);
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(input[1]);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 255);
-  EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
 }
 
 TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsItWas) {
