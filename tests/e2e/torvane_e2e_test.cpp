@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pane_script.h"
@@ -100,6 +102,30 @@ TEST(TorvanePane, TheBannerStandsAsWritten) {
   pane.Keys({"C-c", "Enter"});
   EXPECT_NE(pane.WaitExit(), -1);
   Checked("empty line, \"TORVANE.EXE - version 1.00\", empty line, the prompt");
+}
+
+// A name pasted with its line end and more lines after it fills the prompt and answers
+// nothing: the file is converted only at a typed Enter, and none of the paste reaches the
+// shell after the end.
+TEST(TorvanePane, APastedLineEndAnswersNothing) {
+  if (!TmuxPresent()) GTEST_SKIP() << kNoTmux;
+  TmuxPane pane;
+  test_support::WriteText(pane.PathOf("hello.ans"), kCapture);
+  pane.Start(BuildPath("torvane"));
+  ASSERT_TRUE(pane.WaitFor("Enter path and filename to convert:")) << pane.Screen();
+  pane.Paste("hello.ans\ntouch pasted\n");
+  ASSERT_TRUE(pane.WaitFor("convert: hello.ans")) << pane.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(pane.Ended());
+  EXPECT_EQ(test_support::ReadText(pane.PathOf("hello.ans")), kCapture);
+  pane.Keys({"Enter"});
+  EXPECT_EQ(pane.WaitExit(), 0) << pane.Screen();
+  EXPECT_EQ(test_support::ReadText(pane.PathOf("hello.ans")), kConverted);
+  EXPECT_FALSE(std::filesystem::exists(pane.PathOf("pasted")));
+  EXPECT_EQ(pane.SettingsAfter(), pane.SettingsBefore());
+  Checked(
+      "a pasted name with its line end fills the prompt; converted at the typed Enter; "
+      "the rest of the paste reached no shell");
 }
 
 }  // namespace
