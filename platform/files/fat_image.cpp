@@ -23,6 +23,11 @@ constexpr std::size_t kSectorsPerFat16 = 0x16;    // 2 bytes; 0 on FAT32
 constexpr std::size_t kTotalSectors32 = 0x20;     // 4 bytes
 constexpr std::size_t kSectorsPerFat32 = 0x24;    // 4 bytes, FAT32 only
 constexpr std::size_t kRootCluster32 = 0x2C;      // 4 bytes, FAT32 only
+// 2 bytes, FAT32 only: with bit 7 set the FATs are not mirrored, and only the one that the
+// low four bits number is in use.
+constexpr std::size_t kFatFlags32 = 0x28;
+constexpr uint32_t kFatNotMirrored = 0x80;
+constexpr uint32_t kActiveFatBits = 0x0F;
 
 // The FAT's kind follows from the count of clusters alone, as DOS decides it.
 constexpr uint32_t kMostFat12Clusters = 4084;
@@ -148,6 +153,16 @@ bool CheckBootSector(const uint8_t* boot, uint64_t start, uint64_t placeEnd, Fat
   found.rootBytes = static_cast<uint32_t>(rootEntries * kEntrySize);
   found.dataStart = start + firstData * bytesPerSector;
   if (kind == FatKind::kFat32) {
+    const uint32_t flags = Little16(boot + kFatFlags32);
+    if ((flags & kFatNotMirrored) != 0) {
+      const uint32_t active = flags & kActiveFatBits;
+      if (active >= fats) {
+        *problem = bad + "its FAT in use, number " + Number(active + 1) + ", is not among its " +
+                   Number(fats) + " FATs";
+        return false;
+      }
+      found.fatStart += active * found.fatBytes;
+    }
     found.rootCluster = Little32(boot + kRootCluster32);
     if (found.rootCluster < 2 || found.rootCluster > clusters + 1) {
       *problem = bad + "its root folder's cluster " + Number(found.rootCluster) +

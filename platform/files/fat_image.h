@@ -26,7 +26,7 @@ struct FatVolume {
   uint64_t end = 0;           // past its last sector, which lies inside its place
   uint32_t clusterBytes = 0;  // bytes a sector times sectors a cluster
   uint32_t clusterCount = 0;  // data clusters, numbered 2 .. clusterCount + 1
-  uint64_t fatStart = 0;      // the first FAT, the one DOS reads
+  uint64_t fatStart = 0;      // the FAT DOS reads: the first, or FAT32's active one
   uint64_t fatBytes = 0;      // the size of one FAT
   uint64_t rootStart = 0;     // FAT12/16: the fixed root folder
   uint32_t rootBytes = 0;     //   and its size (32 bytes an entry)

@@ -138,6 +138,41 @@ TEST_F(FatImageTest, LongNamesAreSteppedOverForTheirShortNames) {
   EXPECT_NE(folder.problem.find("LONGFO~1 is a folder"), std::string::npos) << folder.problem;
 }
 
+// A FAT32 volume whose boot sector turns mirroring off (bit 7 of the flags at 28h) uses
+// only the FAT that the low four bits name; the others may be stale. The chain is read
+// from that FAT, never from a stale first one, and a FAT that is not there is refused.
+TEST_F(FatImageTest, Fat32WithoutMirroringReadsTheActiveFat) {
+  const Bytes original = Pattern(3000, 4);
+  Make(fat_images::kFat32, "", "QUORVEL.EXE", original);
+  Bytes image = ReadBytes(image_);
+  const std::size_t sector = image[0x0B] | image[0x0C] << 8;
+  const std::size_t reserved = image[0x0E] | image[0x0F] << 8;
+  const std::size_t fatBytes =
+      sector * (image[0x24] | image[0x25] << 8 | image[0x26] << 16 | image[0x27] << 24);
+  ASSERT_EQ(image[0x10], 2);
+  // The first FAT left stale: every cluster but the reserved entries and the root's free.
+  const std::size_t fat0 = reserved * sector;
+  std::fill(image.begin() + static_cast<std::ptrdiff_t>(fat0 + 12),
+            image.begin() + static_cast<std::ptrdiff_t>(fat0 + fatBytes), 0);
+  image[0x28] = 0x81;
+  WriteBytes(image_, image);
+  pc::DosFile file;
+  const pc::ImageOpen opened = Open("QUORVEL.EXE", false, &file);
+  ASSERT_EQ(opened.outcome, pc::ImageOpenOutcome::kOpened) << opened.problem;
+  Bytes read(3000);
+  std::size_t got = 0;
+  int hostError = 0;
+  ASSERT_TRUE(pc::ReadBlock(file, read.data(), read.size(), &got, &hostError));
+  EXPECT_EQ(read, original);
+  pc::Close(file);
+
+  image[0x28] = 0x82;
+  WriteBytes(image_, image);
+  const pc::ImageOpen missing = Open("QUORVEL.EXE", false, &file);
+  EXPECT_EQ(missing.outcome, pc::ImageOpenOutcome::kRefused);
+  EXPECT_NE(missing.problem.find("damaged boot sector"), std::string::npos) << missing.problem;
+}
+
 // The standard 1.44 MB floppy that mkfs.fat makes: one reserved sector, two FATs of nine
 // sectors, 224 root entries (14 sectors), the data from sector 33, one sector a cluster.
 constexpr std::size_t kFloppyFat = 0x200;
@@ -300,8 +335,9 @@ TEST(ImageNameTest, OnlyAnExistingImageSplits) {
     bool split;
     uint64_t bytes;
   };
-  const Case cases[] = {{"1M", true, 1u << 20}, {"2048s", true, 2048 * 512}, {"512", true, 512},
-                        {"3k", true, 3072},     {"", false, 0},           {"1X", false, 0},
+  const Case cases[] = {{"1M", true, 1u << 20}, {"2048s", true, 2048 * 512},
+                        {"512", true, 512},     {"3k", true, 3072},
+                        {"", false, 0},         {"1X", false, 0},
                         {"M", false, 0},        {"1MB", false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.offset);
