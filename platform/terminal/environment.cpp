@@ -35,6 +35,10 @@ bool InXtermFamily(const char* term) {
 // digits of the keypad would be lost for the cursor keys that Num Lock off gives there.
 constexpr const char* kNoKeypadTransmit[] = {"linux"};
 
+// Terminals that take an operating system command they do not know for text: the Linux
+// console (which knows only its palette's own ESC ] P and ESC ] R) and the real VTs.
+constexpr const char* kNoPaletteQuery[] = {"linux", "vt"};
+
 // The entry's Se, where it is a plain sequence: one with parameters or padding is not taken.
 std::string CursorStyleReset(const char* term) {
   const std::optional<TerminfoEntry> entry = TerminfoFor(term);
@@ -60,7 +64,8 @@ RenderOptions OptionsFromEnvironment() {
 
 TerminalTraits TraitsFromEnvironment() {
   const char* term = std::getenv("TERM");
-  return {InXtermFamily(term), !StartsWithAny(term, kNoKeypadTransmit), CursorStyleReset(term)};
+  return {InXtermFamily(term), !StartsWithAny(term, kNoKeypadTransmit), CursorStyleReset(term),
+          !StartsWithAny(term, kNoPaletteQuery)};
 }
 
 }  // namespace pc::term

@@ -22,6 +22,9 @@ struct TerminalTraits {
   // What puts the terminal's own cursor style back (terminfo's Se, ESC [ 2 SP q for xterm,
   // st and tmux); empty where the entry has none (urxvt, GNU screen) or there is no entry.
   std::string cursorStyleReset;
+  // The terminal may be asked for a colour of its palette (OSC 4): every one but the Linux
+  // console and the real VTs, which would show the question as text.
+  bool asksPalette = true;
 };
 TerminalTraits TraitsFromEnvironment();
 

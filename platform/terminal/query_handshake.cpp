@@ -7,6 +7,10 @@ namespace pc::term {
 
 void TerminalFrontend::AskTerminal() {
   if (protocol_.Asked()) return;
+  if (options_.depth == ColourDepth::kAnsi16 && traits_.asksPalette) {
+    out_.Send(kPaletteQuery);
+    decoder_.SetPaletteAnswerDue(true);
+  }
   out_.Send(kKeyboardQuery);
   protocol_.QuerySent(Millis());
 }
@@ -14,6 +18,17 @@ void TerminalFrontend::AskTerminal() {
 void TerminalFrontend::OnTerminalAnswer(const InputEvent& answer) {
   if (answer.kind == InputEvent::Kind::kDeviceAttributes) {
     protocol_.OnDeviceAttributes(Millis());
+    decoder_.SetPaletteAnswerDue(false);  // every answer before it is in
+    return;
+  }
+  if (answer.kind == InputEvent::Kind::kPaletteReport) {
+    // It has colour 255: the 256-colour palette's nearest to each PC colour, from the next
+    // frame on, which draws the whole screen.
+    if (answer.value == kLastOf256Colours && options_.depth == ColourDepth::kAnsi16) {
+      options_.depth = ColourDepth::k256;
+      renderer_.SetOptions(options_);
+      Render();
+    }
     return;
   }
   if (answer.kind == InputEvent::Kind::kModeReport) {

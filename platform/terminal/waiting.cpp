@@ -191,6 +191,7 @@ bool TerminalFrontend::Post(const std::vector<InputEvent>& events) {
       case InputEvent::Kind::kKittyFlags:
       case InputEvent::Kind::kDeviceAttributes:
       case InputEvent::Kind::kModeReport:
+      case InputEvent::Kind::kPaletteReport:
         OnTerminalAnswer(e);
         break;
     }

@@ -357,6 +357,26 @@ void InputDecoder::Expire(std::vector<InputEvent>* out) {
   taken_ = 0;
 }
 
+std::optional<std::size_t> InputDecoder::DecodePaletteAnswer(std::string_view s, bool final,
+                                                              std::vector<InputEvent>* out) {
+  // ESC ] 4 ; index ; rgb:RRRR/GGGG/BBBB, ended by BEL or ESC \. Anything else after ESC ]
+  // is Alt with "]", as typed.
+  constexpr std::size_t kLongestAnswer = 64;
+  if (s.size() == 2) return final ? std::nullopt : std::optional<std::size_t>(0);
+  if (s[2] != '4') return std::nullopt;
+  for (std::size_t i = 3; i < s.size() && i < kLongestAnswer; ++i) {
+    const bool bell = s[i] == '\a';
+    const bool stringEnd = s[i] == kEsc && i + 1 < s.size() && s[i + 1] == '\\';
+    if (!bell && !stringEnd) continue;
+    const Params params = ParseParams(s.substr(2, s.find(';', s.find(';', 2) + 1) - 2));
+    out->push_back(InputEvent{InputEvent::Kind::kPaletteReport, {}, params.Get(1, 0, -1)});
+    return i + (bell ? 1 : 2);
+  }
+  // Cut off, or longer than any answer: dropped whole, never taken for keys.
+  if (final || s.size() >= kLongestAnswer) return std::min(s.size(), kLongestAnswer);
+  return 0;
+}
+
 std::size_t InputDecoder::DecodePasted(bool final, std::vector<InputEvent>* out) {
   const std::string_view s = std::string_view(buffer_).substr(taken_);
   if (s[0] == kEsc) {
@@ -470,6 +490,9 @@ std::size_t InputDecoder::DecodeOne(bool final, std::vector<InputEvent>* out) {
     altMods = kWithAlt;
   }
   const char introducer = s[start + 1];
+  if (introducer == ']' && start == 0 && paletteAnswerDue_) {
+    if (const std::optional<std::size_t> used = DecodePaletteAnswer(s, final, out)) return *used;
+  }
   if (introducer != '[' && introducer != 'O') {
     // Alt+character. A character outside ASCII has no Alt form; it arrives as typed.
     if (byte(1) >= 0x80) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,8 @@ struct InputEvent {
     kKittyFlags,        // the terminal answered the keyboard-protocol query (CSI ? flags u)
     kDeviceAttributes,  // the terminal answered the primary device attributes request
     kModeReport,        // the terminal answered a DEC private mode request (DECRPM)
+    kPaletteReport,     // the terminal gave a colour of its palette (OSC 4): `value` is
+                        // its index
   };
   Kind kind;
   KeyEvent key;   // kKey
@@ -39,6 +42,9 @@ class InputDecoder {
   // (xterm's eightBitInput), unless it starts a whole UTF-8 character (a UTF-8 terminal
   // under an unset locale). Another charset: such bytes are dropped.
   void SetCharset(HostCharset charset) { charset_ = charset; }
+  // The palette query went out and its answer may come (until the device attributes
+  // answer, which comes after it): ESC ] 4 ; ... is taken as that answer, not as Alt+].
+  void SetPaletteAnswerDue(bool due) { paletteAnswerDue_ = due; }
 
   // Decodes what it can; an incomplete sequence stays buffered for the next call.
   void Feed(std::string_view bytes, std::vector<InputEvent>* out);
@@ -87,6 +93,10 @@ class InputDecoder {
   std::size_t DecodeOne(bool final, std::vector<InputEvent>* out);
   // The same inside a paste: text as typed keys, no sequences but the end mark.
   std::size_t DecodePasted(bool final, std::vector<InputEvent>* out);
+  // The palette answer at the start of s: the bytes it used (0: more may come), or empty
+  // when the bytes are no such answer.
+  std::optional<std::size_t> DecodePaletteAnswer(std::string_view s, bool final,
+                                                 std::vector<InputEvent>* out);
   // The text part of it: a line end, a Tab, a character.
   std::size_t DecodePastedText(bool final, std::vector<InputEvent>* out);
   // A byte above 7Fh at the start of buffer_ outside UTF-8, typed or pasted; returns the
@@ -101,7 +111,8 @@ class InputDecoder {
   bool pasteCut_ = false;  // CutPaste ended the paste; its end mark may still come
   std::size_t pastedBytes_ = 0;
   bool pastedCr_ = false;  // the last pasted byte was CR: an LF after it ends the same line
-  uint32_t pastes_ = 0;    // the pastes begun so far; the number of the one open
+  uint32_t pastes_ = 0;
+  bool paletteAnswerDue_ = false;    // the pastes begun so far; the number of the one open
 };
 
 // Bracketed paste (DECSET 2004): while it is on, the terminal marks pasted text with these.

@@ -16,6 +16,11 @@ namespace pc::term {
 // device attributes, which come last: every answer is in once that one is.
 constexpr std::string_view kKeyboardQuery = "\x1b[?u\x1b[?2026$p\x1b[c";
 constexpr int kSynchronizedOutputMode = 2026;
+// Where nothing says the terminal has more than 16 colours, it is asked for colour 255 of
+// its palette (OSC 4), ahead of the other queries: one that answers has 256 (Debian's xterm
+// says TERM=xterm, whose entry has 8).
+constexpr std::string_view kPaletteQuery = "\x1b]4;255;?\x1b\\";
+constexpr int kLastOf256Colours = 255;
 // A frame between these is shown whole.
 constexpr std::string_view kFrameBegin = "\x1b[?2026h";
 constexpr std::string_view kFrameEnd = "\x1b[?2026l";

@@ -616,6 +616,36 @@ TEST(TerminalPty, FramesAreSynchronizedOnlyWhereTheTerminalSaysSo) {
   }
 }
 
+// A terminal whose entry says 8 colours (Debian's xterm, TERM=xterm) is asked for colour
+// 255 of its palette; one that answers is drawn in 256 colours from then on, one that does
+// not stays in 16.
+TEST(TerminalPty, APaletteThatHasColour255Gets256Colours) {
+  for (const bool answers : {true, false}) {
+    SCOPED_TRACE(answers ? "answers" : "silent");
+    PtyChild child;
+    child.environment = {{"TERM", "xterm"}, {"COLORTERM", nullptr}};
+    ASSERT_TRUE(child.Start(EchoKeys));
+    std::string seen;
+    const std::string answer =
+        std::string(answers ? "\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\" : "").append(kLegacyAnswer);
+    ASSERT_TRUE(child.AnswerQueries(&seen, answer)) << seen;
+    EXPECT_NE(seen.find(std::string(pc::term::kPaletteQuery) + std::string(pc::term::kKeyboardQuery)),
+              std::string::npos)
+        << seen;
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "READY")) << seen;
+    usleep(100 * 1000);
+    Send(child.master, "a");
+    ASSERT_TRUE(ReadUntil(child.master, &seen, "K61")) << seen;
+    Send(child.master, "q");
+    const int status = ReadUntilExit(child.master, child.pid, &seen);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(seen.find("38;5;248") != std::string::npos, answers) << seen;
+    EXPECT_EQ(seen.find("K5D"), std::string::npos) << seen;  // no "]" of the answer typed
+    EXPECT_TRUE(child.SettingsAsBefore());
+    EXPECT_EQ(child.LeftForTheShell(), "");
+  }
+}
+
 int FailWithGlyphs() {
   pc::Write("Bad name: \x1b\x1e");
   return 0;

@@ -196,6 +196,40 @@ TEST(TerminalInput, AnswersToQueriesAreReportedNotTyped) {
   }
 }
 
+// The answer to the palette query (OSC 4), while it is due: a report, however it is cut or
+// ended (BEL or ESC \\); not due, ESC ] is Alt with "]" as ever.
+TEST(TerminalInput, ThePaletteAnswerIsAReportWhileItIsDue) {
+  for (const std::string& answer :
+       {std::string("\x1b]4;255;rgb:eeee/eeee/eeee\x1b\\"), std::string("\x1b]4;255;rgb:ee/ee/ee\a")}) {
+    const std::string bytes = answer + "\x1b[?62;22c";
+    for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
+      InputDecoder decoder;
+      decoder.SetPaletteAnswerDue(true);
+      std::vector<InputEvent> events;
+      decoder.Feed(bytes.substr(0, cut), &events);
+      decoder.Feed(bytes.substr(cut), &events);
+      ASSERT_EQ(events.size(), 2u) << cut;
+      EXPECT_EQ(events[0].kind, InputEvent::Kind::kPaletteReport) << cut;
+      EXPECT_EQ(events[0].value, 255) << cut;
+      EXPECT_EQ(events[1].kind, InputEvent::Kind::kDeviceAttributes) << cut;
+    }
+  }
+  InputDecoder due;
+  due.SetPaletteAnswerDue(true);
+  std::vector<InputEvent> typed;
+  due.Feed("\x1b]", &typed);
+  due.Expire(&typed);
+  due.Feed("\x1b]x", &typed);
+  ASSERT_EQ(typed.size(), 3u);  // Alt+], then Alt+] and x
+  EXPECT_EQ(typed[0].key.character, U']');
+  EXPECT_EQ(typed[0].key.mods, kWithAlt);
+  InputDecoder notDue;
+  std::vector<InputEvent> keys;
+  notDue.Feed("\x1b]4;", &keys);
+  ASSERT_EQ(keys.size(), 3u);  // Alt+], 4, ;
+  EXPECT_EQ(keys[0].key.mods, kWithAlt);
+}
+
 // A bracketed paste comes as typed text: lines end in Enter (CR LF once), and nothing in it
 // acts as a control key or starts a sequence; only its end mark ends it, even split.
 TEST(TerminalInput, APasteIsTypedText) {
