@@ -49,13 +49,33 @@ struct Words {
   std::vector<std::string> words;
   std::vector<bool> quoted;  // a quoted word is never an option
   bool unclosedQuote = false;
+  bool pipe = false;
 };
 
+// The emulator's shell takes "> FILE", ">> FILE" and "< FILE" out of a line before the
+// command sees it (so "mount c ~/dos > nul" mounts ~/dos quietly); "|" pipes it on.
 Words SplitWords(std::string_view line) {
   Words result;
   std::string word;
-  bool inWord = false, inQuotes = false, quoted = false;
+  bool inWord = false, inQuotes = false, quoted = false, redirected = false;
   for (char c : line) {
+    if (!inQuotes && (c == '<' || c == '>' || c == '|')) {
+      if (c == '|') result.pipe = true;
+      if (inWord && !redirected) {
+        result.words.push_back(word);
+        result.quoted.push_back(quoted);
+      }
+      word.clear();
+      inWord = quoted = false;
+      redirected = true;
+      continue;
+    }
+    if (redirected && !inQuotes && (c == ' ' || c == '\t')) {
+      // The blanks after the sign, then the file's name up to the next blank.
+      if (inWord) redirected = inWord = false;
+      word.clear();
+      continue;
+    }
     if (c == '"') {
       inQuotes = !inQuotes;
       inWord = quoted = true;
@@ -71,7 +91,7 @@ Words SplitWords(std::string_view line) {
       inWord = true;
     }
   }
-  if (inWord) {
+  if (inWord && !redirected) {
     result.words.push_back(word);
     result.quoted.push_back(quoted);
   }
@@ -149,6 +169,7 @@ MountCommand ReadMountCommand(std::string_view line) {
   // A host path ends at a NUL byte: what stands behind one would be cut off unseen.
   if (line.find('\0') != std::string_view::npos) return Unreadable("a NUL byte", drive);
   if (split.unclosedQuote) return Unreadable("a quote that is not closed", drive);
+  if (split.pipe) return Unreadable("a pipe (|)", drive);
 
   MountCommand command;
   std::vector<std::string> plain;  // the words that are no option

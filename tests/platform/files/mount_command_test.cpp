@@ -36,6 +36,11 @@ TEST(MountCommand, ReadsEachFormAsTheEmulatorDoes) {
       {"cd \\qv", MountKind::kNone, 0, ""},
       {"rem mount c ~/old", MountKind::kNone, 0, ""},
       {"imgmount 2 hdd.img -size 512,63,16,520 -fs none", MountKind::kNone, 0, ""},
+      // The shell takes a redirection out of the line before MOUNT sees it.
+      {"mount c ~/dos > nul", MountKind::kFolder, 'C', "~/dos"},
+      {"@mount c ~/dos>nul -ro", MountKind::kFolder, 'C', "~/dos", true},
+      {"mount c ~/dos >> \"my log.txt\"", MountKind::kFolder, 'C', "~/dos"},
+      {"mount c \"~/a>b\"", MountKind::kFolder, 'C', "~/a>b"},
       // What cannot be followed is named, never guessed.
       {"mount c %HOME%/dos", MountKind::kUnreadable, 'C', ""},
       {"mount c /home/u/my dos", MountKind::kUnreadable, 'C', ""},
@@ -45,6 +50,7 @@ TEST(MountCommand, ReadsEachFormAsTheEmulatorDoes) {
       {"mount cd ~/dos", MountKind::kUnreadable, 0, ""},
       {"mount c \"\"", MountKind::kUnreadable, 'C', ""},
       {"if exist c:\\x mount d ~/cd", MountKind::kUnreadable, 0, ""},
+      {"mount c ~/dos | more", MountKind::kUnreadable, 'C', ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.line);
