@@ -59,6 +59,11 @@ std::string NamesProblem(const CommandLine& line, const std::string& spelled, co
       if (count != 1)
         return std::string(count == 0 ? "no file name" : "more than one file name") + " given; " +
                form + " takes one";
+      // An unset shell variable: the prompt's default name is no name that a script gave.
+      if (line.names[0].empty())
+        return std::string("the file name is empty; ") + form + " takes the editor file's name";
+      if (line.command == Command::kApply && line.report.empty())
+        return "--apply's REPORT is empty: give the report's name, or - for standard input";
       if (line.names[0] == "-" &&
           (line.command == Command::kSet || line.command == Command::kApply))
         return "standard input cannot be changed: give the editor file's name";

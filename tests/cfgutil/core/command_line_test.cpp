@@ -138,6 +138,20 @@ TEST(CfgutilCommandLine, SaysWhatIsWrongWithEachUsageError) {
       {{"--set", "pageLayers=2", "-"},
        "standard input cannot be changed: give the editor file's name"},
       {{"--apply", "-", "-"}, "standard input cannot be changed: give the editor file's name"},
+      // An empty name (an unset shell variable) names no file: it never stands for the
+      // prompt's QUORVEL.EXE, which a script did not name.
+      {{"--set", "pageLayers=2", ""},
+       "the file name is empty; cfgutil --set NAME=VALUE [--set NAME=VALUE ...] FILE takes the "
+       "editor file's name"},
+      {{"--apply", "R.TXT", ""},
+       "the file name is empty; cfgutil --apply REPORT FILE takes the editor file's name"},
+      {{"--print", ""},
+       "the file name is empty; cfgutil --print FILE takes the editor file's name"},
+      {{"--textconv", "--", ""},
+       "the file name is empty; cfgutil --textconv FILE takes the editor file's name"},
+      {{"--apply", "", "A.EXE"},
+       "--apply's REPORT is empty: give the report's name, or - for "
+       "standard input"},
   };
   for (const Refused& c : cases) {
     SCOPED_TRACE(c.arguments.empty() ? "" : c.arguments.front());
