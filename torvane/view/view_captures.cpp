@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/break/break_flag.h"
 #include "platform/files/byte_stream.h"
 #include "platform/files/dos_file.h"
 #include "platform/files/file_size_signal.h"
@@ -63,6 +64,9 @@ Capture ReadStandardInputCapture() {
 
 Capture ReadFileCapture(const std::string& name) {
   Capture capture;
+  // A FIFO waits for its writer and then for its bytes; Ctrl-C ends either wait, which
+  // the break signal's own handler would only restart.
+  const pc::InterruptAsBreak interruptIsBreak;
   pc::DosFile file;
   int hostError = 0;
   if (!pc::OpenHostStreamForReading(name, &file, &hostError, kMaxViewBytes + 1)) {

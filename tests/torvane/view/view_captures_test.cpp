@@ -1,12 +1,17 @@
 // torvane --view as a user runs it: a table of captures, each shown as the test's own
 // reading of the ANSI driver draws it; the file never written; standard input; a capture
 // still in caret pairs; the captures that cannot be shown, and an output that fails.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -359,6 +364,59 @@ TEST(View, AClosedOrFolderStandardInputIsNamedForWhatItIs) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), c.status);
     EXPECT_EQ(dir.Read("errors.txt"), std::string("torvane: ") + c.message + "\n");
+  }
+}
+
+// The system call the process waits in, by its number (/proc's first field), or -1.
+long WaitingIn(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  in >> call;
+  return call;
+}
+
+// Whether the process has the file open.
+bool HasOpen(pid_t pid, const std::string& path) {
+  std::error_code error;
+  const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+  for (const auto& entry : std::filesystem::directory_iterator(fds, error)) {
+    if (std::filesystem::read_symlink(entry.path(), error) == path) return true;
+  }
+  return false;
+}
+
+// A named FIFO waits for a writer, and then for its bytes: Ctrl-C ends either wait.
+TEST(View, ABreakWhileANamedFifoIsWaitedForEndsIt) {
+  const struct {
+    const char* what;
+    bool writer;
+    long call;  // where the wait is
+  } cases[] = {
+      {"no writer yet", false, SYS_openat},
+      {"a writer that sends nothing", true, SYS_read},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDir dir;
+    ASSERT_EQ(mkfifo(dir.PathOf("pipe.ans").c_str(), 0600), 0);
+    // Read and write at once, so that the open never waits for a reader.
+    const int writer = c.writer ? open(dir.PathOf("pipe.ans").c_str(), O_RDWR | O_CLOEXEC) : -1;
+    torvane_test::TorvaneProcess child(dir.path(), {"--view", "pipe.ans"},
+                                       torvane_test::ErrorsApart());
+    const auto waiting = [&] {
+      std::error_code error;
+      const std::string exe = "/proc/" + std::to_string(child.pid()) + "/exe";
+      return std::filesystem::read_symlink(exe, error).filename() == "torvane" &&
+             WaitingIn(child.pid()) == c.call &&
+             (!c.writer || HasOpen(child.pid(), dir.PathOf("pipe.ans")));
+    };
+    for (int i = 0; i < 2000 && !waiting(); ++i) usleep(1000);
+    ASSERT_TRUE(waiting());
+    kill(child.pid(), SIGINT);
+    EXPECT_EQ(child.Finish(), 255);
+    if (writer >= 0) close(writer);
+    EXPECT_EQ(child.output(), "");
+    EXPECT_EQ(child.errors(), "");
   }
 }
 
