@@ -12,7 +12,9 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "platform/files/dos_file.h"
 #include "platform/files/file_size_signal.h"
 #include "platform/files/image_holders.h"
 
@@ -89,6 +91,22 @@ bool ReadOffset(const std::string& text, uint64_t* offset) {
   if (value > (uint64_t{1} << 60) / unit) return false;
   *offset = value * unit;
   return true;
+}
+
+// A path inside an image as DOS works it out before it looks: "." and ".." taken away (never
+// above the root), so that QV\..\QV\QUORVEL.EXE is QV\QUORVEL.EXE, as on a drive.
+std::string WorkedOutPath(std::string_view dosPath) {
+  std::vector<std::string> names;
+  for (std::string& name : DosPathComponents(dosPath)) {
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (name != ".") {
+      names.push_back(std::move(name));
+    }
+  }
+  std::string path;
+  for (const std::string& name : names) path += (path.empty() ? "" : "\\") + name;
+  return path;
 }
 
 ImageOpen Outcome(ImageOpenOutcome outcome, std::string problem, int hostError = 0) {
@@ -219,6 +237,7 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
   }
   auto image = std::make_shared<ImageFile>();
   image->target = target;
+  image->target.dosPath = WorkedOutPath(target.dosPath);
   image->bytes = {fd, static_cast<uint64_t>(info.st_size)};
   std::string problem;
   if (!image->target.iso && !OpenFatVolume(image->bytes, target.volume, &image->volume, &problem)) {
@@ -231,7 +250,7 @@ ImageOpen OpenInImage(const ImageTarget& target, bool forWriting, DosFile* file)
   }
   if (image->target.iso) return OpenOnCd(std::move(image), info, file);
   int hostError = 0;
-  switch (FindFatFile(image->bytes, image->volume, target.dosPath, &image->file, &problem,
+  switch (FindFatFile(image->bytes, image->volume, image->target.dosPath, &image->file, &problem,
                       &hostError)) {
     case FatLookup::kFound:
       if (forWriting && (image->file.entry[kEntryAttributes] & kDosReadOnlyAttribute) != 0) {

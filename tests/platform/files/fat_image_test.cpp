@@ -138,6 +138,24 @@ TEST_F(FatImageTest, LongNamesAreSteppedOverForTheirShortNames) {
   EXPECT_NE(folder.problem.find("LONGFO~1 is a folder"), std::string::npos) << folder.problem;
 }
 
+// "." and ".." in a path inside the image are worked out as DOS works them out, never
+// above the root, for the first look and for the check before a save alike.
+TEST_F(FatImageTest, DotsInThePathAreWorkedOut) {
+  Make(fat_images::kFloppy, "QV", "QV/QUORVEL.EXE", Pattern(600, 2));
+  for (const char* name :
+       {"QV\\..\\QV\\.\\QUORVEL.EXE", "..\\QV\\QUORVEL.EXE", ".\\qv\\quorvel.exe"}) {
+    SCOPED_TRACE(name);
+    pc::DosFile file;
+    const pc::ImageOpen opened = Open(name, true, &file);
+    ASSERT_EQ(opened.outcome, pc::ImageOpenOutcome::kOpened) << opened.problem;
+    EXPECT_EQ(pc::NameToOpenAgain(file), image_.string() + "::QV\\QUORVEL.EXE");
+    EXPECT_TRUE(pc::StillAtItsName(file));
+    pc::Close(file);
+  }
+  pc::DosFile file;
+  EXPECT_EQ(Open("QV\\..\\QUORVEL.EXE", false, &file).outcome, pc::ImageOpenOutcome::kNotFound);
+}
+
 // A FAT32 volume whose boot sector turns mirroring off (bit 7 of the flags at 28h) uses
 // only the FAT that the low four bits name; the others may be stale. The chain is read
 // from that FAT, never from a stale first one, and a FAT that is not there is refused.
