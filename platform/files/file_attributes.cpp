@@ -84,14 +84,17 @@ bool HasAttribute(const std::vector<char>& names, const char* wanted) {
 bool CopyFileAttributes(int oldFile, const struct stat& old, int newFile, int modeFault,
                         int* hostError) {
   // Ownership first: a change of owner clears the set-id bits that the mode then restores.
-  // Only the superuser may give a file away; others keep their own new file.
-  [[maybe_unused]] const int owned = fchown(newFile, old.st_uid, old.st_gid);
+  // Only the superuser may give a file away; others keep their own new file, in the old
+  // file's group where they are a member of it, so that the group may still write it.
+  if (fchown(newFile, old.st_uid, old.st_gid) != 0) {
+    [[maybe_unused]] const int grouped = fchown(newFile, static_cast<uid_t>(-1), old.st_gid);
+  }
   std::vector<char> names;
   if (!AttributeNames(oldFile, &names, hostError)) return false;
   // A directory with a default ACL gives the new file an ACL of its own; the old file's
   // (or none) is what the replacement must have.
   if (!HasAttribute(names, kAccessAcl)) fremovexattr(newFile, kAccessAcl);
-  const int modeError = modeFault != 0                             ? modeFault
+  const int modeError = modeFault != 0                              ? modeFault
                         : fchmod(newFile, old.st_mode & 07777) == 0 ? 0
                                                                     : errno;
   if (modeError != 0 && !CannotHold(modeError)) return Fail(modeError, hostError);

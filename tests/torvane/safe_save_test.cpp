@@ -5,6 +5,7 @@
 // Temporary names and leftovers: save_leftovers_test.cpp.
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -56,6 +57,36 @@ TEST(SaveReplacing, KeepsThePermissionBitsOfTheOldFile) {
     EXPECT_EQ(ModeOf(dir.PathOf("f")), mode);
   }
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
+}
+
+// Another's file in a shared folder, saved by a member of its group: the new file is the
+// saver's (only the superuser may give a file away) but keeps the old file's group, so
+// that the group, its owner among them, may still write it.
+TEST(SaveReplacing, AnothersFileKeepsItsGroupForAMemberOfIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs the superuser, to save as a user in a group";
+  constexpr uid_t kSaver = 65534;
+  constexpr gid_t kShared = 54321, kSaversOwn = 65534;
+  ScratchDir dir;
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  dir.Write("f", "old");
+  ASSERT_EQ(chown(dir.PathOf("f").c_str(), 0, kShared), 0);
+  ASSERT_EQ(chmod(dir.PathOf("f").c_str(), 0664), 0);
+  const pid_t saver = fork();
+  if (saver == 0) {
+    const gid_t groups[] = {kShared};
+    if (setgroups(1, groups) != 0 || setgid(kSaversOwn) != 0 || setuid(kSaver) != 0) _exit(2);
+    int error = 0;
+    _exit(OpenAndSave(dir.PathOf("f"), "new", &error) ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(saver, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  struct stat saved {};
+  ASSERT_EQ(stat(dir.PathOf("f").c_str(), &saved), 0);
+  EXPECT_EQ(dir.Read("f"), "new");
+  EXPECT_EQ(saved.st_uid, kSaver);
+  EXPECT_EQ(saved.st_gid, kShared);
+  EXPECT_EQ(saved.st_mode & 07777, 0664u);
 }
 
 TEST(SaveReplacing, SavesAFileWhoseNameIsAsLongAsNamesGet) {
