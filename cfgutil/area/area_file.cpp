@@ -156,9 +156,30 @@ SaveResult WriteConfigArea() {
   return result;
 }
 
+const char* SaveRefusalText(SaveResult result) {
+  struct Reason {
+    SaveResult result;
+    const char* text;
+  };
+  static constexpr Reason kReasons[] = {
+      {SaveResult::kLockHeld, "Another program kept the file locked."},
+      {SaveResult::kReadOnly, "The file is read-only."},
+      {SaveResult::kNotTheLoadedFile,
+       "The file was changed, moved or replaced since it was loaded."},
+      {SaveResult::kConflict, "Another program saved a setting that was changed here too."},
+      {SaveResult::kShortWrite, "The disk did not take the whole area."},
+      {SaveResult::kInUse, "Another program has the disk image open."},
+  };
+  for (const Reason& reason : kReasons)
+    if (reason.result == result) return reason.text;
+  return "";
+}
+
 bool SaveConfigArea() {
-  if (WriteConfigArea() == SaveResult::kSaved) return true;
+  const SaveResult result = WriteConfigArea();
+  if (result == SaveResult::kSaved) return true;
   ReportSaveError();
+  pc::WriteLn(SaveRefusalText(result));
   return false;
 }
 

@@ -58,12 +58,15 @@ extern std::string saveRefusalWhy;
 // is fatal.
 SaveResult WriteConfigArea();
 
-// The save as the menu's Quit/Save runs it: WriteConfigArea, and after a refusal two line
-// ends and "Error saving configuration data." (and saveRefusalWhy on a line of its own).
-// True when the area was saved.
+// The save as --set and --apply run it: WriteConfigArea, and after a refusal two line ends,
+// "Error saving configuration data." (and saveRefusalWhy on a line of its own) and the
+// reason's line. True when the area was saved.
 bool SaveConfigArea();
 // The message of a refused save.
 void ReportSaveError();
+// The reason of a refusal in one line, as the user can act on it ("The file is
+// read-only."); empty for kSaved.
+const char* SaveRefusalText(SaveResult result);
 // Text in the PC's code page written as lines broken between words, so that no word of a
 // long refusal (an image's path, a program's name) is cut at the screen's edge.
 void WriteWrapped(const std::string& text);

@@ -24,20 +24,6 @@ std::string unsavedEditorFile;
 
 namespace {
 
-// The reason of each refusal, as the user can act on it.
-struct RefusalReason {
-  SaveResult result;
-  const char* text;
-};
-constexpr RefusalReason kReasons[] = {
-    {SaveResult::kLockHeld, "Another program kept the file locked."},
-    {SaveResult::kReadOnly, "The file is read-only."},
-    {SaveResult::kNotTheLoadedFile, "The file was changed, moved or replaced since it was loaded."},
-    {SaveResult::kConflict, "Another program saved a setting that was changed here too."},
-    {SaveResult::kShortWrite, "The disk did not take the whole area."},
-    {SaveResult::kInUse, "Another program has the disk image open."},
-};
-
 // A path as a shell command line takes it back: in single quotes unless every character is
 // one that a shell leaves alone.
 std::string ShellWord(const std::string& path) {
@@ -53,8 +39,7 @@ std::string ShellWord(const std::string& path) {
 }  // namespace
 
 void KeepChangesOfRefusedSave(SaveResult result) {
-  for (const RefusalReason& reason : kReasons)
-    if (reason.result == result) pc::WriteLn(reason.text);
+  pc::WriteLn(SaveRefusalText(result));
   const std::string kept = KeepUnsavedChanges();
   if (kept.empty()) {
     pc::WriteLn("The changes could not be written to a report; they are lost.");

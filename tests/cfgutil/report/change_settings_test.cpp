@@ -580,7 +580,9 @@ TEST_F(ChangeSettingsTest, ASaveTheDiskDoesNotTakeEndsWithStatusOneAndTheFileAsI
   const int status = std::system(command.c_str());
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(test_support::ReadText("stderr.txt"), "Error saving configuration data.\n");
+  // The message, then the reason in a line a script's user can act on.
+  EXPECT_EQ(test_support::ReadText("stderr.txt"),
+            "Error saving configuration data.\nThe disk did not take the whole area.\n");
   EXPECT_EQ(ReadFile("QUORVEL.EXE"), before);
 }
 
