@@ -212,7 +212,7 @@ void TellKeptTemporaryFiles(const CaptureFile& file) {
 Step SkipFile(Run& run, const std::string& reason, int status) {
   run.exitStatus = status;
   if (CursorColumn() != 0) LineBreak();
-  std::string shown = run.fileName.empty() ? "\"\"" : ShownName(run.fileName);
+  const std::string shown = ShownFileName(run.fileName);
   ErrorLine(shown + ": skipped, " + reason);
   return Step::kEnd;
 }
@@ -428,7 +428,8 @@ int PrintWhere(const std::string& name, const std::vector<std::string>& dosboxCo
   pc::GiveDosboxConfs(dosboxConfs);
   const pc::WhereAnswer answer = pc::WhereIs(name);
   if (!answer.found) {
-    pc::StderrWrite("torvane: " + ShownName(name) + ": " + ShownName(answer.problem) + "\n");
+    pc::StderrWrite("torvane: " + ShownFileName(name) + ": " + ShownName(answer.problem) +
+                    "\n");
     return 1;
   }
   std::string lines = answer.where + "\n";

@@ -47,6 +47,10 @@ std::string QuotedForShell(std::string_view name) {
   return quoted + "'";
 }
 
+std::string ShownFileName(std::string_view name) {
+  return name.empty() ? "\"\"" : ShownName(name);
+}
+
 bool EndsInDirectoryMark(std::string_view name) {
   if (name.empty()) return false;
   char last = name.back();

@@ -46,6 +46,10 @@ using pc::ShownName;
 // in it as '\''. For the commands that a message suggests.
 std::string QuotedForShell(std::string_view name);
 
+// A name as a message shows it: its controls in caret notation, and "" for an empty one,
+// so that the message still shows where the name stands.
+std::string ShownFileName(std::string_view name);
+
 // A name ending in ":", "\" or "/" names a drive or a directory, never a file.
 bool EndsInDirectoryMark(std::string_view name);
 

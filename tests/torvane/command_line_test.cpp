@@ -554,6 +554,25 @@ TEST(CommandLine, AConfigurationLineIsShownNotObeyed) {
   }
 }
 
+// An empty name (an unset shell variable) is shown as "" in the message about it.
+TEST(CommandLine, TorvaneShowsAnEmptyNameAsQuotes) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    const char* errors;
+  } cases[] = {
+      {{"--view", ""}, 53, "torvane: \"\": file not found (error 53)\n"},
+      {{"--which", ""}, 1, "torvane: \"\": an empty name\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    ScratchDir dir;
+    TorvaneProcess child(dir.path(), c.arguments, torvane_test::ErrorsApart());
+    EXPECT_EQ(child.Finish(), c.status);
+    EXPECT_EQ(child.errors(), c.errors);
+  }
+}
+
 // The file a drive letter names is the one changed, through every form.
 TEST(CommandLine, DriveLettersChangeTheFileOnTheDrive) {
   ScratchDir dir;

@@ -117,7 +117,7 @@ int WriteRows(const AnsiCanvas& canvas, const ViewStyle& style) {
 // write, after which no other capture is shown.
 int ViewCapture(const std::string& name, ViewStyle style, bool* outputFailed) {
   const bool standardInput = name == kStandardInput;
-  const std::string shown = standardInput ? "standard input" : ShownName(name);
+  const std::string shown = standardInput ? "standard input" : ShownFileName(name);
   const Capture capture = standardInput ? ReadStandardInputCapture() : ReadFileCapture(name);
   if (pc::BreakRequested()) return kBreakStatus;
   if (capture.failureCode != 0) {
