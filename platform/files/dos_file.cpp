@@ -326,7 +326,10 @@ bool StillWritable(const DosFile& file, int* hostError) {
     *hostError = EACCES;
     return false;
   }
-  if (faccessat(AT_FDCWD, file.hostPath.c_str(), W_OK, AT_EACCESS) != 0) {
+  // A name that leads nowhere now says nothing of a permission: the file was removed or
+  // moved, which the check that it is still the loaded one tells.
+  if (faccessat(AT_FDCWD, file.hostPath.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT &&
+      errno != ENOTDIR) {
     *hostError = errno;
     return false;
   }

@@ -79,7 +79,7 @@ bool StillAtItsName(const DosFile& file);
 // Whether a new open for writing would take the file now: it has a write permission (the
 // rule of OpenExisting) and the user may write it. A file made read-only since it was opened
 // is still open for writing, so a save asks this first. False with EACCES (or the host's
-// error, such as EROFS).
+// error, such as EROFS). A name that leads nowhere now is left to StillAtItsName.
 bool StillWritable(const DosFile& file, int* hostError);
 // The file's length now, as DOS gives it by a seek to the end (the position stays); inside
 // an image, the length its directory entry gave when it was found (StillAtItsName checks

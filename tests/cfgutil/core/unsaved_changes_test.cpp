@@ -108,6 +108,9 @@ TEST_F(UnsavedChangesTest, EachRefusalLeavesAReportThatBringsTheChangesBack) {
          fs::rename("NEW.EXE", "QUORVEL.EXE");
        },
        "The file was changed, moved or replaced since it was loaded.", "", [] {}},
+      {"removed", [] { fs::remove("QUORVEL.EXE"); },
+       "The file was changed, moved or replaced since it was loaded.", "",
+       [&] { WriteFile("QUORVEL.EXE", original_); }},
       {"truncated", [] { fs::resize_file("QUORVEL.EXE", 0); },
        "The file was changed, moved or replaced since it was loaded.", "",
        [&] { WriteFile("QUORVEL.EXE", original_); }},
