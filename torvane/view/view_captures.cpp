@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string_view>
 
@@ -90,12 +91,15 @@ bool StillHoldsCarets(std::string_view text) {
 }
 
 // The name as a command line typed into the shell hands it to torvane: behind "./" where
-// it would be taken for an option, and quoted where the shell would take a character of
-// it for its own.
+// it would be taken for an option or for a DOS drive ("c:art.ans" is C: to the converter,
+// but a Linux path to --view), and quoted where the shell would take a character of it for
+// its own.
 std::string AsArgument(const std::string& shown) {
   constexpr std::string_view kPlain =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._-+,:=@%/";
-  const std::string name = shown.starts_with('-') ? "./" + shown : shown;
+  const bool driveLike = shown.size() >= 2 && shown[1] == ':' &&
+                         std::isalpha(static_cast<unsigned char>(shown[0])) != 0;
+  const std::string name = shown.starts_with('-') || driveLike ? "./" + shown : shown;
   return name.find_first_not_of(kPlain) == std::string::npos ? name : QuotedForShell(name);
 }
 

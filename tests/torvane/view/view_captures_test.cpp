@@ -297,6 +297,7 @@ TEST(View, TheHintNamesTheFileAsTheShellTakesIt) {
       {"it's $HOME*.txt", "torvane 'it'\\''s $HOME*.txt'"},
       {"-cap.txt", "torvane ./-cap.txt"},
       {"-a b.txt", "torvane './-a b.txt'"},
+      {"c:cap.txt", "torvane ./c:cap.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
