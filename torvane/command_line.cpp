@@ -14,7 +14,7 @@ namespace {
 
 // The options, one row each, and the form each asks for.
 struct Option {
-  pc::OptionSpec spec;
+  pc::OptionEntry entry;
   CommandLine::Form form;
   bool takesNames;  // one or more, "-" for standard input among them
 };
@@ -26,7 +26,7 @@ constexpr Option kOptions[] = {
     {{"which", 0, true, true}, CommandLine::kWhich, false},
     {{"dosbox-conf", 0, true, false, true}, CommandLine::kNames, false},
 };
-constexpr auto kSpecs = pc::SpecsOf(kOptions);
+constexpr auto kEntries = pc::EntriesOf(kOptions);
 
 CommandLine UsageError(std::string problem) {
   CommandLine line;
@@ -38,13 +38,13 @@ CommandLine UsageError(std::string problem) {
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char** argv) {
-  const pc::ReadCommandLine read = pc::ReadOptions(argc, argv, kSpecs);
+  const pc::ReadCommandLine read = pc::ReadOptions(argc, argv, kEntries);
   if (!read.problem.empty()) return UsageError(read.problem);
   CommandLine line;
   line.names = read.names;
   const pc::GivenOption* command = nullptr;
   for (const pc::GivenOption& given : read.given) {
-    if (kOptions[given.option].spec.command) command = &given;
+    if (kOptions[given.option].entry.command) command = &given;
     else line.dosboxConfs.push_back(given.value);
   }
   if (command != nullptr) {

@@ -15,7 +15,7 @@ namespace {
 
 // The options, one row each, in the order of Command from kHelp on.
 struct Option {
-  pc::OptionSpec spec;
+  pc::OptionEntry entry;
   Command command;
   const char* form;  // the command's whole form, for a name missing or too many
 };
@@ -33,7 +33,7 @@ constexpr Option kOptions[] = {
     {{"dosbox-conf", 0, true, false, true}, Command::kInteractive, nullptr},
 };
 
-constexpr auto kSpecs = pc::SpecsOf(kOptions);
+constexpr auto kEntries = pc::EntriesOf(kOptions);
 
 // A report's blank and "#" lines are skipped, and a line without "=" names nothing: a
 // --set names one setting, always.
@@ -80,7 +80,7 @@ std::string NamesProblem(const CommandLine& line, const std::string& spelled, co
 }  // namespace
 
 CommandLine ReadCommandLine(int argc, char** argv) {
-  const pc::ReadCommandLine read = pc::ReadOptions(argc, argv, kSpecs);
+  const pc::ReadCommandLine read = pc::ReadOptions(argc, argv, kEntries);
   CommandLine line;
   line.names = read.names;
   line.problem = read.problem;
@@ -89,7 +89,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
   std::string spelled;
   for (const pc::GivenOption& given : read.given) {
     const Option& option = kOptions[given.option];
-    if (!option.spec.command) {
+    if (!option.entry.command) {
       line.dosboxConfs.push_back(given.value);
       continue;
     }

@@ -23,9 +23,9 @@ constexpr int kLongBase = 0x100;
 
 // "+": the options stop at the first name; ":": a missing value is told apart from an
 // unknown option.
-std::string ShortOptions(std::span<const OptionSpec> options) {
+std::string ShortOptions(std::span<const OptionEntry> options) {
   std::string letters = "+:";
-  for (const OptionSpec& option : options) {
+  for (const OptionEntry& option : options) {
     if (option.letter == 0) continue;
     letters += option.letter;
     if (option.takesValue) letters += ':';
@@ -33,7 +33,7 @@ std::string ShortOptions(std::span<const OptionSpec> options) {
   return letters;
 }
 
-std::vector<option> LongOptions(std::span<const OptionSpec> options) {
+std::vector<option> LongOptions(std::span<const OptionEntry> options) {
   std::vector<option> longs;
   for (std::size_t i = 0; i < options.size(); ++i)
     longs.push_back({options[i].name, options[i].takesValue ? required_argument : no_argument,
@@ -42,13 +42,13 @@ std::vector<option> LongOptions(std::span<const OptionSpec> options) {
   return longs;
 }
 
-std::string Spelled(const OptionSpec& option, bool asLetter) {
+std::string Spelled(const OptionEntry& option, bool asLetter) {
   return asLetter ? std::string{'-', option.letter} : "--" + std::string(option.name);
 }
 
 // The options whose long name starts with what an argument "--text[=value]" gives.
 std::vector<std::size_t> LongMatches(std::string_view argument,
-                                     std::span<const OptionSpec> options) {
+                                     std::span<const OptionEntry> options) {
   std::string_view given = argument.substr(2);
   given = given.substr(0, given.find('='));
   std::vector<std::size_t> matches;
@@ -68,7 +68,7 @@ std::string UnknownOption(std::string_view argument) {
 
 // What getopt_long refused in argument, told in the program's own words.
 std::string Refusal(int code, std::string_view argument, int letter,
-                    std::span<const OptionSpec> options) {
+                    std::span<const OptionEntry> options) {
   const bool isLong = argument.starts_with("--");
   const std::vector<std::size_t> matches =
       isLong ? LongMatches(argument, options) : std::vector<std::size_t>{};
@@ -78,9 +78,9 @@ std::string Refusal(int code, std::string_view argument, int letter,
     return "option " + ShownName(argument.substr(0, argument.find('='))) + " is ambiguous (" +
            names + ")";
   }
-  const OptionSpec* option = nullptr;
+  const OptionEntry* option = nullptr;
   if (isLong && matches.size() == 1) option = &options[matches[0]];
-  for (const OptionSpec& o : options)
+  for (const OptionEntry& o : options)
     if (!isLong && o.letter != 0 && o.letter == letter) option = &o;
   if (option == nullptr) return UnknownOption(argument);
   const std::string spelled = Spelled(*option, !isLong);
@@ -90,28 +90,28 @@ std::string Refusal(int code, std::string_view argument, int letter,
 
 // An argument after the first name that the options would have taken: the one mistake
 // that "+" mode turns from an option into a name.
-const OptionSpec* OptionNamed(std::string_view argument, std::span<const OptionSpec> options) {
+const OptionEntry* OptionNamed(std::string_view argument, std::span<const OptionEntry> options) {
   if (argument.starts_with("--")) {
     const std::vector<std::size_t> matches = LongMatches(argument, options);
     return matches.size() == 1 ? &options[matches[0]] : nullptr;
   }
-  for (const OptionSpec& option : options)
+  for (const OptionEntry& option : options)
     if (option.letter != 0 && argument.size() >= 2 && argument[1] == option.letter) return &option;
   return nullptr;
 }
 
 // The options of the table given after the first name, and the second of two commands
 // or of an option that stands once.
-std::string LaterProblem(const ReadCommandLine& line, std::span<const OptionSpec> options) {
+std::string LaterProblem(const ReadCommandLine& line, std::span<const OptionEntry> options) {
   const GivenOption* command = nullptr;
   for (const GivenOption& given : line.given) {
-    const OptionSpec& spec = options[given.option];
+    const OptionEntry& entry = options[given.option];
     for (const GivenOption& before : line.given) {
       if (&before == &given) break;
-      if (before.option == given.option && !spec.repeatable)
+      if (before.option == given.option && !entry.repeatable)
         return given.spelled + " is given twice";
     }
-    if (!spec.command) continue;
+    if (!entry.command) continue;
     if (command != nullptr && command->option != given.option)
       return command->spelled + " and " + given.spelled + " cannot be given together";
     if (command == nullptr) command = &given;
@@ -135,7 +135,7 @@ bool ReadCommandLine::Has(std::size_t option) const {
                      [option](const GivenOption& g) { return g.option == option; });
 }
 
-ReadCommandLine ReadOptions(int argc, char** argv, std::span<const OptionSpec> options) {
+ReadCommandLine ReadOptions(int argc, char** argv, std::span<const OptionEntry> options) {
   ReadCommandLine line;
   const std::string letters = ShortOptions(options);
   const std::vector<option> longs = LongOptions(options);
@@ -154,7 +154,7 @@ ReadCommandLine ReadOptions(int argc, char** argv, std::span<const OptionSpec> o
     const bool isLong = code >= kLongBase;
     given.option = isLong ? static_cast<std::size_t>(code - kLongBase)
                           : static_cast<std::size_t>(std::find_if(options.begin(), options.end(),
-                                                                  [code](const OptionSpec& o) {
+                                                                  [code](const OptionEntry& o) {
                                                                     return o.letter == code;
                                                                   }) -
                                                      options.begin());

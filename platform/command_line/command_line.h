@@ -16,7 +16,7 @@ namespace pc {
 // "--name=VALUE", or as any unambiguous beginning of it ("--pri" for "--print"); a short
 // letter as "-h". A command is what the program is asked to do: at most one command
 // stands on a command line.
-struct OptionSpec {
+struct OptionEntry {
   const char* name;         // the long name, without "--"
   char letter = 0;          // the short option, 0 for none
   bool takesValue = false;  // the next argument (or the text after "=") is its value
@@ -24,13 +24,13 @@ struct OptionSpec {
   bool repeatable = false;  // may stand more than once; every other option stands once
 };
 
-// The specs of a program's option table, whose rows hold each option's spec as `spec`
+// The entries of a program's option table, whose rows hold each option's entry as `entry`
 // beside what the program makes of it, in the table's order.
 template <typename Row, std::size_t N>
-constexpr std::array<OptionSpec, N> SpecsOf(const Row (&rows)[N]) {
-  std::array<OptionSpec, N> specs{};
-  for (std::size_t i = 0; i < N; ++i) specs[i] = rows[i].spec;
-  return specs;
+constexpr std::array<OptionEntry, N> EntriesOf(const Row (&rows)[N]) {
+  std::array<OptionEntry, N> entries{};
+  for (std::size_t i = 0; i < N; ++i) entries[i] = rows[i].entry;
+  return entries;
 }
 
 // What was given: each option in the order given, by its place in the table.
@@ -56,7 +56,7 @@ struct ReadCommandLine {
 // Reads argv[1..argc-1] against the table. Options come first ("+" mode: the first name,
 // "-" included, ends them, as does "--"); getopt_long's own messages are off. An argument
 // is shown in a problem with its control bytes in caret notation.
-ReadCommandLine ReadOptions(int argc, char** argv, std::span<const OptionSpec> options);
+ReadCommandLine ReadOptions(int argc, char** argv, std::span<const OptionEntry> options);
 
 // The whole text of a usage error on standard error: "PROGRAM: PROBLEM" and the pointer to
 // --help, as GNU programs write it.

@@ -12,7 +12,7 @@ namespace {
 
 // Two commands that share a beginning ("--ver"), a repeatable option with a value, one with
 // a letter and a value, and a plain switch.
-constexpr OptionSpec kTable[] = {
+constexpr OptionEntry kTable[] = {
     {"help", 'h', false, true},    {"version", 0, false, true},  {"verbose", 0, false, true},
     {"set", 0, true, false, true}, {"output", 'o', true, false}, {"quiet", 'q', false, false},
 };
