@@ -40,8 +40,7 @@ constexpr const char* kNoKeypadTransmit[] = {"linux"};
 constexpr const char* kNoPaletteQuery[] = {"linux", "vt"};
 
 // The entry's Se, where it is a plain sequence: one with parameters or padding is not taken.
-std::string CursorStyleReset(const char* term) {
-  const std::optional<TerminfoEntry> entry = TerminfoFor(term);
+std::string CursorStyleReset(const std::optional<TerminfoEntry>& entry) {
   const std::string* reset = entry ? entry->Extended("Se") : nullptr;
   if (reset == nullptr || reset->empty() || reset->find('%') != std::string::npos ||
       reset->find("$<") != std::string::npos)
@@ -51,20 +50,20 @@ std::string CursorStyleReset(const char* term) {
 
 }  // namespace
 
-RenderOptions OptionsFromEnvironment() {
+RenderOptions OptionsFromEnvironment(const std::optional<TerminfoEntry>& entry) {
   RenderOptions options;
-  options.depth = ColourDepthFromEnvironment();
+  options.depth = ColourDepthFromEnvironment(entry);
   options.charset = CharsetFromEnvironment();
-  options.backgroundErase = TerminalErasesInBackground(std::getenv("TERM"));
-  options.cursorShapes = !CursorStyleReset(std::getenv("TERM")).empty();
+  options.backgroundErase = TerminalErasesInBackground(std::getenv("TERM"), entry);
+  options.cursorShapes = !CursorStyleReset(entry).empty();
   const char* topLeft = std::getenv("PC_SCREEN_TOP_LEFT");
   options.screenAtTopLeft = topLeft != nullptr && *topLeft != '\0';
   return options;
 }
 
-TerminalTraits TraitsFromEnvironment() {
+TerminalTraits TraitsFromEnvironment(const std::optional<TerminfoEntry>& entry) {
   const char* term = std::getenv("TERM");
-  return {InXtermFamily(term), !StartsWithAny(term, kNoKeypadTransmit), CursorStyleReset(term),
+  return {InXtermFamily(term), !StartsWithAny(term, kNoKeypadTransmit), CursorStyleReset(entry),
           !StartsWithAny(term, kNoPaletteQuery)};
 }
 

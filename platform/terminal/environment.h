@@ -3,19 +3,21 @@
 // keypad-transmit mode).
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/terminal/renderer.h"
+#include "platform/text/terminfo.h"
 
 namespace pc::term {
 
 // The colour depth as ColourDepthFromEnvironment says; the charset from the locale (the
 // first of LC_ALL, LC_CTYPE and LANG that is set); erasing in the background and the cursor
-// style from TERM's terminfo entry; the screen at the top-left corner of a larger terminal
-// when PC_SCREEN_TOP_LEFT is set and not empty.
-RenderOptions OptionsFromEnvironment();
+// style from TERM's terminfo entry `entry` (empty: TERM has none); the screen at the top-left
+// corner of a larger terminal when PC_SCREEN_TOP_LEFT is set and not empty.
+RenderOptions OptionsFromEnvironment(const std::optional<TerminfoEntry>& entry);
 
-// From TERM.
+// From TERM and its terminfo entry `entry`.
 struct TerminalTraits {
   bool xtermFamily = false;    // sends Ctrl+Up as CSI 1;5A
   bool keypadTransmit = true;  // the terminal has the mode
@@ -26,6 +28,6 @@ struct TerminalTraits {
   // console and the real VTs, which would show the question as text.
   bool asksPalette = true;
 };
-TerminalTraits TraitsFromEnvironment();
+TerminalTraits TraitsFromEnvironment(const std::optional<TerminfoEntry>& entry);
 
 }  // namespace pc::term

@@ -6,6 +6,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "platform/pc/machine.h"
 #include "platform/pc/video.h"
 #include "platform/terminal/end_drain.h"
@@ -25,13 +27,17 @@ int OpenOwnDescriptor(int fd) {
 
 }  // namespace
 
+// TERM's entry is read once, for both the drawing options and the traits.
 TerminalFrontend::TerminalFrontend(int inFd, int outFd)
+    : TerminalFrontend(inFd, outFd, TerminfoFor(std::getenv("TERM"))) {}
+
+TerminalFrontend::TerminalFrontend(int inFd, int outFd, const std::optional<TerminfoEntry>& entry)
     : inFd_(inFd),
       ownFd_(OpenOwnDescriptor(outFd)),
       out_(ownFd_ >= 0 ? ownFd_ : outFd),
       undo_(inFd, out_.Fd()),
-      options_(OptionsFromEnvironment()),
-      traits_(TraitsFromEnvironment()),
+      options_(OptionsFromEnvironment(entry)),
+      traits_(TraitsFromEnvironment(entry)),
       renderer_(options_) {
   decoder_.SetCharset(options_.charset);
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ class TerminalFrontend : public Frontend {
   int TerminatingSignal() const { return terminatingSignal_; }
 
  private:
+  TerminalFrontend(int inFd, int outFd, const std::optional<TerminfoEntry>& entry);
   // How long the way out's last bytes (and a push amid frames) may wait for the terminal.
   static constexpr int kEndWriteMs = 300;
   // The PC blinks at about 2 Hz: a quarter second shown, a quarter second hidden.

@@ -195,13 +195,16 @@ void AppendSgr(std::string& out, const Pen* from, const Pen& to, ColourDepth dep
 }
 
 ColourDepth ColourDepthFromEnvironment() {
+  return ColourDepthFromEnvironment(TerminfoFor(std::getenv("TERM")));
+}
+
+ColourDepth ColourDepthFromEnvironment(const std::optional<TerminfoEntry>& entry) {
   const char* colorterm = std::getenv("COLORTERM");
   const char* noColor = std::getenv("NO_COLOR");
   if (noColor != nullptr && *noColor != '\0') return ColourDepth::kNone;
   if (colorterm != nullptr &&
       (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0))
     return ColourDepth::kTrueColour;
-  const std::optional<TerminfoEntry> entry = TerminfoFor(std::getenv("TERM"));
   if (entry && entry->Number(kColorsNumber) >= 256) return ColourDepth::k256;
   return ColourDepth::kAnsi16;
 }

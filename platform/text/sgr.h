@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "platform/text/terminfo.h"
 
 namespace pc::term {
 
@@ -20,6 +23,8 @@ enum class ColourDepth {
 // colour where COLORTERM says truecolor or 24bit, else 256 colours where TERM's terminfo
 // entry has at least that many, else the 16 ANSI colours.
 ColourDepth ColourDepthFromEnvironment();
+// The same with TERM's entry already read (empty: TERM has none).
+ColourDepth ColourDepthFromEnvironment(const std::optional<TerminfoEntry>& entry);
 
 // What the terminal draws a cell with. Colours are PC colour numbers 0..15.
 struct Pen {

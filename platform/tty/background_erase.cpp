@@ -39,10 +39,13 @@ std::optional<bool> BackgroundEraseInEntry(std::string_view entry) {
 }
 
 bool TerminalErasesInBackground(const char* term) {
+  return TerminalErasesInBackground(term, TerminfoFor(term));
+}
+
+bool TerminalErasesInBackground(const char* term, const std::optional<TerminfoEntry>& entry) {
   if (term == nullptr || *term == '\0') return false;
   // tmux's entries inherit screen's lack of bce, yet tmux erases in the background.
-  if (const std::optional<TerminfoEntry> entry = TerminfoFor(term))
-    return entry->Boolean(kBceBoolean) || std::strncmp(term, "tmux", 4) == 0;
+  if (entry) return entry->Boolean(kBceBoolean) || std::strncmp(term, "tmux", 4) == 0;
   return FamilyErasesInBackground(term);
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/text/terminfo.h"
+
 namespace pc::term {
 
 // The bce flag of a compiled terminfo entry (the legacy and the extended-number format);
@@ -20,5 +22,7 @@ std::optional<bool> BackgroundEraseInEntry(std::string_view entry);
 // anything unknown are taken not to). tmux erases in the background whatever its entry
 // says (ncurses' tmux entries inherit screen's lack of bce).
 bool TerminalErasesInBackground(const char* term);
+// The same with the entry of `term` already read (empty: there is none).
+bool TerminalErasesInBackground(const char* term, const std::optional<TerminfoEntry>& entry);
 
 }  // namespace pc::term
