@@ -54,13 +54,6 @@ constexpr uint8_t kDeleted = 0xE5;
 // A name whose first byte is E5h (a letter of some code pages) is stored as 05h.
 constexpr uint8_t kStoredE5 = 0x05;
 
-uint32_t Little16(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8;
-}
-uint32_t Little32(const uint8_t* bytes) {
-  return Little16(bytes) | Little16(bytes + 2) << 16;
-}
-
 uint8_t Upper(uint8_t c) {
   return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 'a' + 'A') : c;
 }

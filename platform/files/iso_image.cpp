@@ -27,11 +27,6 @@ constexpr uint8_t kFolderFlag = 0x02;
 // A folder larger than this is no folder a CD holds.
 constexpr uint32_t kLargestFolder = 16u << 20;
 
-uint32_t Little32(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-         uint32_t{bytes[3]} << 24;
-}
-
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }

@@ -26,11 +26,6 @@ constexpr std::size_t kEntrySectors = 12;
 constexpr uint8_t kFatPartitionTypes[] = {0x01, 0x04, 0x06, 0x0B, 0x0C, 0x0E,
                                           0x11, 0x14, 0x16, 0x1B, 0x1C, 0x1E};
 
-uint32_t Little32(const uint8_t* bytes) {
-  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 |
-         uint32_t{bytes[3]} << 24;
-}
-
 bool PowerOfTwo(uint32_t value) {
   return value != 0 && (value & (value - 1)) == 0;
 }

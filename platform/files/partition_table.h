@@ -15,6 +15,14 @@ struct ImageBytes {
   uint64_t size = 0;
 };
 
+// The PC's numbers in an image: little-endian, the low byte first.
+inline uint32_t Little16(const uint8_t* bytes) {
+  return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8;
+}
+inline uint32_t Little32(const uint8_t* bytes) {
+  return Little16(bytes) | Little16(bytes + 2) << 16;
+}
+
 // Reads or writes count bytes at offset: false when any of them lies outside the image
 // (*hostError 0, nothing read or written) or the host's call fails (*hostError its error;
 // *written says how many went out before it).
