@@ -25,8 +25,8 @@ struct InputEvent {
                         // its index
   };
   Kind kind;
-  KeyEvent key;   // kKey
-  int value = 0;  // kKittyFlags: the flags reported; kModeReport: the mode
+  KeyEvent key;     // kKey
+  int value = 0;    // kKittyFlags: the flags reported; kModeReport: the mode
   int setting = 0;  // kModeReport: 0 unknown, 1 set, 2 reset, 3 always set, 4 always reset
   bool operator==(const InputEvent&) const = default;
 };
@@ -110,9 +110,9 @@ class InputDecoder {
   bool inPaste_ = false;
   bool pasteCut_ = false;  // CutPaste ended the paste; its end mark may still come
   std::size_t pastedBytes_ = 0;
-  bool pastedCr_ = false;  // the last pasted byte was CR: an LF after it ends the same line
-  uint32_t pastes_ = 0;
-  bool paletteAnswerDue_ = false;    // the pastes begun so far; the number of the one open
+  bool pastedCr_ = false;          // the last pasted byte was CR: an LF after it ends the same line
+  uint32_t pastes_ = 0;            // the pastes begun so far; the number of the one open
+  bool paletteAnswerDue_ = false;  // SetPaletteAnswerDue
 };
 
 // Bracketed paste (DECSET 2004): while it is on, the terminal marks pasted text with these.
