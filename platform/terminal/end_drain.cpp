@@ -19,18 +19,16 @@ namespace {
 constexpr int kPasteDrainMs = 120000;
 constexpr int kCutPasteDrainMs = 3000;
 constexpr std::size_t kPasteDrainBytes = 64u << 20;
-bool RowBlank(const uint8_t* screen, int row) {
-  for (int column = 0; column < kScreenColumns; ++column) {
-    if (!ShowsBlank(screen[(row * kScreenColumns + column) * 2])) return false;
-  }
-  return true;
-}
 
 // The columns of a row up to its last one that is not blank.
 int RowEnd(const uint8_t* screen, int row) {
   int end = kScreenColumns;
   while (end > 0 && ShowsBlank(screen[(row * kScreenColumns + end - 1) * 2])) --end;
   return end;
+}
+
+bool RowBlank(const uint8_t* screen, int row) {
+  return RowEnd(screen, row) == 0;
 }
 
 }  // namespace
