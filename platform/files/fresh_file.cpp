@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/text/utf8.h"
+
 namespace pc {
 namespace {
 
@@ -18,13 +20,6 @@ constexpr int kMostTries = 9999;
 std::size_t LongestName(const std::string& folder) {
   const long longest = pathconf(folder.c_str(), _PC_NAME_MAX);
   return longest > 0 ? static_cast<std::size_t>(longest) : 255;
-}
-
-// Where to cut a stem to at most `most` bytes without splitting a UTF-8 character.
-std::size_t CutAt(std::string_view stem, std::size_t most) {
-  if (stem.size() <= most) return stem.size();
-  while (most > 0 && (static_cast<unsigned char>(stem[most]) & 0xC0) == 0x80) --most;
-  return most;
 }
 
 // Writes every byte, then flushes; false with the host error, the new file removed.
@@ -73,7 +68,7 @@ std::string WriteFreshFile(const std::vector<std::string>& folders, std::string_
       if (tail.size() >= longest) break;
       std::string path = folder;
       if (path.back() != '/') path += '/';
-      path += stem.substr(0, CutAt(stem, longest - tail.size()));
+      path += stem.substr(0, Utf8CutAt(stem, longest - tail.size()));
       path += tail;
       const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
       if (fd < 0 && errno == EEXIST) continue;

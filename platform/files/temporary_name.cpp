@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/text/utf8.h"
+
 namespace pc {
 namespace {
 
@@ -18,10 +20,6 @@ uint32_t NameHash(std::string_view name) {
     hash *= 16777619u;
   }
   return hash;
-}
-
-bool IsUtf8Continuation(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
 }  // namespace
@@ -37,8 +35,7 @@ std::string TemporaryNameFor(std::string_view entry, std::string_view mark, int 
   // file system would take.
   const std::size_t longest = std::min<std::size_t>(nameMax, NAME_MAX);
   const std::size_t room = longest > ending.size() + 1 ? longest - ending.size() - 1 : 0;
-  std::size_t kept = std::min(entry.size(), room);
-  while (kept > 0 && kept < entry.size() && IsUtf8Continuation(entry[kept])) --kept;
+  const std::size_t kept = Utf8CutAt(entry, room);
   std::string name(".");
   return name.append(entry.substr(0, kept)).append(ending);
 }

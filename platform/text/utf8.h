@@ -100,4 +100,12 @@ inline void AppendUtf8(std::string& out, char32_t codePoint) {
   out.append(bytes.bytes, static_cast<std::size_t>(bytes.length));
 }
 
+// Where to cut text to at most `most` bytes without splitting a UTF-8 character: before
+// the continuation bytes that would be cut from their lead.
+constexpr std::size_t Utf8CutAt(std::string_view text, std::size_t most) {
+  if (text.size() <= most) return text.size();
+  while (most > 0 && (static_cast<uint8_t>(text[most]) & 0xC0) == 0x80) --most;
+  return most;
+}
+
 }  // namespace pc

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace pc {
 namespace {
@@ -59,6 +60,21 @@ TEST(Utf8, EveryCodePointWrittenReadsBack) {
     ASSERT_EQ(back, code);
     ASSERT_EQ(i, text.size());
   }
+}
+
+// A cut keeps whole characters only: it moves back over the bytes that would lose their lead.
+TEST(Utf8, ACutNeverSplitsACharacter) {
+  const struct {
+    std::string_view text;
+    std::size_t most, cut;
+  } cases[] = {
+      {"abc", 5, 3},                // short enough: all of it
+      {"caf\xC3\xA9", 4, 3},        // before the lead of a cut 2-byte character
+      {"caf\xC3\xA9", 5, 5},        // the character whole
+      {"\xF0\x9F\x98\x80x", 3, 0},  // inside the first (4-byte) character: nothing
+      {"ab\xFF!", 3, 3},            // a byte that is no UTF-8 is a character of its own
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf8CutAt(c.text, c.most), c.cut) << c.text;
 }
 
 }  // namespace
