@@ -33,6 +33,19 @@ constexpr int kBreakStatus = 255;
 
 enum class ReadEnd { kWhole, kFailed, kTooLong, kBreak };
 
+// Appends what read gives to *text, a chunk at a time, until a read of nothing.
+template <typename Read>
+ReadEnd ReadToEnd(const Read& read, std::string* text, int* hostError) {
+  char buffer[4096];
+  for (;;) {
+    std::size_t got = 0;
+    if (!read(buffer, sizeof buffer, &got, hostError)) return ReadEnd::kFailed;
+    if (got == 0) return ReadEnd::kWhole;
+    text->append(buffer, got);
+    if (text->size() > kLongestReport) return ReadEnd::kTooLong;
+  }
+}
+
 // A report from a file, a FIFO or a device, read to its end. A FIFO may wait for its writer
 // as standard input does, and Ctrl-C there is a break too.
 ReadEnd ReadReportFile(const std::string& path, std::string* text, int* hostError) {
@@ -40,37 +53,20 @@ ReadEnd ReadReportFile(const std::string& path, std::string* text, int* hostErro
   pc::DosFile report;
   if (!pc::OpenHostStreamForReading(path, &report, hostError, kLongestReport + 1))
     return pc::breakPending ? ReadEnd::kBreak : ReadEnd::kFailed;
-  char buffer[4096];
-  for (;;) {
-    std::size_t got = 0;
-    if (!pc::ReadBlock(report, buffer, sizeof buffer, &got, hostError)) {
-      pc::Close(report);
-      return ReadEnd::kFailed;
-    }
-    if (got == 0) break;
-    text->append(buffer, got);
-    if (text->size() > kLongestReport) {
-      pc::Close(report);
-      return ReadEnd::kTooLong;
-    }
-  }
+  const ReadEnd end =
+      ReadToEnd([&report](char* buffer, std::size_t size, std::size_t* got,
+                          int* error) { return pc::ReadBlock(report, buffer, size, got, error); },
+                text, hostError);
   pc::Close(report);
-  return pc::breakPending ? ReadEnd::kBreak : ReadEnd::kWhole;
+  return end == ReadEnd::kWhole && pc::breakPending ? ReadEnd::kBreak : end;
 }
 
 // A report from standard input, which may be a terminal or a pipe that stays open: Ctrl-C
 // there is a break, as everywhere in the utility, and ends the wait.
 ReadEnd ReadStandardInputReport(std::string* text, int* hostError) {
   const pc::InterruptAsBreak interruptIsBreak;
-  char buffer[4096];
-  for (;;) {
-    std::size_t got = 0;
-    if (!pc::ReadStandardInput(buffer, sizeof buffer, &got, hostError))
-      return pc::breakPending ? ReadEnd::kBreak : ReadEnd::kFailed;
-    if (got == 0) return ReadEnd::kWhole;
-    text->append(buffer, got);
-    if (text->size() > kLongestReport) return ReadEnd::kTooLong;
-  }
+  const ReadEnd end = ReadToEnd(pc::ReadStandardInput, text, hostError);
+  return end == ReadEnd::kFailed && pc::breakPending ? ReadEnd::kBreak : end;
 }
 
 // What the save phase, a program of its own, works with.
