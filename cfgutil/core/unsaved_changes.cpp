@@ -18,11 +18,9 @@ namespace cfg {
 std::string unsavedReportPath;
 
 namespace {
+
 // The editor file whose changes the report holds.
 std::string unsavedEditorFile;
-}  // namespace
-
-namespace {
 
 // A path as a shell command line takes it back: in single quotes unless every character is
 // one that a shell leaves alone.
