@@ -180,10 +180,6 @@ const char* RefusalReason(LengthRefusal refusal) {
                                              : "the file has 0 bytes";
 }
 
-std::string FailureReason(int failureCode) {
-  return std::string(FailureText(failureCode)) + " (error " + std::to_string(failureCode) + ")";
-}
-
 // A file named by a command tail of several arguments was not converted: which one, on
 // standard error.
 void TellNotConverted(const Run& run, const std::string& reason) {

@@ -75,4 +75,10 @@ const char* FailureText(int failureCode) {
   return "the file system reported a failure";
 }
 
+std::string FailureReason(int failureCode) {
+  std::string reason = FailureText(failureCode);
+  reason.append(" (error ").append(std::to_string(failureCode)).append(")");
+  return reason;
+}
+
 }  // namespace torvane

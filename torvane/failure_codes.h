@@ -31,4 +31,8 @@ int FailureCodeFor(int hostError, const std::string& path);
 // What a FailureCode means, in a few words for a line on standard error: "file not found".
 const char* FailureText(int failureCode);
 
+// FailureText and the number after it, "file not found (error 53)", as a line on standard
+// error gives a failure.
+std::string FailureReason(int failureCode);
+
 }  // namespace torvane

@@ -126,8 +126,7 @@ int ViewCapture(const std::string& name, ViewStyle style, bool* outputFailed) {
   if (pc::BreakRequested()) return kBreakStatus;
   if (capture.failureCode != 0) {
     if (capture.failureTold) return capture.failureCode;
-    ErrorLine(shown + ": " + FailureText(capture.failureCode) + " (error " +
-              std::to_string(capture.failureCode) + ")");
+    ErrorLine(shown + ": " + FailureReason(capture.failureCode));
     return capture.failureCode;
   }
   if (capture.tooLarge) {
