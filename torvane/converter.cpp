@@ -237,10 +237,6 @@ Step FailureHandler(int failureCode, Run& run, int64_t* fileLength) {
   return Step::kEnd;
 }
 
-// A name that the user's DOS machine does not lead to a file that can be converted. At the
-// prompt a drive that is not there is a name that finds no file, as under DOS; on the
-// command line, and for a drive that DOS may not write (found), the reason is said on
-// standard error and the file is not converted.
 // Why a capture inside a disk image is not converted, and how it can be.
 std::string InsideAnImage(const std::string& image) {
   return "the file is inside the disk image " + image +
@@ -248,6 +244,10 @@ std::string InsideAnImage(const std::string& image) {
          "out with mcopy, convert it, and copy it back, or convert it through a folder mount";
 }
 
+// A name that the user's DOS machine does not lead to a file that can be converted. At the
+// prompt a drive that is not there is a name that finds no file, as under DOS; on the
+// command line, and for a drive that DOS may not write (found), the reason is said on
+// standard error and the file is not converted.
 Step DriveRefusal(Run& run, const std::string& reason, int64_t* fileLength, bool found = false) {
   if (run.severalNames) return SkipFile(run, ShownName(reason), 1);
   if (!found && run.commandTail.empty()) return FailureHandler(kFileNotFound, run, fileLength);
