@@ -338,11 +338,6 @@ ResolvedName OnDrive(const Drive& drive, char letter, const std::vector<std::str
 
 }  // namespace
 
-bool HasDriveLetter(const std::string& name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
 void GiveDosboxConfs(std::vector<std::string> confs) {
   givenConfs = std::move(confs);
 }

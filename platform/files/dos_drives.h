@@ -42,10 +42,6 @@ struct NameResolution {
   std::string problem;  // when not: why, one line ("drive C: is not mounted in ...")
 };
 
-// Whether the name starts with a drive letter and a colon ("C:\QV", "c:qv"); "./C:\X" is a
-// host path.
-bool HasDriveLetter(const std::string& name);
-
 // The configuration files given on the command line (--dosbox-conf, in order), which take
 // the place of the emulators' own files for the rest of the run.
 void GiveDosboxConfs(std::vector<std::string> confs);

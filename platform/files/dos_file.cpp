@@ -54,11 +54,6 @@ std::string FindIgnoringCase(const std::string& dir, const std::string& name) {
   return found;
 }
 
-bool StartsWithDrive(const std::string& name) {
-  return name.size() >= 2 && name[1] == ':' &&
-         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
-}
-
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir.back() == '/') return dir + name;
@@ -105,9 +100,14 @@ std::vector<std::string> DosPathComponents(std::string_view name) {
   return components;
 }
 
+bool HasDriveLetter(const std::string& name) {
+  return name.size() >= 2 && name[1] == ':' &&
+         ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
+}
+
 std::string HostPathFor(const std::string& dosName) {
   std::string name = dosName;
-  if (StartsWithDrive(name)) name.erase(0, 2);
+  if (HasDriveLetter(name)) name.erase(0, 2);
   return MatchComponents((!name.empty() && IsSeparator(name.front())) ? "/" : "",
                          DosPathComponents(name));
 }

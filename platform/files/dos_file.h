@@ -27,7 +27,11 @@ struct DosFile {
 };
 
 // Names between the PC and the host's encoding: text/host_text.h.
-//
+
+// Whether the name starts with a drive letter and a colon ("C:\QV", "c:qv"); "./C:\X" is a
+// host path.
+bool HasDriveLetter(const std::string& name);
+
 // Maps a name onto the host's files: "\" and "/" both separate directories, a drive
 // prefix such as "C:" is dropped, and each component that does not exist as given is looked
 // up case-insensitively in its directory, so "QUORVEL.EXE" finds quorvel.exe. The name is

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include "platform/files/dos_drives.h"
+#include "platform/files/dos_file.h"
 #include "platform/files/image_file.h"
 
 namespace pc {
