@@ -111,10 +111,9 @@ void ReadExtended(Reader& r, std::size_t at, bool wide, TerminfoEntry* entry) {
   std::vector<std::optional<std::string>> values;
   std::size_t namesStart = tableStart;
   for (int i = 0; i < strings; ++i) {
-    values.push_back(
-        r.Text(tableStart, tableEnd, r.Short(offsetStart + 2 * static_cast<std::size_t>(i))));
+    const int offset = r.Short(offsetStart + 2 * static_cast<std::size_t>(i));
+    values.push_back(r.Text(tableStart, tableEnd, offset));
     if (values.back()) {
-      const int offset = r.Short(offsetStart + 2 * static_cast<std::size_t>(i));
       namesStart = std::max(
           namesStart, tableStart + static_cast<std::size_t>(offset) + values.back()->size() + 1);
     }
