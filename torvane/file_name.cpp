@@ -1,6 +1,8 @@
 // The converter's file name rules.
 #include "torvane/file_name.h"
 
+#include <algorithm>
+
 namespace torvane {
 
 std::string CommandTailFrom(const std::vector<std::string>& names) {
@@ -17,13 +19,7 @@ NamesReading ReadNames(const std::vector<std::string>& names,
                        const std::function<bool(const std::string&)>& findsAFile) {
   NamesReading reading;
   if (names.size() < 2) return reading;
-  bool eachFindsAFile = true;
-  for (const std::string& name : names) {
-    if (!findsAFile(name)) {
-      eachFindsAFile = false;
-      break;
-    }
-  }
+  const bool eachFindsAFile = std::all_of(names.begin(), names.end(), findsAFile);
   const bool tailFindsAFile = findsAFile(CommandTailFrom(names));
   reading.oneName = !eachFindsAFile && tailFindsAFile;
   reading.tailFindsAFileToo = eachFindsAFile && tailFindsAFile;
