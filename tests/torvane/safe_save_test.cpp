@@ -222,6 +222,26 @@ void WaitForTheTest() {
   n = read(toSaver[0], &go, 1);
 }
 
+// In the child process: saves "new" over dir's f, which holds "old", with the step set
+// by setStep in place; the child's exit status says whether the save was done.
+[[noreturn]] void SaveInChild(const ScratchDir& dir, void (*setStep)(pc::SaveStep),
+                              pc::SaveStep step) {
+  pc::TextFile file;
+  int error = 0;
+  setStep(step);
+  const bool saved = pc::OpenForReading(dir.PathOf("f"), &file, &error) &&
+                     pc::SaveReplacing(file, NewText("new", "old"), &error);
+  _exit(saved ? 0 : 1);
+}
+
+// How the saving child ended, once it has; the pipes between it and the test are closed.
+int StatusOfTheSaver(pid_t saver) {
+  int status = 0;
+  waitpid(saver, &status, 0);
+  for (int fd : {toTest[0], toTest[1], toSaver[0], toSaver[1]}) close(fd);
+  return status;
+}
+
 // Whether the file system of directory has unnamed files, which no signal leaves behind.
 bool HasUnnamedFiles(const std::string& directory) {
   int descriptor = open(directory.c_str(), O_TMPFILE | O_WRONLY, 0600);
@@ -258,20 +278,13 @@ TEST(SaveReplacing, SignalsDuringTheSaveLeaveNoTemporaryFile) {
       setrlimit(RLIMIT_CORE, &noCore);
       // Its default action, whatever the test binary set before (SIGPIPE is often ignored).
       if (c.signal != SIGKILL) signal(c.signal, SIG_DFL);
-      pc::TextFile file;
-      int error = 0;
-      pc::SetStepBeforeRename(WaitForTheTest);
-      bool saved = pc::OpenForReading(dir.PathOf("f"), &file, &error) &&
-                   pc::SaveReplacing(file, NewText("new", "old"), &error);
-      _exit(saved ? 0 : 1);
+      SaveInChild(dir, pc::SetStepBeforeRename, WaitForTheTest);
     }
     char ready = 0;
     ASSERT_EQ(read(toTest[0], &ready, 1), 1);
     kill(saver, c.signal);
     ASSERT_EQ(write(toSaver[1], "g", 1), 1);
-    int status = 0;
-    waitpid(saver, &status, 0);
-    for (int fd : {toTest[0], toTest[1], toSaver[0], toSaver[1]}) close(fd);
+    const int status = StatusOfTheSaver(saver);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal);
     EXPECT_EQ(dir.Read("f"), c.content);
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
@@ -311,12 +324,7 @@ TEST(SaveReplacing, FaultSignalsWithTheExchangeHeldLeaveNoTemporaryFile) {
       rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
       signal(c.signal, SIG_DFL);
-      pc::TextFile file;
-      int error = 0;
-      pc::SetStepBeforeExchange(c.step);
-      bool saved = pc::OpenForReading(dir.PathOf("f"), &file, &error) &&
-                   pc::SaveReplacing(file, NewText("new", "old"), &error);
-      _exit(saved ? 0 : 1);
+      SaveInChild(dir, pc::SetStepBeforeExchange, c.step);
     }
     if (c.step == WaitForTheTest) {
       char ready = 0;
@@ -326,9 +334,7 @@ TEST(SaveReplacing, FaultSignalsWithTheExchangeHeldLeaveNoTemporaryFile) {
       kill(saver, c.signal);
       ASSERT_EQ(write(toSaver[1], "g", 1), 1);
     }
-    int status = 0;
-    waitpid(saver, &status, 0);
-    for (int fd : {toTest[0], toTest[1], toSaver[0], toSaver[1]}) close(fd);
+    const int status = StatusOfTheSaver(saver);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
     EXPECT_EQ(dir.Read("f"), "old");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
@@ -348,20 +354,13 @@ TEST(SaveReplacing, AnIgnoredFaultSignalSentDuringTheSaveChangesNothing) {
     pid_t saver = fork();
     if (saver == 0) {
       signal(sent, SIG_IGN);
-      pc::TextFile file;
-      int error = 0;
-      pc::SetStepBeforeExchange(WaitForTheTest);
-      bool saved = pc::OpenForReading(dir.PathOf("f"), &file, &error) &&
-                   pc::SaveReplacing(file, NewText("new", "old"), &error);
-      _exit(saved ? 0 : 1);
+      SaveInChild(dir, pc::SetStepBeforeExchange, WaitForTheTest);
     }
     char ready = 0;
     ASSERT_EQ(read(toTest[0], &ready, 1), 1);
     kill(saver, sent);
     ASSERT_EQ(write(toSaver[1], "g", 1), 1);
-    int status = 0;
-    waitpid(saver, &status, 0);
-    for (int fd : {toTest[0], toTest[1], toSaver[0], toSaver[1]}) close(fd);
+    const int status = StatusOfTheSaver(saver);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(dir.Read("f"), "new");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"f"});
