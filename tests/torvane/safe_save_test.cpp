@@ -226,12 +226,9 @@ void WaitForTheTest() {
 // by setStep in place; the child's exit status says whether the save was done.
 [[noreturn]] void SaveInChild(const ScratchDir& dir, void (*setStep)(pc::SaveStep),
                               pc::SaveStep step) {
-  pc::TextFile file;
   int error = 0;
   setStep(step);
-  const bool saved = pc::OpenForReading(dir.PathOf("f"), &file, &error) &&
-                     pc::SaveReplacing(file, NewText("new", "old"), &error);
-  _exit(saved ? 0 : 1);
+  _exit(OpenAndSave(dir.PathOf("f"), "new", &error) ? 0 : 1);
 }
 
 // How the saving child ended, once it has; the pipes between it and the test are closed.
